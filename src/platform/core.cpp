@@ -1,0 +1,111 @@
+// Machine state, interrupt vectors, heap, random numbers and the program's end.
+#include <cstdlib>
+#include <new>
+
+#include "platform/machine.h"
+#include "platform/platform.h"
+
+namespace milim::platform {
+
+namespace {
+Machine g_machine;
+std::optional<std::int32_t> g_fixed_seed;
+
+}  // namespace
+
+// Before the program hooks it, Ctrl-Break ends the program as DOS would.
+void DefaultBreakHandler() { Halt(255); }
+void DefaultTickHandler() {}
+
+Machine& machine() { return g_machine; }
+
+InterruptHandler GetIntVec(std::uint8_t vector) { return g_machine.vectors[vector]; }
+
+void SetIntVec(std::uint8_t vector, InterruptHandler handler) {
+  InterruptsOff off;
+  g_machine.vectors[vector] = handler;
+}
+
+void RaiseCtrlBreak() {
+  if (auto h = g_machine.vectors[0x1B]) h();
+}
+
+// ---- heap
+
+void* GetMem(std::uint32_t size) {
+  auto& heap = g_machine.heap;
+  if (size == 0 || size > heap.size - heap.used) return nullptr;
+  void* p = ::operator new(size, std::nothrow);
+  if (p != nullptr) heap.used += size;
+  return p;
+}
+
+void FreeMem(void* block, std::uint32_t size) {
+  if (block == nullptr) return;
+  ::operator delete(block);
+  g_machine.heap.used -= std::min(size, g_machine.heap.used);
+}
+
+std::uint32_t MemAvail() { return g_machine.heap.size - g_machine.heap.used; }
+
+void SetHeapSize(std::uint32_t bytes) { g_machine.heap.size = bytes; }
+
+// ---- random numbers: the run time's linear congruential generator
+
+std::int32_t RandSeed = 0;
+
+void SetFixedSeed(std::optional<std::int32_t> seed) { g_fixed_seed = seed; }
+
+void Randomize() {
+  if (g_fixed_seed) {
+    RandSeed = *g_fixed_seed;
+    return;
+  }
+  std::uint16_t h, m, s, c;
+  GetTime(h, m, s, c);
+  RandSeed = static_cast<std::int32_t>((static_cast<std::uint32_t>(s) << 24) |
+                                       (static_cast<std::uint32_t>(c) << 16) |
+                                       (static_cast<std::uint32_t>(h) << 8) | m);
+}
+
+std::uint16_t Random(std::uint16_t n) {
+  const std::uint32_t next = static_cast<std::uint32_t>(RandSeed) * 134775813u + 1u;
+  RandSeed = static_cast<std::int32_t>(next);
+  return static_cast<std::uint16_t>((static_cast<std::uint64_t>(next) * n) >> 32);
+}
+
+// ---- program end
+
+ExitProcedure ExitProc = nullptr;
+int ExitCode = 0;
+
+void Halt(int code) { throw ProgramEnd{code}; }
+
+int RunProgram(void (*body)()) {
+  try {
+    body();
+    ExitCode = 0;
+  } catch (const ProgramEnd& end) {
+    ExitCode = end.code;
+  }
+  while (ExitProc != nullptr) {
+    ExitProcedure p = ExitProc;
+    ExitProc = nullptr;
+    try {
+      p();
+    } catch (const ProgramEnd& end) {
+      ExitCode = end.code;
+    }
+  }
+  return ExitCode;
+}
+
+void ResetMachine() {
+  g_machine = Machine{};
+  ExitProc = nullptr;
+  ExitCode = 0;
+  RandSeed = 0;
+  g_fixed_seed.reset();
+}
+
+}  // namespace milim::platform

@@ -1,0 +1,268 @@
+// The machine the game runs on: small stand-ins for the services of a DOS PC (video BIOS and
+// frame buffer, keyboard buffer, mouse driver, timer chip and speaker, FM chip ports, interrupt
+// vectors, files, heap, console, program exit). Two backends sit behind it: a real SDL window
+// and a headless one with a virtual clock and scripted input (backend.h).
+//
+// Everything here is called from the game's single main flow, except what is said to run "in
+// interrupt context": the timer tick vector (1Ch) and the FM chip, which the audio engine drives.
+// The main flow brackets its own use of those with InterruptsOff.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/rt_types.h"
+
+namespace milim::platform {
+
+// ---------------------------------------------------------------------------------------------
+// Video: the 64000-byte frame buffer and the 256 colour registers.
+
+inline constexpr int SCREEN_WIDTH = 320;
+inline constexpr int SCREEN_HEIGHT = 200;
+inline constexpr int FRAME_BYTES = SCREEN_WIDTH * SCREEN_HEIGHT;
+inline constexpr std::uint8_t MODE_GRAPHICS_13H = 0x13;
+inline constexpr std::uint8_t MODE_TEXT_CO80 = 0x03;
+
+// Pixel (x, y) is byte y*320 + x. Drawing writes straight into it.
+std::uint8_t* FrameBuffer();
+
+// Interrupt 10h, AH=00h: sets a video mode. Mode 13h clears the frame buffer and, unless default
+// palette loading was switched off, loads the BIOS default colours.
+void BiosSetVideoMode(std::uint8_t mode);
+std::uint8_t BiosVideoMode();
+// Interrupt 10h, AX=1A00h: returns AL (1Ah when a VGA-class adapter answers).
+std::uint8_t BiosReadDisplayCombination();
+// Interrupt 10h, AX=1012h: loads `count` colour registers from `first` on, 3 bytes (R, G, B, 6-bit
+// levels) each. All change at once.
+void BiosSetDacBlock(int first, int count, const std::uint8_t* rgb);
+// Interrupt 10h, AH=12h BL=31h: whether a mode set loads the default palette (AL=0 enables).
+void BiosSetDefaultPaletteLoading(bool enable);
+// The 768 bytes of the colour registers, as last loaded.
+const std::uint8_t* DacRegisters();
+
+// Console library: the text mode in force when the program started, and the switch back to it.
+std::uint8_t ConsoleLastMode();
+void ConsoleTextMode(std::uint8_t mode);
+
+// ---------------------------------------------------------------------------------------------
+// Keyboard: the BIOS key buffer (15 keys; further keys are dropped) behind the run time's
+// KeyPressed and ReadKey. An extended key arrives as 0 and then its scan code.
+
+bool KeyPressed();
+// Takes the next key code, waiting while there is none.
+std::uint8_t ReadKey();
+// For backends: puts one key (ASCII code, scan code) into the buffer; false when it is full.
+bool BiosPushKey(std::uint8_t ascii, std::uint8_t scan);
+// Drops every waiting key, the pending second code of an extended key included.
+void BiosFlushKeys();
+
+// ---------------------------------------------------------------------------------------------
+// Interrupt vectors 1Bh (Ctrl-Break, raised by the keyboard BIOS) and 1Ch (user timer tick).
+
+using InterruptHandler = void (*)();
+InterruptHandler GetIntVec(std::uint8_t vector);
+void SetIntVec(std::uint8_t vector, InterruptHandler handler);
+// The keyboard BIOS on Ctrl-Break: calls the 1Bh vector.
+void RaiseCtrlBreak();
+
+// "Interrupts disabled": the main flow holds this while it touches state that the timer tick or
+// the FM chip share with the audio engine. Recursive.
+void DisableInterrupts();
+void EnableInterrupts();
+class InterruptsOff {
+ public:
+  InterruptsOff() { DisableInterrupts(); }
+  ~InterruptsOff() { EnableInterrupts(); }
+  InterruptsOff(const InterruptsOff&) = delete;
+  InterruptsOff& operator=(const InterruptsOff&) = delete;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Mouse driver (interrupt 33h), functions 0 (reset), 0Bh (motion counters), 0Ch (event handler),
+// 13h (double-speed threshold).
+
+struct Registers {
+  std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0, bp = 0, si = 0, di = 0, ds = 0, es = 0, flags = 0;
+};
+// Called by the driver on each event it was asked to report: AX = events, BX = buttons,
+// CX, DX = position, SI, DI = last motion counts.
+using MouseHandler = void (*)(const Registers&);
+// `handler` stands in for ES:DX of function 0Ch.
+void MouseInt33(Registers& regs, MouseHandler handler = nullptr);
+
+// For backends: whether a driver is installed, and the events it reports.
+void SetMouseDriverPresent(bool present);
+bool MouseDriverPresent();
+void MouseMotion(int dx_mickeys, int dy_mickeys);
+void MouseButton(int button, bool down);  // button 0 left, 1 right, 2 middle
+
+// ---------------------------------------------------------------------------------------------
+// Time and the run time's random numbers.
+
+void Delay(std::uint32_t ms);
+// Time of day as the DOS clock gives it.
+void GetTime(std::uint16_t& hour, std::uint16_t& minute, std::uint16_t& second,
+             std::uint16_t& hundredths);
+// Program time in nanoseconds since the machine started (virtual in the headless backend).
+std::uint64_t ProgramTimeNs();
+
+extern std::int32_t RandSeed;
+// Seeds from the time of day, or from the fixed seed when one is set.
+void Randomize();
+void SetFixedSeed(std::optional<std::int32_t> seed);
+// 0 .. n-1 (0 when n is 0).
+std::uint16_t Random(std::uint16_t n);
+
+// ---------------------------------------------------------------------------------------------
+// Ports: the 8253/8254 timer (40h..43h), the speaker gate (61h), and devices that the sound
+// module plugs in (the FM chip's register-select and data ports among them).
+
+void Outp(std::uint16_t port, std::uint8_t value);
+std::uint8_t Inp(std::uint16_t port);
+
+class IoDevice {
+ public:
+  virtual ~IoDevice() = default;
+  virtual void Write(std::uint16_t port, std::uint8_t value) = 0;
+  virtual std::uint8_t Read(std::uint16_t port) = 0;
+};
+// Ports first..last are served by `device` (null removes it). Runs under the interrupt lock.
+void AttachIoDevice(std::uint16_t first, std::uint16_t last, IoDevice* device);
+
+// The timer chip as seen by the tick: counter 0's divisor (0 means 65536).
+std::uint32_t TimerDivisor();
+inline constexpr std::uint32_t PIT_HZ = 1193180;
+
+// The run time's speaker operations: counter 2 at 1193180/hz and the gate of port 61h.
+// Sound at 18 Hz or less changes nothing.
+void Sound(std::uint16_t hz);
+void NoSound();
+
+// ---------------------------------------------------------------------------------------------
+// Audio: everything sounded is mixed by the audio engine, at AUDIO_RATE samples per second, in
+// program time. The engine also runs the timer tick at its exact sample positions.
+
+inline constexpr int AUDIO_RATE = 44100;
+
+class AudioSource {
+ public:
+  virtual ~AudioSource() = default;
+  // Adds n mono samples into `out`. Runs in interrupt context.
+  virtual void Mix(std::int32_t* out, int n) = 0;
+};
+// The FM synthesiser's output (null for none).
+void SetFmSource(AudioSource* source);
+// Queues one-bit speaker samples at `rate` per second, played from the current program time on
+// (voice clips). Returns the length of the queued sound in milliseconds.
+std::uint32_t QueueSpeakerBits(const std::uint8_t* bits, std::size_t count, int rate);
+// Whether an audio device plays the sound (false: silent run; the tick still runs).
+bool AudioDevicePresent();
+// Master volume 0..100 and mute (window keys and options).
+void SetVolume(int percent);
+void SetMuted(bool muted);
+
+// ---------------------------------------------------------------------------------------------
+// Files in the data directory. A name is looked up exactly first; when missing, a name that
+// differs only in letter case is used. Every operation records its result code, which
+// IOResult() reports (0 success, else a DOS-style code: 2 file not found, 6 invalid handle,
+// 100 read error, 103 file not open).
+
+void SetDataDir(const std::filesystem::path& dir);
+const std::filesystem::path& DataDir();
+std::optional<std::filesystem::path> FindDataFile(std::string_view name);
+
+int IOResult();  // result of the last file operation
+
+// An untyped file, read in records.
+class BinaryFile {
+ public:
+  BinaryFile() = default;
+  ~BinaryFile();
+  BinaryFile(const BinaryFile&) = delete;
+  BinaryFile& operator=(const BinaryFile&) = delete;
+
+  void Assign(std::string_view name);
+  bool Reset(std::uint16_t record_size = 128);  // open for reading
+  // Reads up to `count` records; `done` receives the whole records read.
+  bool BlockRead(void* buffer, std::uint32_t count, std::uint32_t& done);
+  bool Seek(std::uint32_t record);
+  std::int64_t FileSize();  // in records; -1 when not open
+  bool Close();
+  bool IsOpen() const;
+
+ private:
+  struct Impl;
+  Impl* impl_ = nullptr;
+  std::string name_;
+  std::uint16_t record_size_ = 128;
+};
+
+// A text file read line by line. Lines end with CR LF (a lone LF does not end a line); the file
+// ends at its physical end or at the first Ctrl-Z; ReadLn keeps the first 255 characters of a
+// line and skips the rest of it; at the end ReadLn gives an empty string.
+class TextFile {
+ public:
+  TextFile() = default;
+  ~TextFile();
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  void Assign(std::string_view name);
+  bool Reset();
+  bool Eof();  // false for a file that is not open
+  void ReadLn(ANYSTR& line);
+  bool Close();
+  bool IsOpen() const;
+
+ private:
+  struct Impl;
+  Impl* impl_ = nullptr;
+  std::string name_;
+};
+
+// Environment variables (BLASTER).
+std::string GetEnv(std::string_view name);
+
+// ---------------------------------------------------------------------------------------------
+// Heap: a failed allocation yields null, never an exception. The free heap is accounted so that
+// leaks of game buffers show.
+
+void* GetMem(std::uint32_t size);
+void FreeMem(void* block, std::uint32_t size);
+std::uint32_t MemAvail();
+void SetHeapSize(std::uint32_t bytes);
+inline constexpr std::uint32_t DEFAULT_HEAP_BYTES = 512u * 1024u;
+
+// ---------------------------------------------------------------------------------------------
+// Console text: written on standard error and, while the graphics mode is on, drawn at the
+// console's text cursor on the screen; line input waits for Enter.
+
+void ConsoleWrite(std::string_view text);
+void ConsoleWriteLn(std::string_view text);
+std::string ConsoleReadLn();
+
+// ---------------------------------------------------------------------------------------------
+// Program end. Halt unwinds to the program's top level (RunProgram), which runs the exit
+// procedure chain: while ExitProc is set it is cleared and called. ExitCode may be changed by
+// the exit procedures.
+
+using ExitProcedure = void (*)();
+extern ExitProcedure ExitProc;
+extern int ExitCode;
+
+struct ProgramEnd {
+  int code;
+};
+[[noreturn]] void Halt(int code);
+
+// Runs `body`, then (also when it ends through Halt) the exit procedures; returns the exit code.
+int RunProgram(void (*body)());
+
+// Puts the whole machine back to its power-on state (for tests).
+void ResetMachine();
+
+}  // namespace milim::platform
