@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/rt_types.h"
 
@@ -184,6 +185,14 @@ class BinaryFile {
   ~BinaryFile();
   BinaryFile(const BinaryFile&) = delete;
   BinaryFile& operator=(const BinaryFile&) = delete;
+  // Moving hands the open file over; the moved-from one is closed by its destructor.
+  BinaryFile(BinaryFile&& o) noexcept { *this = std::move(o); }
+  BinaryFile& operator=(BinaryFile&& o) noexcept {
+    std::swap(impl_, o.impl_);
+    std::swap(name_, o.name_);
+    std::swap(record_size_, o.record_size_);
+    return *this;
+  }
 
   void Assign(std::string_view name);
   bool Reset(std::uint16_t record_size = 128);  // open for reading
@@ -210,6 +219,13 @@ class TextFile {
   ~TextFile();
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
+  // Moving hands the open file over; the moved-from one is closed by its destructor.
+  TextFile(TextFile&& o) noexcept { *this = std::move(o); }
+  TextFile& operator=(TextFile&& o) noexcept {
+    std::swap(impl_, o.impl_);
+    std::swap(name_, o.name_);
+    return *this;
+  }
 
   void Assign(std::string_view name);
   bool Reset();

@@ -1,0 +1,9 @@
+// The exercise menu and the difficulty menu.
+#pragma once
+
+namespace milim {
+
+void DISPLAYTESTMENU();
+void GETTESTLEVEL();
+
+}  // namespace milim

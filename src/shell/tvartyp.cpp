@@ -1,0 +1,9 @@
+#include "shell/tvartyp.h"
+
+namespace milim {
+
+TvartypState TVARTYP;
+
+void ResetTvartyp() { TVARTYP = TvartypState{}; }
+
+}  // namespace milim
