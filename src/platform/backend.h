@@ -1,0 +1,61 @@
+// The two backends behind platform.h: an SDL2 window with an audio device, and a headless one
+// with a virtual clock, scripted input, PNG shots and recorded audio.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace milim::platform {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // The program looked for input (KeyPressed or ReadKey) and found none waiting. `idle` is true
+  // when nothing else happened since its previous look (no Delay): the backend may then sleep
+  // until the next event (window) or deliver the next scripted input (headless).
+  virtual void OnInputPoll(bool idle) = 0;
+  // The program waits `ms` milliseconds.
+  virtual void OnDelay(std::uint32_t ms) = 0;
+  virtual std::uint64_t NowNs() const = 0;
+  virtual bool AudioDevicePresent() const = 0;
+};
+
+// Replaces the current backend. Before any call, a headless backend with an empty script is in
+// place: a program that waits for input with nothing scripted ends with exit code 3.
+void InstallBackend(std::unique_ptr<Backend> backend);
+Backend& CurrentBackend();
+
+// ---- headless
+
+struct ScriptError {
+  int line = 0;  // 1-based line of the script
+  std::string message;
+};
+
+struct HeadlessOptions {
+  std::string script;       // the script's text, one command a line
+  std::string script_name;  // for messages
+  std::optional<std::filesystem::path> record_audio;  // WAV of everything sounded
+};
+
+// Parses the whole script first; a bad line is returned and nothing is installed.
+std::optional<ScriptError> InstallHeadlessBackend(const HeadlessOptions& options);
+// Writes the shots still pending and the recorded audio (the program's end calls it).
+void FinishHeadless();
+
+// ---- window
+
+struct WindowOptions {
+  int scale = 3;  // window size as a multiple of 320x240
+  bool fullscreen = false;
+  bool integer_scaling = false;
+  int volume = 100;
+};
+
+// False, after one line on standard error, when there is no display.
+bool InstallSdlBackend(const WindowOptions& options);
+
+}  // namespace milim::platform
