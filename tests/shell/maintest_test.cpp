@@ -156,11 +156,11 @@ TEST_F(MainTest, EscEndsTheLoopLikeTheExitLine) {
 }
 
 TEST_F(MainTest, MatchingChoicesSetTheTitleBeforeTheRun) {
+  static constexpr auto PAIRS = "םילימ  ידמצ"_cp862;
+  static constexpr auto OPPOSITES = "ןכופהו   םילימ"_cp862;
+  static constexpr auto SYNONYMS = "תופדרנ  םילימ"_cp862;
   const std::vector<std::pair<std::uint8_t, std::string_view>> cases = {
-      {'1', "םילימ  ידמצ"_cp862.view()},
-      {'2', "ןכופהו   םילימ"_cp862.view()},
-      {'3', "תופדרנ  םילימ"_cp862.view()},
-  };
+      {'1', PAIRS.view()}, {'2', OPPOSITES.view()}, {'3', SYNONYMS.view()}};
   for (const auto& [choice, title] : cases) {
     SCOPED_TRACE(choice);
     SetUp();
