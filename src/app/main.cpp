@@ -11,6 +11,19 @@
 
 namespace {
 
+// The code the program's body ended with (0 when it returned). The exit procedures may still
+// change the process's exit code; the sound shutdown replaces any code by 0.
+int g_body_end = 0;
+
+void Body() {
+  try {
+    milim::PROGRAM();
+  } catch (const milim::platform::ProgramEnd& end) {
+    g_body_end = end.code;
+    throw;
+  }
+}
+
 std::optional<std::string> ReadScript(const std::string& file) {
   std::ostringstream text;
   if (file == "-") {
@@ -53,7 +66,12 @@ int main(int argc, char** argv) {
     return app::EXIT_NO_WINDOW;
   }
 
-  const int code = platform::RunProgram(PROGRAM);
-  if (o.headless) platform::FinishHeadless();
+  int code = platform::RunProgram(Body);
+  if (o.headless) {
+    platform::FinishHeadless();
+    // A script that ran out while the program waited must not pass for a finished run, even
+    // though the exit procedures end the program as a normal exit.
+    if (g_body_end == app::EXIT_SCRIPT_DONE) code = app::EXIT_SCRIPT_DONE;
+  }
   return code;
 }
