@@ -23,8 +23,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   auto* seed_opt =
       app.add_option("--seed", seed, "Fixed random seed, so that a run repeats exactly")
           ->option_text("N");
-  auto* headless = app.add_flag("--headless", o.headless,
-                                "Run without a window, driven by a script (needs --script)");
+  auto* headless =
+      app.add_flag("--headless", o.headless, "Run without a window, driven by a script");
   auto* script =
       app.add_option("--script", o.script, "The script for --headless; \"-\" reads standard input")
           ->option_text("FILE");
