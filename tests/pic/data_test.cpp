@@ -144,6 +144,25 @@ TEST(CommittedPictures, SpritesStayInsideThePrizeRectangle) {
   }
 }
 
+TEST(CommittedPictures, MovingSpritesLeaveNoTrail) {
+  // The prize copies a sprite whole at each step; the edges it moves away from are not drawn
+  // over again, so they must be the screens' background colour 1.
+  for (const Animation& a : Animations()) {
+    SCOPED_TRACE(a.file);
+    const IndexedImage sprite = LoadView(a.file);
+    const int trailing_column = a.dx < 0 ? sprite.width - 1 : 0;
+    if (a.dx != 0) {
+      for (int y = 0; y < sprite.height; ++y)
+        EXPECT_EQ(sprite.at(trailing_column, y), 1)
+            << "column " << trailing_column << ", row " << y;
+    }
+    if (a.dy > 0) {
+      for (int x = 0; x < sprite.width; ++x)
+        EXPECT_EQ(sprite.at(x, 0), 1) << "top row, column " << x;
+    }
+  }
+}
+
 TEST(CommittedPictures, EveryMovingPartShowsWhenItMoves) {
   // A part cut out and put back one pixel off must change the picture; a part cut from a plain
   // area would flap unseen.
