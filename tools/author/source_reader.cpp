@@ -58,6 +58,8 @@ class Parser {
     if (source.starts_with("\xEF\xBB\xBF")) source.remove_prefix(3);
     int number = 0;
     std::size_t start = 0;
+    // A final line break ends the last line; it does not begin another one.
+    if (source.ends_with('\n')) source.remove_suffix(1);
     while (start <= source.size()) {
       std::size_t end = source.find('\n', start);
       if (end == std::string_view::npos) end = source.size();
