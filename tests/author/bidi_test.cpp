@@ -15,7 +15,7 @@ std::string Bytes(std::string_view v) {
 }
 
 struct OrderCase {
-  const char* reading;       // as a teacher types it (UTF-8)
+  const char* reading;  // as a teacher types it (UTF-8)
   std::string display;  // as the file stores it
 };
 
