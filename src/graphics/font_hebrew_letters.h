@@ -11,7 +11,7 @@ inline constexpr const char* kHebrewLetterSheet[] = {
     // 80h-87h: alef bet gimel dalet he vav zayin het
     "XX...XX. XXXXX... .XXXX... XXXXXXX. XXXXXXX. .XXXX... XXXXXX.. XXXXXXX.",
     ".XX..XX. ....XX.. ...XX... ....XX.. .....XX. ...XX... ..XX.... XX...XX.",
-    ".XX..XX. ....XX.. ...XX... ....XX.. XX...XX. ...XX... ..XX.... XX...XX.",
+    ".XX..XX. ....XX.. ...XX... ....XX.. .....XX. ...XX... ..XX.... XX...XX.",
     "XX.X.XX. ....XX.. ...XX... ....XX.. XX...XX. ...XX... ..XX.... XX...XX.",
     "XX..XX.. ....XX.. ..XXX... ....XX.. XX...XX. ...XX... ..XX.... XX...XX.",
     "XX...XX. ....XX.. .XX.XX.. ....XX.. XX...XX. ...XX... ..XX.... XX...XX.",
@@ -36,13 +36,13 @@ inline constexpr const char* kHebrewLetterSheet[] = {
     "XXXX.... ..XXX... XXXX.... .....XX. XXXXXXX. ...XX... XXXXXXX. XX......",
     "........ ........ ........ .....XX. ........ ...XX... ........ XX......",
     // 98h-9Ah: resh shin tav
-    "XXXX.... XX.X.XX. XXXXXX..",
+    "XXXXX... XX.X.XX. XXXXXX..",
     "....XX.. XX.X.XX. .XX..XX.",
-    "....XX.. XX.X.XX. .XX..XX.",
-    "....XX.. XX.X.XX. .XX..XX.",
-    "....XX.. XX.X.XX. .XX..XX.",
-    "....XX.. XX.XXX.. .XX..XX.",
-    "....XX.. XXXXX... XXX..XX.",
+    ".....XX. XX.X.XX. .XX..XX.",
+    ".....XX. XX.X.XX. .XX..XX.",
+    ".....XX. XX.X.XX. .XX..XX.",
+    ".....XX. XX.XXX.. .XX..XX.",
+    ".....XX. XXXXX... XXX..XX.",
     "........ ........ ........",
 };
 
