@@ -48,14 +48,15 @@ double Radians(unsigned degrees) {
 void ELLIPSE(std::int16_t X, std::int16_t Y, std::uint16_t RADIUS1, std::uint16_t RADIUS2) {
   if (RADIUS1 == 0 || RADIUS2 == 0) return;
   const std::uint8_t c = GRAPH256.WORK_COLOR;
+  const draw::PixelWriter w;
   QuadrantWalk(RADIUS1, RADIUS2, [&](int XX, int YY) {
     // Points on an axis are put once, the others in four mirrored copies: each exactly once,
     // which keeps XOR_PUT outlines clean.
-    draw::Put(X - XX, Y - YY, c);
-    draw::Put(X + XX, Y + YY, c);
+    w.Put(X - XX, Y - YY, c);
+    w.Put(X + XX, Y + YY, c);
     if (XX != 0 && YY != 0) {
-      draw::Put(X - XX, Y + YY, c);
-      draw::Put(X + XX, Y - YY, c);
+      w.Put(X - XX, Y + YY, c);
+      w.Put(X + XX, Y - YY, c);
     }
   });
 }
@@ -81,21 +82,22 @@ void ARC(std::int16_t X, std::int16_t Y, std::uint16_t RADIUS1, std::uint16_t RA
     return;
   }
   const std::uint8_t c = GRAPH256.WORK_COLOR;
+  const draw::PixelWriter w;
   const auto within = [&](double t) { return ANG1 <= t && t <= ANG2; };
   QuadrantWalk(RADIUS1, RADIUS2, [&](int XX, int YY) {
     if (XX == 0) {
-      if (ANGLE1 <= 270 && 270 <= ANGLE2) draw::Put(X, Y + YY, c);
-      if (ANGLE1 <= 90 && 90 <= ANGLE2) draw::Put(X, Y - YY, c);
+      if (ANGLE1 <= 270 && 270 <= ANGLE2) w.Put(X, Y + YY, c);
+      if (ANGLE1 <= 90 && 90 <= ANGLE2) w.Put(X, Y - YY, c);
     } else if (YY == 0) {
-      if (ANGLE1 == 0 || ANGLE2 == 360) draw::Put(X + XX, Y, c);
-      if (ANGLE1 <= 180 && 180 <= ANGLE2) draw::Put(X - XX, Y, c);
+      if (ANGLE1 == 0 || ANGLE2 == 360) w.Put(X + XX, Y, c);
+      if (ANGLE1 <= 180 && 180 <= ANGLE2) w.Put(X - XX, Y, c);
     } else {
       // The angle of the pixel offset itself (screen y grows downwards, angles upwards).
       const double t = std::atan(static_cast<double>(YY) / XX);
-      if (within(t)) draw::Put(X + XX, Y - YY, c);
-      if (within(kPi - t)) draw::Put(X - XX, Y - YY, c);
-      if (within(kPi + t)) draw::Put(X - XX, Y + YY, c);
-      if (within(2 * kPi - t)) draw::Put(X + XX, Y + YY, c);
+      if (within(t)) w.Put(X + XX, Y - YY, c);
+      if (within(kPi - t)) w.Put(X - XX, Y - YY, c);
+      if (within(kPi + t)) w.Put(X - XX, Y + YY, c);
+      if (within(2 * kPi - t)) w.Put(X + XX, Y + YY, c);
     }
   });
 }

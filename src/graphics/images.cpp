@@ -19,34 +19,6 @@ void WriteWord(std::uint8_t* p, std::uint16_t v) {
   p[1] = static_cast<std::uint8_t>(v >> 8);
 }
 
-template <int Mode>
-void CombineRow(std::uint8_t* dst, const std::uint8_t* src, int n) {
-  for (int i = 0; i < n; ++i) dst[i] = draw::Combine(dst[i], src[i], Mode);
-}
-
-void PutRow(std::uint8_t* dst, const std::uint8_t* src, int n, int mode) {
-  switch (mode) {
-    case XOR_PUT:
-      CombineRow<XOR_PUT>(dst, src, n);
-      break;
-    case OR_PUT:
-      CombineRow<OR_PUT>(dst, src, n);
-      break;
-    case AND_PUT:
-      CombineRow<AND_PUT>(dst, src, n);
-      break;
-    case NOT_PUT:
-      CombineRow<NOT_PUT>(dst, src, n);
-      break;
-    case GAME_PUT:
-      CombineRow<GAME_PUT>(dst, src, n);
-      break;
-    default:
-      std::memcpy(dst, src, static_cast<std::size_t>(n));
-      break;
-  }
-}
-
 }  // namespace
 
 std::uint16_t IMAGESIZE(std::int16_t X0, std::int16_t Y0, std::int16_t X1, std::int16_t Y1) {
@@ -98,7 +70,13 @@ void PUTIMAGE(std::int16_t x, std::int16_t y, const void* block, std::uint16_t m
   const int rows = std::min(h, clip.y1 - y + 1);  // rows below the clip rectangle are left out
   const std::uint8_t* src = in + 4;
   std::uint8_t* dst = platform::FrameBuffer() + y * draw::kWidth + x;
-  for (int r = 0; r < rows; ++r, src += w, dst += draw::kWidth) PutRow(dst, src, w, put_mode);
+  if (w == draw::kWidth) {
+    // Rows as wide as the screen follow each other in the block and on the screen alike.
+    draw::CombineBytes(dst, src, w * rows, put_mode);
+    return;
+  }
+  for (int r = 0; r < rows; ++r, src += w, dst += draw::kWidth)
+    draw::CombineBytes(dst, src, w, put_mode);
 }
 
 }  // namespace milim

@@ -8,11 +8,11 @@ namespace milim {
 
 namespace {
 
-void PutLinePixel(int x, int y) {
+void PutLinePixel(const draw::PixelWriter& w, int x, int y) {
   auto& g = GRAPH256;
   const unsigned bit = static_cast<std::uint32_t>(g.CURRENT_LINE_COUNTER) & 15u;
   const std::uint8_t colour = (g.CURRENT_LINE_PATTERN >> bit) & 1u ? g.WORK_COLOR : g.BKCOLOR;
-  draw::Put(x, y, colour);
+  w.Put(x, y, colour);
   // The pattern runs on from pixel to pixel, clipped or not.
   g.CURRENT_LINE_COUNTER =
       static_cast<std::int32_t>(static_cast<std::uint32_t>(g.CURRENT_LINE_COUNTER) + 1u);
@@ -27,8 +27,9 @@ void Line(int x0, int y0, int x1, int y1) {
   int e = -((dx + 1) / 2);
   int x = x0;
   int y = y0;
+  const draw::PixelWriter w;
   for (;;) {
-    PutLinePixel(x, y);
+    PutLinePixel(w, x, y);
     if (x == x1 && y == y1) return;
     if (e < 0) {
       x += sx;
@@ -47,7 +48,8 @@ void HorizLine(int x, int y, int len) {
     x += len;
     len = -len;
   }
-  for (int k = len; k >= 0; --k) PutLinePixel(x + k, y);
+  const draw::PixelWriter w;
+  for (int k = len; k >= 0; --k) PutLinePixel(w, x + k, y);
 }
 
 // len + 1 pixels, from the bottom end up.
@@ -56,7 +58,8 @@ void VertLine(int x, int y, int len) {
     y += len;
     len = -len;
   }
-  for (int k = len; k >= 0; --k) PutLinePixel(x, y + k);
+  const draw::PixelWriter w;
+  for (int k = len; k >= 0; --k) PutLinePixel(w, x, y + k);
 }
 
 }  // namespace
@@ -66,17 +69,18 @@ void PUTPIXEL(std::int16_t x, std::int16_t y, std::uint8_t colour) {
 }
 
 void PUTLINEPIXEL(std::int16_t x, std::int16_t y) {
-  PutLinePixel(x, y);
+  PutLinePixel(draw::PixelWriter(), x, y);
 }
 
 void PUTFILLPIXEL(std::int16_t x, std::int16_t y) {
   const auto& g = GRAPH256;
-  const int X = x + g.VIEW_X0;
-  const int Y = y + g.VIEW_Y0;
-  if (!draw::InClip(X, Y)) return;
+  const draw::PixelWriter w;
+  const int X = x + w.view_x();
+  const int Y = y + w.view_y();
+  if (!w.clip().contains(X, Y)) return;
   // The pattern is anchored to the screen, not to the shape.
   const bool set = (g.CURRENT_FILL_PATTERN[static_cast<std::size_t>(Y & 7)] >> (X & 7)) & 1u;
-  draw::PutAbsolute(X, Y, set ? g.FILL_COLOR : g.BKCOLOR);
+  w.PutAbsolute(X, Y, set ? g.FILL_COLOR : g.BKCOLOR);
 }
 
 std::uint8_t GETPIXEL(std::int16_t x, std::int16_t y) {

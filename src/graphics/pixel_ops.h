@@ -31,34 +31,14 @@ inline std::uint8_t Combine(std::uint8_t p, std::uint8_t c, int mode) {
   }
 }
 
-// Whether absolute position (X, Y) lies in the clip rectangle. The frame buffer's own bounds are
-// tested as well, so a clip rectangle larger than the screen never reaches outside the buffer.
-inline bool InClip(int X, int Y) {
-  const auto& g = GRAPH256;
-  return X >= g.CHECK_X0 && X <= g.CHECK_X1 && Y >= g.CHECK_Y0 && Y <= g.CHECK_Y1 &&
-         static_cast<unsigned>(X) < static_cast<unsigned>(kWidth) &&
-         static_cast<unsigned>(Y) < static_cast<unsigned>(kHeight);
-}
-
-// Puts colour c at absolute position (X, Y), clipped, under the current write mode.
-inline void PutAbsolute(int X, int Y, std::uint8_t c) {
-  if (!InClip(X, Y)) return;
-  std::uint8_t* p = platform::FrameBuffer() + Y * kWidth + X;
-  *p = Combine(*p, c, GRAPH256.WRITE_MODE);
-}
-
-// Viewport coordinates, as the pixel operations take them (in int, so nothing wraps).
-inline void Put(int x, int y, std::uint8_t c) {
-  PutAbsolute(x + GRAPH256.VIEW_X0, y + GRAPH256.VIEW_Y0, c);
-}
-
 // An inclusive rectangle in absolute coordinates.
 struct Rect {
   int x0, y0, x1, y1;
   bool empty() const { return x1 < x0 || y1 < y0; }
+  bool contains(int X, int Y) const { return X >= x0 && X <= x1 && Y >= y0 && Y <= y1; }
 };
 
-// The clip rectangle, cut to the screen.
+// The clip rectangle, cut to the screen, so that no clip rectangle reaches outside the buffer.
 inline Rect ClipRect() {
   const auto& g = GRAPH256;
   return {std::max<int>(g.CHECK_X0, 0), std::max<int>(g.CHECK_Y0, 0),
@@ -68,6 +48,50 @@ inline Rect ClipRect() {
 inline Rect Intersect(const Rect& a, const Rect& b) {
   return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
+
+// Puts pixels for one drawing operation: takes the frame buffer, the viewport origin, the clip
+// rectangle and the write mode once, then each pixel costs the clip test, the offset and the
+// combine.
+class PixelWriter {
+ public:
+  PixelWriter()
+      : fb_(platform::FrameBuffer()),
+        clip_(ClipRect()),
+        view_x_(GRAPH256.VIEW_X0),
+        view_y_(GRAPH256.VIEW_Y0),
+        mode_(GRAPH256.WRITE_MODE) {}
+
+  // Absolute screen position.
+  void PutAbsolute(int X, int Y, std::uint8_t c) const {
+    if (!clip_.contains(X, Y)) return;
+    std::uint8_t* p = fb_ + Y * kWidth + X;
+    *p = Combine(*p, c, mode_);
+  }
+  // Viewport coordinates, as the pixel operations take them.
+  void Put(int x, int y, std::uint8_t c) const { PutAbsolute(x + view_x_, y + view_y_, c); }
+
+  const Rect& clip() const { return clip_; }
+  int view_x() const { return view_x_; }
+  int view_y() const { return view_y_; }
+  int mode() const { return mode_; }
+  std::uint8_t* at(int X, int Y) const { return fb_ + Y * kWidth + X; }
+
+ private:
+  std::uint8_t* fb_;
+  Rect clip_;
+  int view_x_, view_y_, mode_;
+};
+
+// One pixel in viewport coordinates, clipped, under the current write mode.
+inline void Put(int x, int y, std::uint8_t c) {
+  PixelWriter().Put(x, y, c);
+}
+inline void PutAbsolute(int X, int Y, std::uint8_t c) {
+  PixelWriter().PutAbsolute(X, Y, c);
+}
+
+// dst[i] := src[i] combined with dst[i] under `mode`, for n bytes (image rows).
+void CombineBytes(std::uint8_t* dst, const std::uint8_t* src, int n, int mode);
 
 // One row of a fill pattern, `n` pixels from `dst` on, whose first pixel lies in screen column x.
 // Set bits of `bits` (bit k for columns with x mod 8 = k) are drawn in `fg`, clear ones in `bg`.
