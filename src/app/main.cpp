@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/cli.h"
+#include "graphics/graph256.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "shell/maintest.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
 
   platform::SetDataDir(o.data_dir.value_or(std::filesystem::current_path()));
   platform::SetFixedSeed(o.seed);
+  platform::SetConsoleFont(DEFAULTFONT.data());  // console text drawn on the graphics screen
 
   if (o.headless) {
     const std::optional<std::string> script = ReadScript(o.script);

@@ -23,6 +23,7 @@ class Use256Test : public ::testing::Test {
     platform::ResetMachine();
     ResetGraph256();
     USE256 = {};
+    platform::SetFileFaults({});
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir_ = std::filesystem::temp_directory_path() /
            ("milim_pictures_" + std::string(info->test_suite_name()) + "_" + info->name());
@@ -71,34 +72,87 @@ struct FailureCase {
   std::string name;
   Bytes file;  // empty: no file at all
   std::uint32_t heap;
+  platform::FileFaults faults;
   std::uint16_t stage;
   std::uint16_t iok;
 };
 
 TEST_F(Use256Test, FailedLoadsReportWhereAndWhyAndLeaveNothingBehind) {
   const std::vector<FailureCase> cases = {
-      {"no file", {}, platform::DEFAULT_HEAP_BYTES, OPEN_STAGE, 2},
-      {"one byte", {0xFF}, platform::DEFAULT_HEAP_BYTES, READ_STAGE, IO_ERROR},
-      {"type E0 00", Filled({0xE0, 0x00}, 800), platform::DEFAULT_HEAP_BYTES, PARSE_DATA_STAGE, 0},
-      {"type 00 00", Filled({0x00, 0x00}, 800), platform::DEFAULT_HEAP_BYTES, PARSE_DATA_STAGE, 0},
-      {"screen one byte short", Filled(Head(SCREEN_CONST), 63999), platform::DEFAULT_HEAP_BYTES,
-       READ_STAGE, IO_ERROR},
-      {"palette one byte short", Filled(Head(PALETTE_CONST), 767), platform::DEFAULT_HEAP_BYTES,
-       READ_STAGE, IO_ERROR},
-      {"view without its height", Filled(Head(VIEW_CONST), 3), platform::DEFAULT_HEAP_BYTES,
-       READ_STAGE, IO_ERROR},
-      {"view one pixel short", View(3, 2, 5), platform::DEFAULT_HEAP_BYTES, READ_STAGE, IO_ERROR},
-      {"view of width 0", View(0, 5, 10), platform::DEFAULT_HEAP_BYTES, PARSE_DATA_STAGE, 0},
-      {"view of height 0", View(5, 0, 10), platform::DEFAULT_HEAP_BYTES, PARSE_DATA_STAGE, 0},
-      {"no room for the screen block", ScreenPicture(), 10000, MEM_ALLOC_STAGE, 0},
-      {"no room for the view block", View(100, 100, 10000), 5000, MEM_ALLOC_STAGE, 0},
-      {"no room for the object", Filled(Head(PALETTE_CONST), 768), 8, MEM_ALLOC_STAGE, 0},
+      {"no file", {}, platform::DEFAULT_HEAP_BYTES, {}, OPEN_STAGE, 2},
+      {"one byte", {0xFF}, platform::DEFAULT_HEAP_BYTES, {}, READ_STAGE, IO_ERROR},
+      {"type E0 00",
+       Filled({0xE0, 0x00}, 800),
+       platform::DEFAULT_HEAP_BYTES,
+       {},
+       PARSE_DATA_STAGE,
+       0},
+      {"type 00 00",
+       Filled({0x00, 0x00}, 800),
+       platform::DEFAULT_HEAP_BYTES,
+       {},
+       PARSE_DATA_STAGE,
+       0},
+      {"screen one byte short",
+       Filled(Head(SCREEN_CONST), 63999),
+       platform::DEFAULT_HEAP_BYTES,
+       {},
+       READ_STAGE,
+       IO_ERROR},
+      {"palette one byte short",
+       Filled(Head(PALETTE_CONST), 767),
+       platform::DEFAULT_HEAP_BYTES,
+       {},
+       READ_STAGE,
+       IO_ERROR},
+      {"view without its height",
+       Filled(Head(VIEW_CONST), 3),
+       platform::DEFAULT_HEAP_BYTES,
+       {},
+       READ_STAGE,
+       IO_ERROR},
+      {"view one pixel short",
+       View(3, 2, 5),
+       platform::DEFAULT_HEAP_BYTES,
+       {},
+       READ_STAGE,
+       IO_ERROR},
+      {"view of width 0", View(0, 5, 10), platform::DEFAULT_HEAP_BYTES, {}, PARSE_DATA_STAGE, 0},
+      {"view of height 0", View(5, 0, 10), platform::DEFAULT_HEAP_BYTES, {}, PARSE_DATA_STAGE, 0},
+      {"no room for the screen block", ScreenPicture(), 10000, {}, MEM_ALLOC_STAGE, 0},
+      {"no room for the view block", View(100, 100, 10000), 5000, {}, MEM_ALLOC_STAGE, 0},
+      {"no room for the object", Filled(Head(PALETTE_CONST), 768), 8, {}, MEM_ALLOC_STAGE, 0},
+      {"read error in the screen data",
+       ScreenPicture(),
+       platform::DEFAULT_HEAP_BYTES,
+       {.read_code = 100, .reads_before_fault = 1},
+       READ_STAGE,
+       100},
+      {"read error in the type word",
+       ScreenPicture(),
+       platform::DEFAULT_HEAP_BYTES,
+       {.read_code = 100},
+       READ_STAGE,
+       100},
+      {"seek error in a view",
+       View(3, 2, 6),
+       platform::DEFAULT_HEAP_BYTES,
+       {.seek_code = 25},
+       READ_STAGE,
+       25},
+      {"close error",
+       ScreenPicture(),
+       platform::DEFAULT_HEAP_BYTES,
+       {.close_code = 6},
+       CLOSE_STAGE,
+       6},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
     if (!c.file.empty()) Write("pic.bin", c.file);
     platform::SetHeapSize(c.heap);
+    platform::SetFileFaults(c.faults);
     const std::uint32_t free_before = platform::MemAvail();
     const int open_before = OpenFiles();
     EXPECT_EQ(LOAD_PICTURE_FILE("pic.bin"), nullptr);
@@ -106,6 +160,7 @@ TEST_F(Use256Test, FailedLoadsReportWhereAndWhyAndLeaveNothingBehind) {
     EXPECT_EQ(USE256.IOK, c.iok);
     EXPECT_EQ(platform::MemAvail(), free_before);
     EXPECT_EQ(OpenFiles(), open_before);
+    platform::SetFileFaults({});
   }
 }
 
