@@ -135,7 +135,9 @@ TEST_F(HeadlessTest, ScriptRunningOutEndsWithThreeAndWritesPendingShots) {
     SCOPED_TRACE(script);
     const RunResult r = RunScript(script);
     EXPECT_EQ(r.exit_code, 3) << r.err;
-    if (!shot.empty()) EXPECT_GT(LoadShot(shot).Count(230, 10, 261, 17, 10), 0);
+    if (!shot.empty()) {
+      EXPECT_GT(LoadShot(shot).Count(230, 10, 261, 17, 10), 0);
+    }
   }
 }
 
@@ -201,7 +203,9 @@ TEST_F(HeadlessTest, CommandLine) {
     EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
     const std::string& text = c.exit_code == 0 ? r.out : r.err;
     EXPECT_NE(text.find(c.in_output), std::string::npos) << text;
-    if (c.exit_code == 2) EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    if (c.exit_code == 2) {
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
   }
 }
 
