@@ -92,8 +92,11 @@ TEST_F(WindowTest, MenuInAWindowMatchesTheHeadlessShot) {
   Shot expected;
   ASSERT_TRUE(ReadIndexedPng(dir_ / "expected.png", expected));
 
-  // The same keys in a window.
-  const std::string start = "cd " + Quote(dir_.string()) + " && (SDL_AUDIODRIVER=dummy " +
+  // The same keys in a window. The window's system libraries (X11, D-Bus) keep memory to the
+  // end; leaks are checked in the headless runs, not here.
+  const std::string start = "cd " + Quote(dir_.string()) +
+                            " && (ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                            "SDL_AUDIODRIVER=dummy " +
                             Quote(MilimBinary().string()) +
                             " --data-dir . >window.out 2>window.err; echo $? >window.rc.part && mv "
                             "window.rc.part window.rc) "
