@@ -13,112 +13,70 @@ namespace milim {
 
 namespace {
 
+// clang-format off
 // Sounding pitches (69 = A4 = 440 Hz).
 enum Pitch : int {
-  C3 = 48,
-  Cs3 = 49,
-  D3 = 50,
-  E3 = 52,
-  F3 = 53,
-  G3 = 55,
-  A3 = 57,
-  Bb3 = 58,
-  Cs5 = 73,
-  D5 = 74,
-  E5 = 76,
-  F5 = 77,
-  G5 = 79,
-  A5 = 81,
-  Bb5 = 82,
-  C6 = 84,
+  C3 = 48, Cs3 = 49, D3 = 50, E3 = 52, F3 = 53, G3 = 55, A3 = 57, Bb3 = 58,
+  Cs5 = 73, D5 = 74, E5 = 76, F5 = 77, G5 = 79, A5 = 81, Bb5 = 82, C6 = 84,
 };
 
-// Lengths in ticks.
+// Lengths in ticks: eighth, quarter (one beat), dotted quarter, half, dotted half, four beats.
 constexpr int e = 4, q = 8, dq = 12, h = 16, dh = 24, hh = 32;
 
 struct TuneNote {
   int pitch, ticks;
 };
 
-// Channel 0, recorder, transposed up two octaves by its own command.
+// Channel 0, recorder, raised two octaves by its own transpose command. One bar a line; a
+// note held over the bar line is listed in the bar where it starts.
 constexpr TuneNote kTune[] = {
-    {G5, q},  // upbeat
-    {A5, h},
-    {G5, q},
-    {F5, h},
-    {E5, q},  // bars 1-2
-    {F5, q},
-    {D5, dh},
-    /* D held over */ {G5, q},
-    {Bb5, q},
-    {A5, h},
-    {E5, q},
-    {F5, q},
-    {E5, q},
-    {D5, q},  // bars 5-6
-    {Cs5, h},
-    {E5, q},
-    {D5, h},
-    {G5, q},  // bars 7-8
-    {A5, h},
-    {G5, q},
-    {F5, h},
-    {E5, q},  // bars 9-10
-    {F5, q},
-    {D5, q},
-    {F5, q},
-    {E5, q},
-    {G5, q},
-    {C6, q},  // bars 11-12
-    {C6, h},
-    {A5, q},
-    {Bb5, q},
-    {A5, q},
-    {G5, q},  // bars 13-14
-    {G5, h},
-    {E5, q},
-    {F5, dh},  // bars 15-16
-    {A5, dq},
-    {Bb5, e},
-    {C6, q},
-    {Bb5, h},
-    {G5, q},  // bars 17-18
-    {G5, h},
-    {E5, q},
-    {F5, dh},  // bars 19-20
-    {Bb5, dh},
-    {A5, q},
-    {F5, h},  // bars 21-22
-    {Bb5, h},
-    {G5, q},
-    {A5, dh},  // bars 23-24
-    {A5, h},
-    {F5, q},
-    {Bb5, h},
-    {F5, q},  // bars 25-26
-    {C6, h},
-    {G5, q},
-    {A5, hh},
-    /* held over */ {Bb5, h},
-    {A5, q},
-    {G5, q},
-    {E5, q},
-    {Cs5, h},
-    {E5, q},  // bars 30-31
-    {D5, h},  // bar 32: two beats
+                                    {G5, q},   // upbeat
+    {A5, h},   {G5, q},                        //  1
+    {F5, h},   {E5, q},                        //  2
+    {F5, q},   {D5, dh},                       //  3, held into 4
+               {G5, q},   {Bb5, q},            //  4
+    {A5, h},   {E5, q},                        //  5
+    {F5, q},   {E5, q},   {D5, q},             //  6
+    {Cs5, h},  {E5, q},                        //  7
+    {D5, h},   {G5, q},                        //  8
+    {A5, h},   {G5, q},                        //  9
+    {F5, h},   {E5, q},                        // 10
+    {F5, q},   {D5, q},   {F5, q},             // 11
+    {E5, q},   {G5, q},   {C6, q},             // 12
+    {C6, h},   {A5, q},                        // 13
+    {Bb5, q},  {A5, q},   {G5, q},             // 14
+    {G5, h},   {E5, q},                        // 15
+    {F5, dh},                                  // 16
+    {A5, dq},  {Bb5, e},  {C6, q},             // 17
+    {Bb5, h},  {G5, q},                        // 18
+    {G5, h},   {E5, q},                        // 19
+    {F5, dh},                                  // 20
+    {Bb5, dh},                                 // 21
+    {A5, q},   {F5, h},                        // 22
+    {Bb5, h},  {G5, q},                        // 23
+    {A5, dh},                                  // 24
+    {A5, h},   {F5, q},                        // 25
+    {Bb5, h},  {F5, q},                        // 26
+    {C6, h},   {G5, q},                        // 27
+    {A5, hh},                                  // 28, held into 29
+               {Bb5, h},                       // 29
+    {A5, q},   {G5, q},   {E5, q},             // 30
+    {Cs5, h},  {E5, q},                        // 31
+    {D5, h},                                   // 32: two beats
 };
 
 // The chords, voiced close within one octave so each voice moves by step: top, middle, bottom.
 using Chord = std::array<int, 3>;
-constexpr Chord Dm{A3, F3, D3}, Bb{Bb3, F3, D3}, Gm{Bb3, G3, D3}, C{G3, E3, C3}, C7{Bb3, E3, C3},
-    F{A3, F3, C3}, A7{G3, E3, Cs3}, A7g{A3, G3, Cs3};
+constexpr Chord Dm{A3, F3, D3}, Bb{Bb3, F3, D3}, Gm{Bb3, G3, D3}, C{G3, E3, C3},
+    C7{Bb3, E3, C3}, F{A3, F3, C3}, A7{G3, E3, Cs3}, A7g{A3, G3, Cs3};
 
 constexpr Chord kBars[] = {
-    A7, Dm, Bb, Gm, A7g, Dm,  A7, Dm,   // 1-8
-    A7, Dm, Bb, C,  F,   Bb,  C7, F,    // 9-16
-    F,  Bb, C,  F,  Gm,  Dm,  Gm, A7g,  // 17-24
-    Dm, Bb, C,  F,  Gm,  A7g, A7, Dm,   // 25-32
+    A7, Dm, Bb, Gm, A7g, Dm, A7,  Dm,  //  1-8
+    A7, Dm, Bb, C,  F,   Bb, C7,  F,   //  9-16
+    F,  Bb, C,  F,  Gm,  Dm, Gm,  A7g, // 17-24
+    Dm, Bb, C,  F,  Gm,  A7g, A7, Dm,  // 25-32
 };
+// clang-format on
 
 struct Voice {
   std::uint8_t program, velocity;
