@@ -16,7 +16,7 @@ struct SoundCardConfig {
   std::uint8_t irq = 7;
   bool has_dsp = true;
   bool fm_answers = true;  // false: a card whose FM chip never answers its status port
-  OplEmulator emulator = OplEmulator::kNuked;
+  OplEmulator emulator = OplEmulator::kWoody;
 };
 
 class SoundCard : public platform::IoDevice, public platform::AudioSource {
