@@ -2,7 +2,6 @@
 #include "sound/ukol.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace milim {
 
@@ -30,12 +29,8 @@ void PLAY_SPEAKER(const KolPlayBlock& block) {
 
   const std::uint32_t bytes = PlayedBytes(block.BUF_LENGTH);
   if (block.BUF != nullptr && bytes > 0) {
-    // Each byte holds eight samples, bit 0 first: the speaker cone follows the bit.
-    std::vector<std::uint8_t> samples(bytes * 8u);
-    for (std::uint32_t i = 0; i < bytes; ++i)
-      for (int b = 0; b < 8; ++b) samples[i * 8u + b] = (block.BUF[i] >> b) & 1u;
-    const std::uint32_t ms =
-        platform::QueueSpeakerBits(samples.data(), samples.size(), KOL_SAMPLE_RATE);
+    // Each byte holds eight samples, bit 0 first; the speaker cone follows the bit.
+    const std::uint32_t ms = platform::QueueSpeakerBits(block.BUF, bytes * 8u, KOL_SAMPLE_RATE);
     // The clip plays while the program waits for it, as the busy-wait player did.
     platform::Delay(ms);
   }
