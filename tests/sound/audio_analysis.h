@@ -42,6 +42,18 @@ inline double EstimatePitchHz(const std::vector<std::int32_t>& s, int rate, doub
   return 0;
 }
 
+// The frequency of a clean tone from its upward zero crossings.
+inline double ZeroCrossingHz(const std::vector<std::int32_t>& s, int rate) {
+  int first = -1, last = -1, count = 0;
+  for (std::size_t i = 1; i < s.size(); ++i)
+    if (s[i - 1] < 0 && s[i] >= 0) {
+      if (first < 0) first = static_cast<int>(i);
+      last = static_cast<int>(i);
+      ++count;
+    }
+  return count > 1 ? static_cast<double>(count - 1) * rate / (last - first) : 0.0;
+}
+
 inline double Rms(const std::vector<std::int32_t>& s, std::size_t from = 0,
                   std::size_t to = SIZE_MAX) {
   to = std::min(to, s.size());
