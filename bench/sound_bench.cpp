@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/platform.h"
 #include "sound/sound_mode.h"
 #include "sound/soundb.h"
@@ -54,5 +55,24 @@ BENCHMARK(BM_MelodySecondOfAudio)
     ->Arg(static_cast<int>(OplEmulator::kNuked))
     ->Arg(static_cast<int>(OplEmulator::kMame))
     ->Unit(benchmark::kMillisecond);
+
+// The same through the machine's audio engine, as the program hears it: the headless backend
+// renders a second of program time, mixing the chip and the speaker and running the ticks.
+void BM_MelodyThroughTheAudioEngine(benchmark::State& state) {
+  milim::platform::ResetMachine();
+  milim::platform::HeadlessOptions options;
+  options.keep_audio = true;
+  milim::platform::InstallHeadlessBackend(options);
+  milim::SOUNDB = {};
+  milim::SetSoundMode(milim::SoundMode::kFm);
+  milim::SOUNDB_STARTUP();
+  milim::INIT_MELODY(milim::MANGINA1);
+  for (auto _ : state) milim::platform::Delay(1000);
+  milim::NO_MUSIC();
+  milim::InstallSoundCard(nullptr);
+  milim::platform::ExitProc = nullptr;
+  milim::platform::ResetMachine();
+}
+BENCHMARK(BM_MelodyThroughTheAudioEngine)->Unit(benchmark::kMillisecond);
 
 }  // namespace
