@@ -14,7 +14,7 @@ inline double EstimatePitchHz(const std::vector<std::int32_t>& s, int rate, doub
                               double max_hz = 4000) {
   const int lo = static_cast<int>(rate / max_hz);
   const int hi = static_cast<int>(rate / min_hz);
-  const int n = static_cast<int>(s.size()) - hi;
+  const int n = static_cast<int>(s.size()) - hi - 1;  // room for lags up to hi + 1
   if (n <= 0) return 0;
   double mean = 0;
   for (auto v : s) mean += v;

@@ -47,6 +47,8 @@ class RenderedSound : public testing::Test {
     platform::ExitProc = nullptr;
     InstallSoundCard(nullptr);
     platform::SetMuted(false);
+    // The clip buffer lives for the whole run; a test's run ends here.
+    platform::FreeMem(KOLVAR.BUF1, KOL_BUFFER_BYTES);
     KOLVAR = {};
     SOUNDB = {};
   }
@@ -140,7 +142,9 @@ TEST_F(RenderedSound, SoundOffIsSilent) {
 class VoiceClips : public RenderedSound {
  protected:
   VoiceClips() {
-    dir_ = std::filesystem::path(MILIM_BINARY_DIR) / "voice_clip_test";
+    // One folder a test: ctest runs the tests side by side.
+    dir_ = std::filesystem::path(MILIM_BINARY_DIR) / "voice_clip_test" /
+           testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     platform::SetDataDir(dir_);
