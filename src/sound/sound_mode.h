@@ -15,8 +15,9 @@ enum class SoundMode { kFm, kSpeaker, kOff };
 // "fm", "speaker" or "off".
 std::optional<SoundMode> ParseSoundMode(std::string_view text);
 
-// Call before SOUNDB_STARTUP (and again after platform::ResetMachine). kFm plugs in the emulated
-// card; kSpeaker and kOff leave the ports empty; kOff also mutes the machine's audio.
+// The program calls this once, before SOUNDB_STARTUP (tests again after platform::ResetMachine);
+// until it is called no card answers. kFm plugs in the emulated card; kSpeaker and kOff leave
+// its ports empty; kOff also mutes the machine's audio.
 void SetSoundMode(SoundMode mode);
 // The same with a card of a given make-up (tests and benchmarks); null: no card.
 void InstallSoundCard(const sound::SoundCardConfig* config);
