@@ -188,21 +188,6 @@ TEST_F(DataFiles, LongLineKeepsItsFirst255CharactersAndTheNextLineIsIntact) {
   ExpectItem(2, "Ab2", "Af2", 0, false);
 }
 
-// The slot each of the nine entries (answers 1-5, then distractors 1-4) lands in, for the
-// draws the generator gives from `seed`: a taken slot passes the entry on upwards, 9 to 1.
-std::array<int, 9> ExpectedSlots(std::int32_t seed) {
-  platform::RandSeed = seed;
-  std::array<bool, 10> taken{};
-  std::array<int, 9> slots{};
-  for (int e = 0; e < 9; ++e) {
-    int s = 1 + platform::Random(9);
-    while (taken[static_cast<std::size_t>(s)]) s = s % 9 + 1;
-    taken[static_cast<std::size_t>(s)] = true;
-    slots[static_cast<std::size_t>(e)] = s;
-  }
-  return slots;
-}
-
 // The first seed from which the first two draws of 1 + Random(9) are `first` and `second`.
 std::int32_t SeedDrawing(int first, int second) {
   for (std::int32_t seed = 0;; ++seed) {
@@ -234,7 +219,7 @@ TEST_F(DataFiles, ShufflePlacesAnswersFirstThenDistractorsInFileOrder) {
   for (std::int32_t seed : {0, 1, 2, 3, 7, 42, 1000, 65535, 123456789, -5}) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     Open(TaggedScreen("A").lines());
-    const auto slots = ExpectedSlots(seed);
+    const auto slots = test::ShuffleSlots(seed);
     platform::RandSeed = seed;
     LOADTESTDATA();
     for (std::size_t e = 0; e < 9; ++e)

@@ -99,11 +99,25 @@ ScreenLines TaggedScreen(std::string_view tag) {
   return s;
 }
 
-std::uint8_t Pixel(int x, int y) {
-  return platform::FrameBuffer()[y * platform::SCREEN_WIDTH + x];
+std::array<int, 9> ShuffleSlots(std::int32_t seed) {
+  platform::RandSeed = seed;
+  std::array<bool, 10> taken{};
+  std::array<int, 9> slots{};
+  for (auto& slot : slots) {
+    int s = 1 + platform::Random(9);
+    while (taken[static_cast<std::size_t>(s)]) s = s % 9 + 1;
+    taken[static_cast<std::size_t>(s)] = true;
+    slot = s;
+  }
+  return slots;
 }
 
-bool TextShown(int x, int y, std::string_view text, std::uint8_t ink) {
+std::uint8_t Pixel(int x, int y, const std::uint8_t* frame) {
+  if (frame == nullptr) frame = platform::FrameBuffer();
+  return frame[y * platform::SCREEN_WIDTH + x];
+}
+
+bool TextShown(int x, int y, std::string_view text, std::uint8_t ink, const std::uint8_t* frame) {
   const int left = x - 8 * static_cast<int>(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto code = static_cast<std::uint8_t>(text[i]);
@@ -111,17 +125,18 @@ bool TextShown(int x, int y, std::string_view text, std::uint8_t ink) {
     for (int r = 0; r < 8; ++r)
       for (int b = 0; b < 8; ++b) {
         const bool set = (HEBREWFONT[code * 8u + static_cast<unsigned>(r)] >> b) & 1;
-        if (Pixel(cx + b, y + r) != (set ? ink : 1)) return false;
+        if (Pixel(cx + b, y + r, frame) != (set ? ink : 1)) return false;
       }
   }
   return true;
 }
 
-std::vector<std::pair<int, int>> PixelsOf(std::uint8_t colour, int x0, int y0, int x1, int y1) {
+std::vector<std::pair<int, int>> PixelsOf(std::uint8_t colour, int x0, int y0, int x1, int y1,
+                                          const std::uint8_t* frame) {
   std::vector<std::pair<int, int>> out;
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x)
-      if (Pixel(x, y) == colour) out.emplace_back(x, y);
+      if (Pixel(x, y, frame) == colour) out.emplace_back(x, y);
   return out;
 }
 

@@ -3,6 +3,7 @@
 // readable lines, and checks of text cells in the frame buffer.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -74,12 +75,20 @@ struct ScreenLines {
 // item i has base "<tag>b<i>", answer "<tag>f<i>", distractor d "<tag>d<d>", marks ";".
 ScreenLines TaggedScreen(std::string_view tag);
 
-// The frame buffer byte at (x, y).
-std::uint8_t Pixel(int x, int y);
-// Whether `text`, placed by its right end x and top row y, shows in the frame buffer in the
-// Hebrew font: ink pixels in `ink`, the rest of each cell in the background colour 1.
-bool TextShown(int x, int y, std::string_view text, std::uint8_t ink);
+// The bank slot each entry of a screen (answers 1-5, then distractors 1-4) lands in when the
+// loading starts from RandSeed = seed: drawn with the run time's generator, then moved on to the
+// next free slot upwards, 9 wrapping to 1. Leaves RandSeed changed.
+std::array<int, 9> ShuffleSlots(std::int32_t seed);
+
+// Checks of a screen: `frame` is 64000 bytes, row by row; null means the live frame buffer.
+// The byte at (x, y).
+std::uint8_t Pixel(int x, int y, const std::uint8_t* frame = nullptr);
+// Whether `text`, placed by its right end x and top row y, shows in the Hebrew font: ink pixels
+// in `ink`, the rest of each cell in the background colour 1.
+bool TextShown(int x, int y, std::string_view text, std::uint8_t ink,
+               const std::uint8_t* frame = nullptr);
 // The pixels of colour `colour` inside the rectangle, as (x, y) pairs in reading order.
-std::vector<std::pair<int, int>> PixelsOf(std::uint8_t colour, int x0, int y0, int x1, int y1);
+std::vector<std::pair<int, int>> PixelsOf(std::uint8_t colour, int x0, int y0, int x1, int y1,
+                                          const std::uint8_t* frame = nullptr);
 
 }  // namespace milim::test
