@@ -39,8 +39,10 @@ TEST(WindowSmoke, TheWindowShowsTheFrameScaledAtFourToThree) {
   for (const char* tool : {"xvfb-run", "xdotool", "import", "convert"})
     if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
   ScratchDir dir;
+  // The window's system libraries (X11, D-Bus) keep memory to the end; leaks are checked in
+  // the headless runs, not here.
   const std::string script = R"(cd "$1"
-"$2" > probe.out 2> probe.err &
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$2" > probe.out 2> probe.err &
 P=$!
 i=0
 until grep -q ready probe.out 2>/dev/null; do
