@@ -24,11 +24,17 @@ namespace txt = genlib_texts;
 constexpr std::int32_t kSeed = 1234;
 
 // A synonyms screen in Hebrew (display order); the answers carry vowel marks below the letters.
-constexpr auto kBase1 = "לודג"_cp862, kFit1 = "קנע"_cp862, kFitMarks1 = "קפח;"_cp862;
-constexpr auto kBase2 = "ןטק"_cp862, kFit2 = "ריעז"_cp862;
-constexpr auto kBase3 = "רהמ"_cp862, kFit3 = "זירז"_cp862;
-constexpr auto kBase4 = "חמש"_cp862, kFit4 = "זילע"_cp862;
-constexpr auto kBase5 = "הפי"_cp862, kFit5 = "האנ"_cp862;
+constexpr auto kBase1 = "לודג"_cp862;
+constexpr auto kFit1 = "קנע"_cp862;
+constexpr auto kFitMarks1 = "קפח;"_cp862;
+constexpr auto kBase2 = "ןטק"_cp862;
+constexpr auto kFit2 = "ריעז"_cp862;
+constexpr auto kBase3 = "רהמ"_cp862;
+constexpr auto kFit3 = "זירז"_cp862;
+constexpr auto kBase4 = "חמש"_cp862;
+constexpr auto kFit4 = "זילע"_cp862;
+constexpr auto kBase5 = "הפי"_cp862;
+constexpr auto kFit5 = "האנ"_cp862;
 constexpr auto kDistractor1 = "בלכ"_cp862;
 
 test::ScreenLines SynonymsScreen() {
@@ -164,7 +170,9 @@ TEST_F(CommandLine, SolvingAWholeScreenShowsTheAnswersAndAFullScore) {
     EXPECT_TRUE(test::TextShown(90, 50, "5", 142, f->data()));
     EXPECT_TRUE(test::TextShown(170, 70, "100", 142, f->data()));
   }
-  if (auto f = Shot("menu.png")) EXPECT_TRUE(MenuShown(*f));
+  if (auto f = Shot("menu.png")) {
+    EXPECT_TRUE(MenuShown(*f));
+  }
 }
 
 TEST_F(CommandLine, ThreeWrongAnswersThenEnterRevealsTheAnswerWithoutCountingIt) {
@@ -204,7 +212,9 @@ TEST_F(CommandLine, PgDnGoesToTheNextScreenAndOnTheLastEndsTheRun) {
           test::TextShown(280, 18 * item + 12, "Bb" + std::to_string(item), 133, f->data()));
   }
   // No answer was given: no results screen, straight back to the menu.
-  if (auto f = Shot("menu.png")) EXPECT_TRUE(MenuShown(*f));
+  if (auto f = Shot("menu.png")) {
+    EXPECT_TRUE(MenuShown(*f));
+  }
 }
 
 TEST_F(CommandLine, EscOnTheFirstScreenShowsTheIntermissionButNoResults) {
@@ -219,7 +229,9 @@ TEST_F(CommandLine, EscOnTheFirstScreenShowsTheIntermissionButNoResults) {
     EXPECT_TRUE(test::TextShown(250, 190, prompt.view(), 148, f->data()) ||
                 test::TextShown(250, 190, prompt.view(), 133, f->data()));
   }
-  if (auto f = Shot("menu.png")) EXPECT_TRUE(MenuShown(*f));
+  if (auto f = Shot("menu.png")) {
+    EXPECT_TRUE(MenuShown(*f));
+  }
 }
 
 TEST_F(CommandLine, MissingExerciseFileSaysSoAndTheMenuComesBack) {
@@ -231,7 +243,9 @@ TEST_F(CommandLine, MissingExerciseFileSaysSoAndTheMenuComesBack) {
     EXPECT_TRUE(test::TextShown(200, 104, "SameW3.Txt", 142, f->data()));
     EXPECT_EQ(test::Pixel(0, 0, f->data()), 147);
   }
-  if (auto f = Shot("menu.png")) EXPECT_TRUE(MenuShown(*f));
+  if (auto f = Shot("menu.png")) {
+    EXPECT_TRUE(MenuShown(*f));
+  }
 }
 
 }  // namespace
