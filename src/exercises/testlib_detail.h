@@ -2,15 +2,11 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 namespace milim::testlib_detail {
 
 // Reads keys until one the exercise screens act on arrives: Enter, Esc, or H, K, M, P, Q (the
 // second codes of Up, Left, Right, Down and PgDn, or those capitals typed as such).
 std::uint8_t READCOMMANDKEY();
-
-// Opens the exercise's data file, prefix + level digit + ".Txt", in FILEPTR.
-void OPENEXERCISEFILE(std::string_view PREFIX);
 
 }  // namespace milim::testlib_detail

@@ -14,6 +14,8 @@
 
 namespace milim {
 
+TestlibState TESTLIB;
+
 namespace {
 
 constexpr int ROWS = 9;
@@ -195,7 +197,11 @@ void ENDOUTWORD(bool& MORE) {
 
 void OUTWORD() {
   GETTESTLEVEL();
-  testlib_detail::OPENEXERCISEFILE("OutW");
+  if (!OPENTESTFILE("OutW")) {
+    // The missing-file screen was shown: no screens, nothing counted.
+    TVARTYP.QUITTEST = false;
+    return;
+  }
   TVARTYP.QUITTEST = false;
   while (!TVARTYP.QUITTEST && !TVARTYP.FILEPTR.Eof()) {
     CLEARVIEWPORT();

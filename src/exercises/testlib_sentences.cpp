@@ -90,7 +90,11 @@ void ENDSENTENCES(bool& MORE) {
 
 void COMPSENTENCES() {
   GETTESTLEVEL();
-  testlib_detail::OPENEXERCISEFILE("CompS");
+  if (!OPENTESTFILE("CompS")) {
+    // The missing-file screen was shown: no screens, nothing counted.
+    TVARTYP.QUITTEST = false;
+    return;
+  }
   TVARTYP.SWIZ = 2;
   TVARTYP.QUITTEST = false;
   TVARTYP.TESTDATAPTR = 1;

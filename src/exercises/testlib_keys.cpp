@@ -1,16 +1,9 @@
-// TESTLIB's state and the pieces its two exercise runs share.
-#include <string>
-
-#include "exercises/testlib.h"
+// The key reading of the odd-word-out and sentence-completion screens.
 #include "exercises/testlib_detail.h"
 #include "platform/platform.h"
 #include "shell/tvartyp.h"
 
-namespace milim {
-
-TestlibState TESTLIB;
-
-namespace testlib_detail {
+namespace milim::testlib_detail {
 
 std::uint8_t READCOMMANDKEY() {
   for (;;) {
@@ -30,14 +23,4 @@ std::uint8_t READCOMMANDKEY() {
   }
 }
 
-void OPENEXERCISEFILE(std::string_view PREFIX) {
-  std::string name(PREFIX);
-  name += static_cast<char>(TVARTYP.TESTLEVEL);
-  name += ".Txt";
-  TVARTYP.FILEPTR.Assign(name);
-  TVARTYP.FILEPTR.Reset();
-}
-
-}  // namespace testlib_detail
-
-}  // namespace milim
+}  // namespace milim::testlib_detail
