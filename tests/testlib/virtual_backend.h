@@ -96,7 +96,7 @@ inline VirtualBackend& FreshMachine() {
 }
 
 // UTF-8 Hebrew to code page 862, character for character, for readable fixtures.
-inline std::string Heb(std::string_view utf8) {
+inline STRINGWORD Heb(std::string_view utf8) {
   std::string out;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     const auto b = static_cast<unsigned char>(utf8[i]);
@@ -106,7 +106,7 @@ inline std::string Heb(std::string_view utf8) {
       out += static_cast<char>(b);
     }
   }
-  return out;
+  return STRINGWORD(out);
 }
 
 // Seeds the random generator so that its next Random(n) gives `value`.
