@@ -113,6 +113,8 @@ TEST_F(SentenceTest, TheHighlightWrapsAndTheOldSentenceTakesTheColourLeftBehind)
 TEST_F(SentenceTest, AFilledSentenceIsRedrawnWithItsWord) {
   TVARTYP.TESTDATA[1].BASEWORD = Heb("אאאא__בבב");
   TVARTYP.TESTDATA[1].FITWORD = Heb("הדגבא");  // longer than its blank
+  CLEARVIEWPORT();
+  MOVESENTCURSOR(0);
   FILLWORDINSENT();
   MOVESENTCURSOR(+1);
   // The sentence lost the highlight and was redrawn in the colour the marks left, its word
@@ -128,7 +130,7 @@ TEST_F(SentenceTest, TheHelpLineAppearsWithTheFirstJudgedAnswer) {
   auto help_line_ink = [] {
     const std::uint8_t* fb = platform::FrameBuffer();
     int ink = 0;
-    for (int y = 190; y <= 197; ++y)
+    for (int y = 190; y <= 196; ++y)  // row 197 belongs to the border
       for (int x = 18; x <= 209; ++x) ink += fb[y * 320 + x] != 1;
     return ink;
   };

@@ -35,16 +35,19 @@ class VirtualBackend : public platform::Backend {
   };
 
   void OnInputPoll(bool idle) override {
-    // Keys due by now are typed; with nothing due and nothing else happening, the clock jumps
-    // to the next key.
-    if (!keys_.empty() && (keys_.front().at_ms * 1'000'000ull <= now_ns_ || idle)) {
+    // A look that follows another with nothing in between means the program is blocked on
+    // input (a look after a Delay is only the check of an animation loop).
+    idle_polls_ = idle ? idle_polls_ + 1 : 0;
+    const bool blocked = idle_polls_ >= 2;
+    // Keys due by now are typed; when the program is blocked, the clock jumps to the next key.
+    if (!keys_.empty() && (keys_.front().at_ms * 1'000'000ull <= now_ns_ || blocked)) {
       now_ns_ = std::max<std::uint64_t>(now_ns_, keys_.front().at_ms * 1'000'000ull);
       platform::BiosPushKey(keys_.front().ascii, keys_.front().scan);
       keys_.pop_front();
       return;
     }
     if (pupil && pupil()) return;
-    if (idle && ++idle_polls_ > 1000) throw OutOfInput();
+    if (idle_polls_ > 1000) throw OutOfInput();
   }
   void OnDelay(std::uint32_t ms) override {
     now_ns_ += std::uint64_t{ms} * 1'000'000ull;
