@@ -1,0 +1,74 @@
+#include "png_io.h"
+
+#include <png.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace milim::pic {
+
+bool IsPng(std::span<const std::uint8_t> bytes) {
+  return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0;
+}
+
+RgbaImage ReadPng(std::span<const std::uint8_t> bytes) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
+    throw PictureError(std::string("not a readable PNG: ") + png.message);
+  png.format = PNG_FORMAT_RGBA;
+  RgbaImage image(static_cast<int>(png.width), static_cast<int>(png.height));
+  static_assert(sizeof(Rgba) == 4);
+  if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr)) {
+    const std::string reason = png.message;
+    png_image_free(&png);
+    throw PictureError("not a readable PNG: " + reason);
+  }
+  return image;
+}
+
+std::vector<std::uint8_t> WritePng(const RgbaImage& image) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  png.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(png, size, 0, image.pixels.data(), 0, nullptr))
+    throw PictureError(std::string("cannot write PNG: ") + png.message);
+  std::vector<std::uint8_t> out(size);
+  if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.pixels.data(), 0, nullptr))
+    throw PictureError(std::string("cannot write PNG: ") + png.message);
+  out.resize(size);
+  return out;
+}
+
+RgbaImage Enlarge(const RgbaImage& image, int scale) {
+  if (scale <= 1) return image;
+  RgbaImage out(image.width * scale, image.height * scale);
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) out.at(x, y) = image.at(x / scale, y / scale);
+  return out;
+}
+
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw PictureError("cannot open " + path);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+  if (in.bad()) throw PictureError("cannot read " + path);
+  return bytes;
+}
+
+void WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw PictureError("cannot create " + path);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw PictureError("cannot write " + path);
+}
+
+}  // namespace milim::pic
