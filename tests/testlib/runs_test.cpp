@@ -9,46 +9,21 @@
 #include "exercises/testlib.h"
 #include "platform/platform.h"
 #include "shell/tvartyp.h"
+#include "testlib/exercise_files.h"
 #include "testlib/virtual_backend.h"
 
 namespace milim {
 namespace {
 
+using testing_support::FixtureDir;
 using testing_support::FreshMachine;
+using testing_support::OddWord;
+using testing_support::OddWordScreen;
+using testing_support::SentenceScreen;
 using testing_support::VirtualBackend;
+using testing_support::WriteLines;
 
 constexpr std::uint8_t PGDN = 81, DOWN_KEY = 80, LEFT_KEY = 75, RIGHT_KEY = 77;
-
-std::filesystem::path FixtureDir() {
-  auto dir = std::filesystem::path(MILIM_BINARY_DIR) / "testlib_fixture" /
-             ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  std::filesystem::create_directories(dir);
-  platform::SetDataDir(dir);
-  return dir;
-}
-
-void WriteLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
-  std::ofstream out(file, std::ios::binary);
-  for (const auto& l : lines) out << l << "\r\n";
-}
-
-// Word k (1..5, in reading order) of row r: two Hebrew letters, unique on the screen.
-std::string RowWord(int screen, int r, int k) {
-  return {static_cast<char>(0x80 + k), static_cast<char>(0x80 + 9 * (screen - 1) + r)};
-}
-int OddWord(int r) {
-  return (r - 1) % 5 + 1;
-}
-
-std::vector<std::string> OddWordScreen(int screen) {
-  std::vector<std::string> lines;
-  for (int r = 1; r <= 9; ++r) {
-    std::string text;  // stored in display order: word 1 is the rightmost
-    for (int k = 5; k >= 1; --k) text += RowWord(screen, r, k) + (k > 1 ? " " : "");
-    lines.insert(lines.end(), {text, ";", RowWord(screen, r, OddWord(r)), ";"});
-  }
-  return lines;
-}
 
 TEST(ExerciseRuns, OddWordOutRunToItsResults) {
   VirtualBackend& b = FreshMachine();
@@ -98,20 +73,6 @@ TEST(ExerciseRuns, EscOnTheFirstOddWordScreenEndsWithoutResults) {
   EXPECT_EQ(TVARTYP.ANSWERNUM, 0);
   EXPECT_TRUE(TVARTYP.QUITTEST);
   EXPECT_FALSE(TVARTYP.FILEPTR.IsOpen());
-}
-
-// One screen of five sentences: sentence i has a blank and answer word i; four distractors.
-std::vector<std::string> SentenceScreen(int screen) {
-  std::vector<std::string> lines;
-  auto word = [&](int i) {
-    return std::string{static_cast<char>(0x80 + i), static_cast<char>(0x80 + 10 * screen)};
-  };
-  for (int i = 1; i <= 5; ++i) {
-    std::string sentence = word(i) + " ____ " + std::string(3, static_cast<char>(0x90 + screen));
-    lines.insert(lines.end(), {sentence, ";", word(i), ";"});
-  }
-  for (int d = 6; d <= 9; ++d) lines.insert(lines.end(), {word(d), ";"});
-  return lines;
 }
 
 TEST(ExerciseRuns, SentenceRunToItsResults) {
