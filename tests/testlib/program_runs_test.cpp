@@ -106,8 +106,9 @@ TEST(ProgramRuns, OddWordOutFromTheMenuToItsResultsAndOut) {
     for (; word > OddWord(r); --word) script.push_back("key Right");
     script.push_back(r < 9 ? "key Enter Down" : "key Enter");
   }
-  script.insert(script.end(), {"key Enter PgDn  # screen 2 follows at once", "shot results.png",
-                               "key x  # results", "key x  # intermission", "key 6  # exit"});
+  script.insert(script.end(), {"key Enter PgDn  # screen 2 follows at once",
+                               "shot " + (dir / "results.png").string(), "key x  # results",
+                               "key x  # intermission", "key 6  # exit"});
   std::filesystem::remove(dir / "results.png");
 
   ASSERT_EQ(RunProgram(dir, script), 0);
@@ -132,7 +133,8 @@ TEST(ProgramRuns, SentenceCompletionFromTheMenuToItsResultsAndOut) {
   script.insert(script.end(),
                 {"key Enter Down Enter Down Enter Down Enter Down Enter  # five right",
                  "key x  # intermission", "key Enter  # wrong", "key Esc", "key x  # intermission",
-                 "shot results.png", "key x  # results", "key x  # intermission", "key 6  # exit"});
+                 "shot " + (dir / "results.png").string(), "key x  # results",
+                 "key x  # intermission", "key 6  # exit"});
   std::filesystem::remove(dir / "results.png");
 
   ASSERT_EQ(RunProgram(dir, script), 0);
