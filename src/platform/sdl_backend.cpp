@@ -17,6 +17,7 @@
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "platform/sdl_video.h"
+#include "platform/sdl_window_keys.h"
 
 namespace milim::platform {
 
@@ -215,7 +216,7 @@ class SdlBackend final : public Backend {
           Present(true);
         break;
       case SDL_KEYDOWN:
-        Key(e.key.keysym);
+        if (!HandleWindowKey(SDL_GetWindowFromID(video_->WindowId()), e.key)) Key(e.key.keysym);
         break;
       case SDL_TEXTINPUT:
         if ((SDL_GetModState() & (KMOD_CTRL | KMOD_ALT)) == 0) PushText(e.text.text);
