@@ -50,8 +50,8 @@ int Run(const Settings& s) {
         DecodeClip(bytes, s.rate, s.cutoff > 0 ? s.cutoff : DEFAULT_LISTEN_CUTOFF, &notes);
     for (const auto& note : notes) std::cerr << "milim-voice: " << s.input << ": " << note << "\n";
     WriteFileBytes(s.output, WriteWav(sound));
-    std::cout << s.output << ": " << Seconds(sound.Seconds()) << " at " << sound.rate
-              << " Hz from " << PlayedBytes(bytes.size()) / RECORD_BYTES << " records\n";
+    std::cout << s.output << ": " << Seconds(sound.Seconds()) << " at " << sound.rate << " Hz from "
+              << PlayedBytes(bytes.size()) / RECORD_BYTES << " records\n";
     return 0;
   }
 

@@ -91,8 +91,8 @@ EncodeResult EncodeClip(const Sound& sound, double cutoff_hz) {
   }
   // Pad with silence to a whole record; the modulator turns it into inaudible alternation.
   constexpr std::size_t record_samples = RECORD_BYTES * 8;
-  const std::size_t records = std::max<std::size_t>(1, (wave.size() + record_samples - 1) /
-                                                           record_samples);
+  const std::size_t records =
+      std::max<std::size_t>(1, (wave.size() + record_samples - 1) / record_samples);
   wave.resize(records * record_samples, 0.0f);
   result.clip = PackBits(DeltaSigma(wave));
   return result;

@@ -52,8 +52,8 @@ Format ParseFormat(std::span<const std::uint8_t> chunk) {
                      "): only PCM and float samples can be read");
   if (f.channels < 1) throw VoiceError("has no channels");
   if (f.rate < 1) throw VoiceError("has no sample rate");
-  const bool pcm_ok = f.code == FORMAT_PCM && (f.bits == 8 || f.bits == 16 || f.bits == 24 ||
-                                               f.bits == 32);
+  const bool pcm_ok =
+      f.code == FORMAT_PCM && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
   const bool float_ok = f.code == FORMAT_FLOAT && (f.bits == 32 || f.bits == 64);
   if (!pcm_ok && !float_ok)
     throw VoiceError("has " + std::to_string(f.bits) + "-bit samples, which cannot be read");
@@ -151,8 +151,8 @@ std::vector<std::uint8_t> WriteWav(const Sound& sound) {
   tag("data");
   put(data_bytes, 4);
   for (float s : sound.samples) {
-    const long v = std::lround(std::clamp(double(s), -1.0, 1.0) * 32767.0);
-    put(std::uint32_t(std::int16_t(v)) & 0xFFFFu, 2);
+    const long v = std::clamp(std::lround(double(s) * 32768.0), -32768L, 32767L);
+    put(std::uint32_t(v) & 0xFFFFu, 2);
   }
   return out;
 }
