@@ -31,6 +31,10 @@ milim_exec_argument(program "${milim_bin_dir}/milim")
 milim_exec_argument(data "${MILIM_DATA_DIR}")
 set(MILIM_EXEC "${program} --data-dir ${data}")
 
+# A folder of its own for each destination, so that installs to different places can run at
+# the same time.
+string(MD5 milim_key "$ENV{DESTDIR}|${CMAKE_INSTALL_PREFIX}")
+set(MILIM_WORK "${MILIM_WORK}/${milim_key}")
 file(MAKE_DIRECTORY "${MILIM_WORK}")
 configure_file("${MILIM_SOURCE}/${MILIM_APP_ID}.desktop.in" "${MILIM_WORK}/${MILIM_APP_ID}.desktop"
   @ONLY)
