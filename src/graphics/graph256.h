@@ -107,7 +107,9 @@ struct Graph256State {
 };
 extern Graph256State GRAPH256;
 // Back to the state before any call (tests).
-inline void ResetGraph256() { GRAPH256 = Graph256State{}; }
+inline void ResetGraph256() {
+  GRAPH256 = Graph256State{};
+}
 
 // ---- Mode, palette, state (video mode, colour registers, setters)
 void INITGRAPH();

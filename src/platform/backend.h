@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace milim::platform {
 
@@ -21,6 +22,11 @@ class Backend {
   virtual void OnDelay(std::uint32_t ms) = 0;
   virtual std::uint64_t NowNs() const = 0;
   virtual bool AudioDevicePresent() const = 0;
+  // The main flow read a timer port: `ns` of bus time pass (the headless clock moves on, so a
+  // program that polls the timer sees it count; real time passes by itself in a window).
+  virtual void OnPortAccess(std::uint32_t ns) { (void)ns; }
+  // Called once the backend is in place (the clock and the sample stream start at 0).
+  virtual void OnInstalled() {}
 };
 
 // Replaces the current backend. Before any call, a headless backend with an empty script is in
@@ -36,15 +42,20 @@ struct ScriptError {
 };
 
 struct HeadlessOptions {
-  std::string script;       // the script's text, one command a line
-  std::string script_name;  // for messages
+  std::string script;                                 // the script's text, one command a line
+  std::string script_name;                            // for messages
   std::optional<std::filesystem::path> record_audio;  // WAV of everything sounded
+  bool keep_audio = false;  // keep the rendered audio for HeadlessAudio() (tests)
+  // Time of day at the start, in hundredths of a second since midnight (default 08:00:00.00).
+  std::uint32_t start_time_of_day = 8u * 3600u * 100u;
 };
 
 // Parses the whole script first; a bad line is returned and nothing is installed.
 std::optional<ScriptError> InstallHeadlessBackend(const HeadlessOptions& options);
 // Writes the shots still pending and the recorded audio (the program's end calls it).
 void FinishHeadless();
+// The audio rendered so far (16-bit mono at AUDIO_RATE) when recording or keep_audio is on.
+std::vector<std::int16_t> HeadlessAudio();
 
 // ---- window
 

@@ -2,6 +2,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/audio_engine.h"
+#include "platform/backend.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
 
@@ -14,12 +16,18 @@ std::optional<std::int32_t> g_fixed_seed;
 }  // namespace
 
 // Before the program hooks it, Ctrl-Break ends the program as DOS would.
-void DefaultBreakHandler() { Halt(255); }
+void DefaultBreakHandler() {
+  Halt(255);
+}
 void DefaultTickHandler() {}
 
-Machine& machine() { return g_machine; }
+Machine& machine() {
+  return g_machine;
+}
 
-InterruptHandler GetIntVec(std::uint8_t vector) { return g_machine.vectors[vector]; }
+InterruptHandler GetIntVec(std::uint8_t vector) {
+  return g_machine.vectors[vector];
+}
 
 void SetIntVec(std::uint8_t vector, InterruptHandler handler) {
   InterruptsOff off;
@@ -46,15 +54,21 @@ void FreeMem(void* block, std::uint32_t size) {
   g_machine.heap.used -= std::min(size, g_machine.heap.used);
 }
 
-std::uint32_t MemAvail() { return g_machine.heap.size - g_machine.heap.used; }
+std::uint32_t MemAvail() {
+  return g_machine.heap.size - g_machine.heap.used;
+}
 
-void SetHeapSize(std::uint32_t bytes) { g_machine.heap.size = bytes; }
+void SetHeapSize(std::uint32_t bytes) {
+  g_machine.heap.size = bytes;
+}
 
 // ---- random numbers: the run time's linear congruential generator
 
 std::int32_t RandSeed = 0;
 
-void SetFixedSeed(std::optional<std::int32_t> seed) { g_fixed_seed = seed; }
+void SetFixedSeed(std::optional<std::int32_t> seed) {
+  g_fixed_seed = seed;
+}
 
 void Randomize() {
   if (g_fixed_seed) {
@@ -79,15 +93,20 @@ std::uint16_t Random(std::uint16_t n) {
 ExitProcedure ExitProc = nullptr;
 int ExitCode = 0;
 
-void Halt(int code) { throw ProgramEnd{code}; }
+void Halt(int code) {
+  throw ProgramEnd{code};
+}
 
-int RunProgram(void (*body)()) {
+int RunProgram(const std::function<void()>& body) {
   try {
     body();
     ExitCode = 0;
   } catch (const ProgramEnd& end) {
     ExitCode = end.code;
   }
+  // A Halt between DisableInterrupts and EnableInterrupts leaves the lock held: give it back,
+  // or the audio engine would wait for ever.
+  ReleaseInterrupts();
   while (ExitProc != nullptr) {
     ExitProcedure p = ExitProc;
     ExitProc = nullptr;
@@ -96,16 +115,23 @@ int RunProgram(void (*body)()) {
     } catch (const ProgramEnd& end) {
       ExitCode = end.code;
     }
+    ReleaseInterrupts();
   }
   return ExitCode;
 }
 
 void ResetMachine() {
+  ReleaseInterrupts();
+  audio::Reset();
+  ResetPorts();
+  ResetFiles();
+  ResetClock();
   g_machine = Machine{};
   ExitProc = nullptr;
   ExitCode = 0;
   RandSeed = 0;
   g_fixed_seed.reset();
+  InstallHeadlessBackend(HeadlessOptions{});  // clock at 0, nothing scripted
 }
 
 }  // namespace milim::platform

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -157,8 +158,9 @@ class AudioSource {
 };
 // The FM synthesiser's output (null for none).
 void SetFmSource(AudioSource* source);
-// Queues one-bit speaker samples at `rate` per second, played from the current program time on
-// (voice clips). Returns the length of the queued sound in milliseconds.
+// Queues `count` one-bit speaker samples at `rate` per second, played from the current program
+// time on (voice clips). The samples are packed eight to a byte, bit 0 of the first byte first.
+// Returns the length of the queued sound in milliseconds, rounded up.
 std::uint32_t QueueSpeakerBits(const std::uint8_t* bits, std::size_t count, int rate);
 // Whether an audio device plays the sound (false: silent run; the tick still runs).
 bool AudioDevicePresent();
@@ -240,6 +242,17 @@ class TextFile {
   std::string name_;
 };
 
+// Test hook: makes file operations fail with a DOS-style code (0 leaves them working). A read
+// fault strikes BinaryFile::BlockRead after `reads_before_fault` reads have succeeded; a close
+// fault still closes the file but reports the code (BinaryFile and TextFile).
+struct FileFaults {
+  int read_code = 0;
+  int reads_before_fault = 0;
+  int seek_code = 0;
+  int close_code = 0;
+};
+void SetFileFaults(const FileFaults& faults);
+
 // Environment variables (BLASTER).
 std::string GetEnv(std::string_view name);
 
@@ -257,6 +270,9 @@ inline constexpr std::uint32_t DEFAULT_HEAP_BYTES = 512u * 1024u;
 // Console text: written on standard error and, while the graphics mode is on, drawn at the
 // console's text cursor on the screen; line input waits for Enter.
 
+// The 8x8 glyphs of the console in the graphics mode: 256 characters of 8 bytes, top row first,
+// bit 7 the leftmost pixel (the graphics library installs its default font; null: none).
+void SetConsoleFont(const std::uint8_t* glyphs2048);
 void ConsoleWrite(std::string_view text);
 void ConsoleWriteLn(std::string_view text);
 std::string ConsoleReadLn();
@@ -276,7 +292,7 @@ struct ProgramEnd {
 [[noreturn]] void Halt(int code);
 
 // Runs `body`, then (also when it ends through Halt) the exit procedures; returns the exit code.
-int RunProgram(void (*body)());
+int RunProgram(const std::function<void()>& body);
 
 // Puts the whole machine back to its power-on state (for tests).
 void ResetMachine();

@@ -44,9 +44,7 @@ class PString {
   // Sets the length byte directly; characters beyond the old length keep what they held.
   constexpr void set_length(int n) { len_ = static_cast<std::uint8_t>(std::clamp<int>(n, 0, N)); }
 
-  std::string_view view() const {
-    return {reinterpret_cast<const char*>(chars_.data()), len_};
-  }
+  std::string_view view() const { return {reinterpret_cast<const char*>(chars_.data()), len_}; }
   std::string str() const { return std::string(view()); }
   const std::uint8_t* data() const { return chars_.data(); }
 

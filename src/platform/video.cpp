@@ -8,12 +8,16 @@
 
 namespace milim::platform {
 
-std::uint8_t* FrameBuffer() { return machine().video.frame.data(); }
+std::uint8_t* FrameBuffer() {
+  return machine().video.frame.data();
+}
 
 void BiosSetVideoMode(std::uint8_t mode) {
   auto& v = machine().video;
   v.mode = mode;
   v.frame.fill(0);
+  v.cursor_col = 0;
+  v.cursor_row = 0;
   if (v.default_palette_loading) {
     // The BIOS colours of mode 13h start with the 16 EGA colours; the rest stay black here.
     static constexpr std::uint8_t kEga[16][3] = {
@@ -25,9 +29,13 @@ void BiosSetVideoMode(std::uint8_t mode) {
   }
 }
 
-std::uint8_t BiosVideoMode() { return machine().video.mode; }
+std::uint8_t BiosVideoMode() {
+  return machine().video.mode;
+}
 
-std::uint8_t BiosReadDisplayCombination() { return machine().video.vga_present ? 0x1A : 0x00; }
+std::uint8_t BiosReadDisplayCombination() {
+  return machine().video.vga_present ? 0x1A : 0x00;
+}
 
 void BiosSetDacBlock(int first, int count, const std::uint8_t* rgb) {
   auto& dac = machine().video.dac;
@@ -36,12 +44,20 @@ void BiosSetDacBlock(int first, int count, const std::uint8_t* rgb) {
   std::memcpy(dac.data() + 3 * first, rgb, static_cast<std::size_t>(3 * count));
 }
 
-void BiosSetDefaultPaletteLoading(bool enable) { machine().video.default_palette_loading = enable; }
+void BiosSetDefaultPaletteLoading(bool enable) {
+  machine().video.default_palette_loading = enable;
+}
 
-const std::uint8_t* DacRegisters() { return machine().video.dac.data(); }
+const std::uint8_t* DacRegisters() {
+  return machine().video.dac.data();
+}
 
-std::uint8_t ConsoleLastMode() { return machine().video.start_mode; }
+std::uint8_t ConsoleLastMode() {
+  return machine().video.start_mode;
+}
 
-void ConsoleTextMode(std::uint8_t mode) { BiosSetVideoMode(mode); }
+void ConsoleTextMode(std::uint8_t mode) {
+  BiosSetVideoMode(mode);
+}
 
 }  // namespace milim::platform

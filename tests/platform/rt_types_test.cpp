@@ -1,7 +1,8 @@
+#include "platform/rt_types.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/cp862.h"
-#include "platform/rt_types.h"
 
 namespace milim {
 namespace {

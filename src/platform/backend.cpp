@@ -1,0 +1,25 @@
+// The backend in place, and its replacement.
+#include "platform/backend.h"
+
+#include "platform/audio_engine.h"
+
+namespace milim::platform {
+
+namespace {
+std::unique_ptr<Backend> g_backend;
+}  // namespace
+
+void InstallBackend(std::unique_ptr<Backend> backend) {
+  g_backend.reset();  // a window backend stops its audio thread here
+  audio::SetMainFlowClock(nullptr);
+  audio::RestartTimeline();
+  g_backend = std::move(backend);
+  if (g_backend) g_backend->OnInstalled();
+}
+
+Backend& CurrentBackend() {
+  if (!g_backend) InstallHeadlessBackend(HeadlessOptions{});
+  return *g_backend;
+}
+
+}  // namespace milim::platform

@@ -1,0 +1,386 @@
+// The window backend: shows the screen, turns window events into keys and mouse events, and
+// plays the audio engine's output on the audio device (or runs the tick in real time without
+// one).
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <thread>
+
+#include "platform/audio_engine.h"
+#include "platform/backend.h"
+#include "platform/machine.h"
+#include "platform/platform.h"
+#include "platform/sdl_video.h"
+
+namespace milim::platform {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int IDLE_WAIT_MS = 20;
+constexpr int AUDIO_BUFFER_SAMPLES = 1024;
+
+// Keys that arrive as 0 and a scan code.
+std::uint8_t ExtendedScan(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_UP:
+    case SDLK_KP_8:
+      return 72;
+    case SDLK_DOWN:
+    case SDLK_KP_2:
+      return 80;
+    case SDLK_LEFT:
+    case SDLK_KP_4:
+      return 75;
+    case SDLK_RIGHT:
+    case SDLK_KP_6:
+      return 77;
+    case SDLK_PAGEUP:
+    case SDLK_KP_9:
+      return 73;
+    case SDLK_PAGEDOWN:
+    case SDLK_KP_3:
+      return 81;
+    case SDLK_HOME:
+    case SDLK_KP_7:
+      return 71;
+    case SDLK_END:
+    case SDLK_KP_1:
+      return 79;
+    case SDLK_INSERT:
+    case SDLK_KP_0:
+      return 82;
+    case SDLK_DELETE:
+    case SDLK_KP_PERIOD:
+      return 83;
+    case SDLK_F1:
+      return 59;
+    case SDLK_F2:
+      return 60;
+    case SDLK_F3:
+      return 61;
+    case SDLK_F4:
+      return 62;
+    case SDLK_F5:
+      return 63;
+    case SDLK_F6:
+      return 64;
+    case SDLK_F7:
+      return 65;
+    case SDLK_F8:
+      return 66;
+    case SDLK_F9:
+      return 67;
+    case SDLK_F10:
+      return 68;
+    case SDLK_F11:
+      return 133;
+    case SDLK_F12:
+      return 134;
+    default:
+      return 0;
+  }
+}
+
+// Printable text typed into the window, as code page 862 key codes.
+void PushText(const char* utf8) {
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+  while (*p != 0) {
+    char32_t cp = *p;
+    int extra = 0;
+    if (cp >= 0xF0) {
+      cp &= 0x07;
+      extra = 3;
+    } else if (cp >= 0xE0) {
+      cp &= 0x0F;
+      extra = 2;
+    } else if (cp >= 0xC0) {
+      cp &= 0x1F;
+      extra = 1;
+    }
+    ++p;
+    for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i, ++p) cp = (cp << 6) | (*p & 0x3F);
+    if (cp >= 0x20 && cp < 0x7F) {
+      BiosPushKey(static_cast<std::uint8_t>(cp), 0);
+    } else if (cp >= 0x05D0 && cp <= 0x05EA) {
+      BiosPushKey(static_cast<std::uint8_t>(0x80 + (cp - 0x05D0)), 0);
+    }
+  }
+}
+
+class SdlBackend final : public Backend {
+ public:
+  SdlBackend(std::unique_ptr<SdlVideo> video, const WindowOptions& options)
+      : video_(std::move(video)), options_(options), start_(Clock::now()) {
+    frame_interval_ns_ =
+        1000000000ull / static_cast<std::uint64_t>(std::max(1, video_->RefreshHz()));
+  }
+
+  ~SdlBackend() override {
+    // The audio thread takes the interrupt lock; the program is over, so nobody holds it.
+    ReleaseInterrupts();
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (audio_init_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    StopTickThread();
+    audio::SetMainFlowClock(nullptr);
+  }
+
+  void OnInstalled() override {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    SetStartTimeOfDay(static_cast<std::uint32_t>(
+        ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100));
+    SetMouseDriverPresent(true);
+    SetVolume(options_.volume);
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    OpenAudio();
+    Present(true);
+  }
+
+  void OnInputPoll(bool idle) override {
+    Present(false);
+    Pump();
+    if (!idle) return;
+    // Nothing happened since the last look: sleep until an event comes (or the next frame).
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, IDLE_WAIT_MS) != 0) {
+      Handle(e);
+      Pump();
+    }
+  }
+
+  void OnDelay(std::uint32_t ms) override {
+    const std::uint64_t until = NowNs() + std::uint64_t{ms} * 1000000u;
+    Present(false);
+    Pump();
+    for (;;) {
+      const std::uint64_t now = NowNs();
+      if (now >= until) break;
+      const std::uint64_t left_ms = (until - now) / 1000000u;
+      if (left_ms >= 2) {
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<std::uint64_t>(left_ms - 1, 50))) !=
+            0) {
+          Handle(e);
+          Pump();
+        }
+      } else {
+        std::this_thread::sleep_for(std::chrono::nanoseconds(until - now));
+      }
+    }
+  }
+
+  std::uint64_t NowNs() const override {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start_).count());
+  }
+
+  bool AudioDevicePresent() const override { return device_ != 0; }
+
+ private:
+  void Present(bool force) {
+    const std::uint64_t now = NowNs();
+    if (!force && presented_once_ && now - last_present_ns_ < frame_interval_ns_) return;
+    if (video_->Present(FrameBuffer(), DacRegisters(), force)) {
+      last_present_ns_ = now;
+      presented_once_ = true;
+    }
+  }
+
+  void Pump() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) Handle(e);
+  }
+
+  void Handle(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT:
+        if (!quit_raised_) {
+          quit_raised_ = true;
+          Halt(0);
+        }
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          Present(true);
+        break;
+      case SDL_KEYDOWN:
+        Key(e.key.keysym);
+        break;
+      case SDL_TEXTINPUT:
+        if ((SDL_GetModState() & (KMOD_CTRL | KMOD_ALT)) == 0) PushText(e.text.text);
+        break;
+      case SDL_MOUSEMOTION:
+        Motion(e.motion.xrel, e.motion.yrel);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                           : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                           : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                  : -1;
+        if (button >= 0) MouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  void Key(const SDL_Keysym& k) {
+    const bool ctrl = (k.mod & KMOD_CTRL) != 0;
+    if (ctrl && (k.sym == SDLK_PAUSE || k.sym == SDLK_SCROLLLOCK || k.sym == SDLK_CANCEL)) {
+      RaiseCtrlBreak();
+      return;
+    }
+    switch (k.sym) {
+      case SDLK_RETURN:
+      case SDLK_KP_ENTER:
+        BiosPushKey(13, 0x1C);
+        return;
+      case SDLK_ESCAPE:
+        BiosPushKey(27, 0x01);
+        return;
+      case SDLK_BACKSPACE:
+        BiosPushKey(8, 0x0E);
+        return;
+      case SDLK_TAB:
+        BiosPushKey(9, 0x0F);
+        return;
+      default:
+        break;
+    }
+    // Keypad keys give digits through text input while Num Lock is on.
+    const bool keypad = k.sym >= SDLK_KP_1 && k.sym <= SDLK_KP_PERIOD;
+    if (keypad && (k.mod & KMOD_NUM) != 0) return;
+    if (const std::uint8_t scan = ExtendedScan(k.sym)) BiosPushKey(0, scan);
+  }
+
+  // Window pixels become pixels of the 320x200 screen, and those mickeys: 8 per 8 pixels
+  // across, 16 per 8 down. Fractions carry over to the next motion.
+  void Motion(int xrel, int yrel) {
+    double px, py, pw, ph;
+    video_->PictureRect(px, py, pw, ph);
+    if (pw <= 0 || ph <= 0) return;
+    frac_x_ += xrel * (SCREEN_WIDTH / pw);
+    frac_y_ += yrel * (SCREEN_HEIGHT / ph) * 2.0;
+    const int mx = static_cast<int>(frac_x_);
+    const int my = static_cast<int>(frac_y_);
+    frac_x_ -= mx;
+    frac_y_ -= my;
+    if (mx != 0 || my != 0) MouseMotion(mx, my);
+  }
+
+  void OpenAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      audio_init_ = true;
+      SDL_AudioSpec want{}, have{};
+      want.freq = AUDIO_RATE;
+      want.format = AUDIO_S16SYS;
+      want.channels = 1;
+      want.samples = AUDIO_BUFFER_SAMPLES;
+      want.callback = &SdlBackend::AudioCallback;
+      want.userdata = this;
+      device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    }
+    if (device_ == 0) {
+      std::fprintf(stderr, "milim: no audio device (%s); running silent\n", SDL_GetError());
+      StartTickThread();
+      return;
+    }
+    // A change the main flow makes now is heard one buffer after the last one handed over.
+    audio::SetMainFlowClock([this] {
+      const std::uint64_t base = cb_end_sample_.load();
+      const std::uint64_t at = cb_ns_.load();
+      const std::uint64_t now = NowNs();
+      return base * audio::FINE_PER_SAMPLE + audio::NsToFine(now > at ? now - at : 0);
+    });
+    SDL_PauseAudioDevice(device_, 0);
+  }
+
+  static void AudioCallback(void* self_ptr, Uint8* stream, int len) {
+    auto* self = static_cast<SdlBackend*>(self_ptr);
+    const int n = len / 2;
+    self->cb_ns_ = self->NowNs();
+    self->cb_end_sample_ = audio::RenderedSamples() + static_cast<std::uint64_t>(n);
+    try {
+      audio::Render(reinterpret_cast<std::int16_t*>(stream), n);
+    } catch (...) {
+      std::memset(stream, 0, static_cast<std::size_t>(len));  // a tick must not end the thread
+    }
+  }
+
+  // Without an audio device the tick still runs, in real time.
+  void StartTickThread() {
+    tick_thread_ = std::thread([this] {
+      std::unique_lock<std::mutex> lock(tick_mutex_);
+      while (!tick_stop_) {
+        lock.unlock();
+        const std::uint64_t target = audio::NsToSamples(NowNs());
+        const std::uint64_t done = audio::RenderedSamples();
+        try {
+          if (target > done)
+            audio::Render(nullptr,
+                          static_cast<int>(std::min<std::uint64_t>(target - done, 1u << 20)));
+        } catch (...) {
+        }
+        lock.lock();
+        tick_cv_.wait_for(lock, std::chrono::milliseconds(5), [this] { return tick_stop_; });
+      }
+    });
+  }
+
+  void StopTickThread() {
+    if (!tick_thread_.joinable()) return;
+    {
+      std::lock_guard<std::mutex> lock(tick_mutex_);
+      tick_stop_ = true;
+    }
+    tick_cv_.notify_all();
+    tick_thread_.join();
+  }
+
+  std::unique_ptr<SdlVideo> video_;
+  WindowOptions options_;
+  Clock::time_point start_;
+  std::uint64_t frame_interval_ns_ = 16666666;
+  std::uint64_t last_present_ns_ = 0;
+  bool presented_once_ = false;
+  bool quit_raised_ = false;
+  double frac_x_ = 0, frac_y_ = 0;
+  bool audio_init_ = false;
+  SDL_AudioDeviceID device_ = 0;
+  std::atomic<std::uint64_t> cb_end_sample_{0};
+  std::atomic<std::uint64_t> cb_ns_{0};
+  std::thread tick_thread_;
+  std::mutex tick_mutex_;
+  std::condition_variable tick_cv_;
+  bool tick_stop_ = false;
+};
+
+}  // namespace
+
+bool InstallSdlBackend(const WindowOptions& options) {
+  std::string error;
+  auto video = SdlVideo::Open(options, error);
+  if (!video) {
+    std::fprintf(stderr, "milim: cannot open a window: %s\n",
+                 error.empty() ? "no display" : error.c_str());
+    return false;
+  }
+  InstallTerminationSignals();
+  InstallBackend(std::make_unique<SdlBackend>(std::move(video), options));
+  return true;
+}
+
+}  // namespace milim::platform

@@ -1,0 +1,71 @@
+// data/ is built from content/: every exercise source in content/exercises, built afresh, must
+// give exactly the bytes of its file in data/.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "author.h"
+
+namespace milim::author {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+std::string ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// The game finds its files whatever their case; so does this test.
+std::optional<fs::path> FindIgnoringCase(const fs::path& dir, const std::string& name) {
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (Lower(it->path().filename().string()) == Lower(name)) return it->path();
+  return std::nullopt;
+}
+
+TEST(ContentAndData, EverySourceBuildsIntoItsDataFile) {
+  const fs::path root = MILIM_SOURCE_DIR;
+  const fs::path sources = root / "content" / "exercises";
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(sources, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file() && Lower(it->path().extension().string()) == ".txt")
+      found.push_back(it->path());
+  std::sort(found.begin(), found.end());
+  if (found.empty()) GTEST_SKIP() << "no exercise sources in " << sources << " yet";
+
+  const fs::path out_dir = fs::path(MILIM_BINARY_DIR) / "test-scratch" / "content";
+  fs::remove_all(out_dir);
+  fs::create_directories(out_dir);
+  for (const fs::path& source : found) {
+    const std::string name = source.stem().string() + ".Txt";
+    SCOPED_TRACE(source.filename().string());
+    const fs::path built = out_dir / name;
+    std::ostringstream out, err;
+    ASSERT_EQ(RunAuthor({"build", source.string(), built.string()}, out, err), 0) << err.str();
+    const std::optional<fs::path> data = FindIgnoringCase(root / "data", name);
+    ASSERT_TRUE(data) << "data/" << name << " is missing; build it with the exercise-data target";
+    EXPECT_TRUE(ReadBytes(built) == ReadBytes(*data))
+        << "data/" << data->filename().string() << " differs from what " << source.filename()
+        << " builds; rebuild it with the exercise-data target";
+  }
+}
+
+}  // namespace
+}  // namespace milim::author

@@ -1,0 +1,151 @@
+// Every word of our exercise sources must be known to Debian's hspell, or be listed below with
+// the reason it is not: hspell knows the full (unpointed) spelling, while pointed text is written
+// in the shorter spelling that goes with the vowel points.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPointedSpelling = "pointed spelling (full spelling has an extra vav or yod)";
+
+// Word (unpointed, UTF-8) -> why hspell does not know it.
+const std::map<std::string, std::string> kAllowed = {
+    {"אוקינוס", kPointedSpelling}, {"אחין", kPointedSpelling},   {"אמא", kPointedSpelling},
+    {"ארן", kPointedSpelling},     {"בצה", kPointedSpelling},    {"בצותא", kPointedSpelling},
+    {"ברוז", kPointedSpelling},    {"בשעור", kPointedSpelling},  {"האויר", kPointedSpelling},
+    {"הידים", kPointedSpelling},   {"השלחן", kPointedSpelling},  {"התזמרת", kPointedSpelling},
+    {"התרנגלת", kPointedSpelling}, {"טפש", kPointedSpelling},    {"כח", kPointedSpelling},
+    {"כסא", kPointedSpelling},     {"לויתן", kPointedSpelling},  {"מטריה", kPointedSpelling},
+    {"מיצרות", kPointedSpelling},  {"מרויח", kPointedSpelling},  {"נחשת", kPointedSpelling},
+    {"נסיון", kPointedSpelling},   {"סים", kPointedSpelling},    {"סיע", kPointedSpelling},
+    {"סתו", kPointedSpelling},     {"עגבניה", kPointedSpelling}, {"עוגיה", kPointedSpelling},
+    {"עיף", kPointedSpelling},     {"עכשו", kPointedSpelling},   {"צהב", kPointedSpelling},
+    {"צואר", kPointedSpelling},    {"קנמון", kPointedSpelling},  {"רטב", kPointedSpelling},
+    {"תבה", kPointedSpelling},     {"תף", kPointedSpelling},     {"תפים", kPointedSpelling},
+    {"תרנגלת", kPointedSpelling},
+    {"פנגוין", "pointed spelling of a loanword (full spelling פינגווין)"},
+};
+
+// Decodes UTF-8 into code points.
+std::u32string Decode(const std::string& s) {
+  std::u32string out;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : 3;
+    char32_t cp = extra == 0 ? b : b & (0x3F >> extra);
+    for (int k = 1; k <= extra && i + k < s.size(); ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out += cp;
+    i += 1 + extra;
+  }
+  return out;
+}
+
+std::string EncodeUtf8(const std::u32string& s) {
+  std::string out;
+  for (char32_t cp : s) {
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return out;
+}
+
+// The Hebrew words (points removed) of every text line of a source file.
+std::set<std::u32string> WordsOf(const fs::path& file) {
+  std::set<std::u32string> words;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::u32string text;
+    for (char32_t cp : Decode(line)) {
+      if (cp >= 0x0591 && cp <= 0x05C7 && cp != 0x05BE) continue;  // points, not maqaf
+      text += cp;
+    }
+    std::u32string word;
+    auto flush = [&] {
+      if (!word.empty()) words.insert(word);
+      word.clear();
+    };
+    for (char32_t cp : text) {
+      if (cp >= 0x05D0 && cp <= 0x05EA) {
+        word += cp;
+      } else {
+        flush();
+      }
+    }
+    flush();
+  }
+  return words;
+}
+
+TEST(Hspell, KnowsEveryWordOfTheExercises) {
+  if (std::system("command -v hspell >/dev/null 2>&1") != 0) GTEST_SKIP() << "hspell missing";
+  const fs::path dir = fs::path(MILIM_SOURCE_DIR) / "content" / "exercises";
+  std::set<std::u32string> words;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().extension() != ".txt") continue;
+    const auto w = WordsOf(entry.path());
+    words.insert(w.begin(), w.end());
+  }
+  ASSERT_FALSE(words.empty());
+
+  // hspell reads ISO-8859-8, one word a line, and answers in ispell's pipe format.
+  const fs::path input = fs::temp_directory_path() / ("milim_hspell_" + std::to_string(::getpid()));
+  {
+    std::ofstream out(input, std::ios::binary);
+    for (const auto& w : words) {
+      for (char32_t cp : w) out << static_cast<char>(0xE0 + (cp - 0x05D0));
+      out << '\n';
+    }
+  }
+  const std::string command = "hspell -a < " + input.string();
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string answer;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) answer.append(buffer, n);
+  ::pclose(pipe);
+  fs::remove(input);
+
+  std::istringstream lines(answer);
+  std::string line;
+  int checked = 0;
+  std::set<std::string> unknown;
+  while (std::getline(lines, line)) {
+    if (line.empty() || line[0] == '@') continue;
+    ++checked;
+    if (line[0] != '&' && line[0] != '#' && line[0] != '?') continue;
+    std::u32string word;
+    for (std::size_t i = 2; i < line.size() && line[i] != ' '; ++i)
+      word += static_cast<char32_t>(0x05D0 + (static_cast<unsigned char>(line[i]) - 0xE0));
+    unknown.insert(EncodeUtf8(word));
+  }
+  EXPECT_EQ(checked, static_cast<int>(words.size())) << "hspell answered for every word";
+  for (const auto& w : unknown)
+    EXPECT_TRUE(kAllowed.count(w)) << "hspell does not know '" << w << "': fix it or list it";
+  for (const auto& [w, reason] : kAllowed)
+    EXPECT_TRUE(unknown.count(w)) << "'" << w << "' is listed but no longer needed (" << reason
+                                  << ")";
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/platform.h"
+#include "platform/test_support.h"
+
+namespace milim::platform {
+namespace {
+
+using testing::ScratchDir;
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetMachine();
+    SetDataDir(dir.path());
+  }
+  void TearDown() override {
+    SetDataDir(".");
+    ResetMachine();
+  }
+  ScratchDir dir;
+};
+
+std::vector<std::string> ReadAll(TextFile& f, int max_lines = 10) {
+  std::vector<std::string> lines;
+  while (!f.Eof() && max_lines-- > 0) {
+    ANYSTR s;
+    f.ReadLn(s);
+    lines.push_back(s.str());
+  }
+  return lines;
+}
+
+TEST_F(FilesTest, TextLinesEndAtCrLfOnlyAndTheFileAtCtrlZ) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"empty", "", {}},
+      {"two lines", "ab\r\ncd\r\n", {"ab", "cd"}},
+      {"last line unended", "ab\r\ncd", {"ab", "cd"}},
+      {"lone LF stays in the line", "a\nb\r\nc", {"a\nb", "c"}},
+      {"lone CR stays in the line", "a\rb\r\n", {"a\rb"}},
+      {"blank lines", "\r\n\r\n x \r\n", {"", "", " x "}},
+      {"Ctrl-Z ends the file",
+       std::string("ab\r\nc\x1A"
+                   "d\r\nef\r\n"),
+       {"ab", "c"}},
+      {"Ctrl-Z first",
+       std::string("\x1A"
+                   "ab\r\n"),
+       {}},
+      {"CR at the very end", "ab\r", {"ab\r"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write("t.txt", c.bytes);
+    TextFile f;
+    f.Assign("t.txt");
+    ASSERT_TRUE(f.Reset());
+    EXPECT_EQ(ReadAll(f), c.lines);
+    EXPECT_TRUE(f.Eof());
+    ANYSTR s("junk");
+    f.ReadLn(s);  // reading at the end gives an empty line
+    EXPECT_EQ(s.length(), 0);
+    EXPECT_TRUE(f.Close());
+  }
+}
+
+TEST_F(FilesTest, LongLinesKeepTheirFirst255Characters) {
+  dir.Write("long.txt", std::string(254, 'a') + "bcd\r\nnext\r\n");
+  TextFile f;
+  f.Assign("long.txt");
+  ASSERT_TRUE(f.Reset());
+  ANYSTR s;
+  f.ReadLn(s);
+  EXPECT_EQ(s.str(), std::string(254, 'a') + "b");
+  f.ReadLn(s);
+  EXPECT_EQ(s.str(), "next");
+}
+
+TEST_F(FilesTest, TextFileThatIsNotOpen) {
+  TextFile f;
+  f.Assign("missing.txt");
+  EXPECT_FALSE(f.Reset());
+  EXPECT_EQ(IOResult(), 2);
+  EXPECT_FALSE(f.Eof());
+  ANYSTR s("junk");
+  f.ReadLn(s);
+  EXPECT_EQ(s.length(), 0);
+  EXPECT_EQ(IOResult(), 103);
+  EXPECT_FALSE(f.Close());
+  EXPECT_EQ(IOResult(), 103);
+}
+
+TEST_F(FilesTest, LookupIsExactFirstThenIgnoresCaseAndNeverLeavesTheDirectory) {
+  dir.Write("SameW3.Txt", "x");
+  dir.Write("tavit.scr", "y");
+  dir.Write("Tavit.scr", "z");
+  std::filesystem::create_directories(dir / "sub");
+  dir.Write("sub/inner.txt", "w");
+  EXPECT_EQ(FindDataFile("samew3.txt")->filename(), "SameW3.Txt");
+  EXPECT_EQ(FindDataFile("SAMEW3.TXT")->filename(), "SameW3.Txt");
+  EXPECT_EQ(FindDataFile("tavit.scr")->filename(), "tavit.scr");  // exact wins
+  EXPECT_EQ(FindDataFile("TAVIT.SCR")->filename(), "Tavit.scr");  // the first in byte order
+  for (const char* bad : {"", ".", "..", "../x", "sub/inner.txt", "sub\\inner.txt", "a..b", "sub"})
+    EXPECT_FALSE(FindDataFile(bad).has_value()) << bad;
+  EXPECT_FALSE(FindDataFile("nothing").has_value());
+}
+
+TEST_F(FilesTest, BinaryFileReadsWholeRecordsSeeksAndSizes) {
+  std::string bytes(300, '\0');
+  for (int i = 0; i < 300; ++i) bytes[i] = static_cast<char>(i);
+  dir.Write("fl11.pic", bytes);
+  BinaryFile f;
+  f.Assign("FL11.PIC");
+  ASSERT_TRUE(f.Reset(128));
+  EXPECT_EQ(f.FileSize(), 2);  // 300 bytes hold two whole records
+  std::uint8_t buf[15 * 128] = {};
+  std::uint32_t done = 99;
+  ASSERT_TRUE(f.BlockRead(buf, 15, done));
+  EXPECT_EQ(done, 2u);
+  EXPECT_EQ(IOResult(), 0);
+  EXPECT_EQ(buf[255], 255);
+  EXPECT_TRUE(f.Close());
+
+  ASSERT_TRUE(f.Reset(1));
+  EXPECT_EQ(f.FileSize(), 300);
+  ASSERT_TRUE(f.Seek(298));
+  ASSERT_TRUE(f.BlockRead(buf, 4, done));
+  EXPECT_EQ(done, 2u);
+  EXPECT_EQ(buf[0], 298 % 256);
+  ASSERT_TRUE(f.Seek(2));
+  ASSERT_TRUE(f.BlockRead(buf, 2, done));
+  EXPECT_EQ(buf[0], 2);
+  EXPECT_TRUE(f.Close());
+}
+
+TEST_F(FilesTest, BinaryFileResultCodes) {
+  BinaryFile f;
+  std::uint8_t buf[4];
+  std::uint32_t done = 7;
+  EXPECT_FALSE(f.BlockRead(buf, 1, done));
+  EXPECT_EQ(IOResult(), 103);
+  EXPECT_EQ(done, 0u);
+  EXPECT_FALSE(f.Seek(0));
+  EXPECT_EQ(IOResult(), 103);
+  EXPECT_EQ(f.FileSize(), -1);
+  EXPECT_FALSE(f.Close());
+  EXPECT_EQ(IOResult(), 103);
+  f.Assign("none.vie");
+  EXPECT_FALSE(f.Reset(1));
+  EXPECT_EQ(IOResult(), 2);
+  EXPECT_FALSE(f.IsOpen());
+}
+
+TEST_F(FilesTest, InjectedFaultsStrikeWhereTheyAreAimed) {
+  dir.Write("a.vie", std::string(10, 'x'));
+  BinaryFile f;
+  f.Assign("a.vie");
+  std::uint8_t buf[10];
+  std::uint32_t done;
+
+  SetFileFaults({.read_code = 100, .reads_before_fault = 1});
+  ASSERT_TRUE(f.Reset(1));
+  EXPECT_TRUE(f.BlockRead(buf, 2, done));  // the first read still succeeds
+  EXPECT_FALSE(f.BlockRead(buf, 2, done));
+  EXPECT_EQ(IOResult(), 100);
+  EXPECT_TRUE(f.Close());
+
+  SetFileFaults({.seek_code = 25});
+  ASSERT_TRUE(f.Reset(1));
+  EXPECT_FALSE(f.Seek(2));
+  EXPECT_EQ(IOResult(), 25);
+
+  SetFileFaults({.close_code = 6});
+  EXPECT_FALSE(f.Close());
+  EXPECT_EQ(IOResult(), 6);
+  EXPECT_FALSE(f.IsOpen());  // closed all the same
+
+  SetFileFaults({});
+  ASSERT_TRUE(f.Reset(1));
+  EXPECT_TRUE(f.BlockRead(buf, 10, done));
+  EXPECT_TRUE(f.Close());
+}
+
+TEST_F(FilesTest, MovingAFileHandsItOver) {
+  dir.Write("m.txt", "one\r\ntwo\r\n");
+  TextFile a;
+  a.Assign("m.txt");
+  ASSERT_TRUE(a.Reset());
+  ANYSTR s;
+  a.ReadLn(s);
+  TextFile b(std::move(a));
+  b.ReadLn(s);
+  EXPECT_EQ(s.str(), "two");
+  EXPECT_TRUE(b.Close());
+}
+
+TEST_F(FilesTest, HeapAccountsEveryBlockAndRefusesBeyondIt) {
+  SetHeapSize(1000);
+  void* a = GetMem(600);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(MemAvail(), 400u);
+  EXPECT_EQ(GetMem(401), nullptr);
+  FreeMem(a, 600);
+  EXPECT_EQ(MemAvail(), 1000u);
+}
+
+TEST_F(FilesTest, GetEnvReadsTheEnvironment) {
+  ::setenv("MILIM_TEST_BLASTER", "A240 I5", 1);
+  EXPECT_EQ(GetEnv("MILIM_TEST_BLASTER"), "A240 I5");
+  ::unsetenv("MILIM_TEST_BLASTER");
+  EXPECT_EQ(GetEnv("MILIM_TEST_BLASTER"), "");
+}
+
+}  // namespace
+}  // namespace milim::platform

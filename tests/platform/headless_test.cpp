@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/backend.h"
+#include "platform/platform.h"
+#include "platform/test_support.h"
+
+namespace milim::platform {
+namespace {
+
+using testing::PngImage;
+using testing::ReadPng;
+using testing::ScratchDir;
+
+class HeadlessTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetMachine(); }
+  void TearDown() override { ResetMachine(); }
+
+  void Install(const std::string& script, HeadlessOptions options = {}) {
+    options.script = script;
+    options.script_name = "test";
+    const auto error = InstallHeadlessBackend(options);
+    ASSERT_FALSE(error.has_value()) << error->message;
+  }
+  ScratchDir dir;
+};
+
+std::uint64_t Ms() {
+  return ProgramTimeNs() / 1000000u;
+}
+
+TEST_F(HeadlessTest, IdlePollingJumpsTheClockToEachWait) {
+  Install("wait 500\nkey a\nwait 200\nkey b\n");
+  static std::vector<std::pair<char, std::uint64_t>> got;
+  got.clear();
+  const int code = RunProgram([] {
+    for (;;) {
+      while (!KeyPressed()) {
+      }
+      got.emplace_back(static_cast<char>(ReadKey()), Ms());
+    }
+  });
+  EXPECT_EQ(code, 3);  // the script ran out while the program waited
+  EXPECT_EQ(got, (std::vector<std::pair<char, std::uint64_t>>{{'a', 500}, {'b', 700}}));
+}
+
+TEST_F(HeadlessTest, ADelayingProgramRunsItsOwnClockThroughAWait) {
+  Install("wait 100\nkey x\n");
+  static int frames;
+  static std::uint64_t at;
+  frames = 0;
+  RunProgram([] {
+    for (;;) {
+      Delay(10);
+      ++frames;
+      if (KeyPressed()) break;
+    }
+    at = Ms();
+    ReadKey();
+    ReadKey();
+  });
+  EXPECT_EQ(frames, 10);
+  EXPECT_EQ(at, 100u);
+}
+
+TEST_F(HeadlessTest, OneInputPerLookAndAClickIsTwoEvents) {
+  Install("key a b\nclick\n");
+  static std::vector<std::uint16_t> events;
+  events.clear();
+  static int looks_with_key;
+  looks_with_key = 0;
+  RunProgram([] {
+    Registers r;
+    MouseInt33(r);
+    ASSERT_EQ(r.ax, 0xFFFF);  // the script uses the mouse: a driver is present
+    r.ax = 0x0C;
+    r.cx = 0x7F;
+    MouseInt33(r, [](const Registers& e) { events.push_back(e.ax); });
+    for (;;) {
+      if (KeyPressed()) {
+        ++looks_with_key;
+        ReadKey();
+      }
+    }
+  });
+  EXPECT_EQ(looks_with_key, 2);
+  EXPECT_EQ(events, (std::vector<std::uint16_t>{2, 4}));
+}
+
+TEST_F(HeadlessTest, NoMouseCommandNoDriver) {
+  Install("key a\n");
+  Registers r;
+  MouseInt33(r);
+  EXPECT_EQ(r.ax, 0);
+}
+
+TEST_F(HeadlessTest, ShotsShowTheScreenAtTheNextEmptyLookAsIndexedColour) {
+  const auto s1 = dir / "one.png", s2 = dir / "two.png";
+  Install("shot " + s1.string() + "\nkey x\nshot " + s2.string() + "\n");
+  RunProgram([] {
+    BiosSetVideoMode(MODE_GRAPHICS_13H);
+    const std::uint8_t rgb[6] = {63, 32, 1, 0, 10, 62};
+    BiosSetDacBlock(200, 2, rgb);
+    FrameBuffer()[0] = 200;
+    FrameBuffer()[199 * 320 + 319] = 201;
+    ReadKey();
+    FrameBuffer()[5 * 320 + 7] = 9;
+    ReadKey();
+  });
+  PngImage a, b;
+  ASSERT_TRUE(ReadPng(s1, a));
+  ASSERT_TRUE(ReadPng(s2, b));
+  EXPECT_EQ(a.width, 320);
+  EXPECT_EQ(a.height, 200);
+  EXPECT_EQ(a.color_type, PNG_COLOR_TYPE_PALETTE);
+  EXPECT_EQ(a.bit_depth, 8);
+  ASSERT_EQ(a.palette.size(), 256u);
+  EXPECT_EQ(a.pixels[0], 200);
+  EXPECT_EQ(a.pixels[199 * 320 + 319], 201);
+  EXPECT_EQ(a.pixels[5 * 320 + 7], 0);  // drawn only after the key
+  EXPECT_EQ(b.pixels[5 * 320 + 7], 9);
+  // 6-bit levels widened with their top bits repeated below.
+  const png_color& c200 = a.palette[200];
+  const png_color& c201 = a.palette[201];
+  EXPECT_EQ(c200.red, 255);
+  EXPECT_EQ(c200.green, 130);
+  EXPECT_EQ(c200.blue, 4);
+  EXPECT_EQ(c201.red, 0);
+  EXPECT_EQ(c201.green, 40);
+  EXPECT_EQ(c201.blue, 251);
+  EXPECT_EQ(a.palette[9].blue, 255);  // BIOS colour 9: light blue
+}
+
+TEST_F(HeadlessTest, FinishWritesTheShotsPendingWhenTheProgramEndsItself) {
+  const auto end = dir / "end.png", never = dir / "never.png";
+  Install("key q\nwait 50\nshot " + end.string() + "\nkey z\nshot " + never.string() + "\n");
+  const int code = RunProgram([] {
+    BiosSetVideoMode(MODE_GRAPHICS_13H);
+    ReadKey();
+    FrameBuffer()[100] = 3;
+    Halt(0);
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(std::filesystem::exists(end));
+  FinishHeadless();
+  PngImage img;
+  ASSERT_TRUE(ReadPng(end, img));
+  EXPECT_EQ(img.pixels[100], 3);
+  EXPECT_FALSE(std::filesystem::exists(never));  // behind an input that never came
+}
+
+TEST_F(HeadlessTest, ScriptUsedUpEndsWithThreeAndAnEmptyScriptAtTheFirstLook) {
+  ResetMachine();  // the power-on backend: nothing scripted
+  EXPECT_EQ(RunProgram([] { ReadKey(); }), 3);
+  Install("# only comments\n\n");
+  EXPECT_EQ(RunProgram([] { KeyPressed(); }), 3);
+}
+
+TEST_F(HeadlessTest, CtrlBreakInTheScriptRaisesTheVector) {
+  Install("key CtrlBreak\n");
+  static int breaks;
+  breaks = 0;
+  SetIntVec(0x1B, [] { ++breaks; });
+  EXPECT_EQ(RunProgram([] {
+              for (;;) KeyPressed();
+            }),
+            3);
+  EXPECT_EQ(breaks, 1);
+}
+
+TEST_F(HeadlessTest, BadScriptInstallsNothing) {
+  Install("key a\n");
+  HeadlessOptions bad;
+  bad.script = "key a\nfly away\n";
+  const auto error = InstallHeadlessBackend(bad);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->line, 2);
+  // The earlier script is still in place.
+  EXPECT_EQ(ReadKey(), 'a');
+}
+
+TEST_F(HeadlessTest, RecordsEverythingSoundedAsWav) {
+  const auto wav = dir / "out.wav";
+  HeadlessOptions o;
+  o.record_audio = wav;
+  Install("key x\n", o);
+  RunProgram([] {
+    Sound(1000);
+    Delay(100);
+    NoSound();
+    Delay(100);
+  });
+  FinishHeadless();
+  std::ifstream in(wav, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 44u + 2u * 8820u);
+  EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+  EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
+  auto u16 = [&](std::size_t at) {
+    return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) |
+                                 (static_cast<unsigned char>(bytes[at + 1]) << 8));
+  };
+  EXPECT_EQ(u16(20), 1u);      // PCM
+  EXPECT_EQ(u16(22), 1u);      // mono
+  EXPECT_EQ(u16(24), 44100u);  // rate (low word)
+  EXPECT_EQ(u16(34), 16u);     // bits
+  EXPECT_EQ(bytes.substr(36, 4), "data");
+  // Sound in the first half, near silence at the end of the second.
+  int loud = 0;
+  for (std::size_t i = 0; i < 4410; ++i)
+    loud = std::max(loud, std::abs(static_cast<std::int16_t>(u16(44 + 2 * i))));
+  EXPECT_GT(loud, 3000);
+  EXPECT_LT(std::abs(static_cast<std::int16_t>(u16(44 + 2 * 8819))), 50);
+}
+
+TEST_F(HeadlessTest, TimeOfDayStartsAtTheGivenTimeAndFollowsTheTick) {
+  HeadlessOptions o;
+  o.start_time_of_day = ((23 * 60 + 59) * 60 + 59) * 100;  // 23:59:59.00
+  Install("wait 2000\nkey a\n", o);
+  std::uint16_t h, m, s, c;
+  GetTime(h, m, s, c);
+  EXPECT_EQ(h, 23);
+  EXPECT_EQ(m, 59);
+  EXPECT_EQ(s, 59);
+  EXPECT_EQ(c, 0);
+  ReadKey();  // two seconds pass: the clock crosses midnight
+  GetTime(h, m, s, c);
+  EXPECT_EQ(h, 0);
+  EXPECT_EQ(m, 0);
+  EXPECT_EQ(s, 0);
+  EXPECT_GT(c, 90);  // 36 ticks of 54.9 ms
+}
+
+}  // namespace
+}  // namespace milim::platform

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace milim::platform {
+namespace {
+
+std::vector<Registers> g_calls;
+void Record(const Registers& r) {
+  g_calls.push_back(r);
+}
+
+class MouseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetMachine();
+    g_calls.clear();
+  }
+  void TearDown() override { ResetMachine(); }
+  Registers Call(std::uint16_t ax, std::uint16_t cx = 0, std::uint16_t dx = 0,
+                 MouseHandler h = nullptr) {
+    Registers r;
+    r.ax = ax;
+    r.cx = cx;
+    r.dx = dx;
+    MouseInt33(r, h);
+    return r;
+  }
+};
+
+TEST_F(MouseTest, WithoutADriverNothingAnswersOrIsReported) {
+  EXPECT_EQ(Call(0).ax, 0);
+  Call(0x0C, 0x7F, 0, Record);
+  MouseMotion(5, 5);
+  MouseButton(0, true);
+  EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(MouseTest, ResetAnswersAndRemovesTheHandler) {
+  SetMouseDriverPresent(true);
+  const Registers r = Call(0);
+  EXPECT_EQ(r.ax, 0xFFFF);
+  EXPECT_EQ(r.bx, 3);
+  Call(0x0C, 0x7F, 0, Record);
+  MouseMotion(1, 0);
+  EXPECT_EQ(g_calls.size(), 1u);
+  Call(0);
+  MouseMotion(1, 0);
+  EXPECT_EQ(g_calls.size(), 1u);
+}
+
+TEST_F(MouseTest, HandlerGetsTheMaskedEventsButtonsPositionAndMotion) {
+  SetMouseDriverPresent(true);
+  Call(0);
+  Call(0x13, 0, 5000);
+  Call(0x0C, 0x7F, 0, Record);
+  MouseMotion(10, 7);  // 8 mickeys per 8 across, 16 per 8 down: y moves 3, 1 left over
+  MouseMotion(0, 1);   // the left-over half step completes
+  MouseButton(0, true);
+  MouseButton(0, true);  // already down: no event
+  MouseButton(1, true);
+  MouseButton(0, false);
+  MouseButton(1, false);
+  MouseButton(2, true);
+  MouseButton(2, false);
+  MouseMotion(-5000, 5000);  // clamped to the screen
+  struct Want {
+    std::uint16_t ax, bx, cx, dx;
+    std::int16_t si, di;
+  };
+  const std::vector<Want> want = {
+      {1, 0, 330, 103, 10, 7}, {1, 0, 330, 104, 0, 1},  {2, 1, 330, 104, 0, 1},
+      {8, 3, 330, 104, 0, 1},  {4, 2, 330, 104, 0, 1},  {16, 0, 330, 104, 0, 1},
+      {32, 4, 330, 104, 0, 1}, {64, 0, 330, 104, 0, 1}, {1, 0, 0, 199, -5000, 5000},
+  };
+  ASSERT_EQ(g_calls.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(g_calls[i].ax, want[i].ax);
+    EXPECT_EQ(g_calls[i].bx, want[i].bx);
+    EXPECT_EQ(g_calls[i].cx, want[i].cx);
+    EXPECT_EQ(g_calls[i].dx, want[i].dx);
+    EXPECT_EQ(static_cast<std::int16_t>(g_calls[i].si), want[i].si);
+    EXPECT_EQ(static_cast<std::int16_t>(g_calls[i].di), want[i].di);
+  }
+}
+
+TEST_F(MouseTest, EventMaskFiltersWhatIsReported) {
+  SetMouseDriverPresent(true);
+  Call(0);
+  Call(0x0C, 0x02, 0, Record);  // left presses only
+  MouseMotion(3, 3);
+  MouseButton(0, true);
+  MouseButton(0, false);
+  ASSERT_EQ(g_calls.size(), 1u);
+  EXPECT_EQ(g_calls[0].ax, 2);
+}
+
+TEST_F(MouseTest, MotionCountersAreSignedSinceTheLastReadThenCleared) {
+  SetMouseDriverPresent(true);
+  Call(0);
+  MouseMotion(3, -4);
+  MouseMotion(-10, -2);
+  Registers r = Call(0x0B);
+  EXPECT_EQ(static_cast<std::int16_t>(r.cx), -7);
+  EXPECT_EQ(static_cast<std::int16_t>(r.dx), -6);
+  r = Call(0x0B);
+  EXPECT_EQ(r.cx, 0);
+  EXPECT_EQ(r.dx, 0);
+}
+
+}  // namespace
+}  // namespace milim::platform

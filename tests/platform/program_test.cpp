@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/machine.h"
+#include "platform/platform.h"
+
+namespace milim::platform {
+namespace {
+
+std::vector<int> g_order;
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetMachine();
+    g_order.clear();
+  }
+  void TearDown() override { ResetMachine(); }
+};
+
+TEST_F(ProgramTest, ExitProceduresRunAsAChainAfterHaltAndMayChangeTheCode) {
+  static ExitProcedure saved;
+  // The second procedure registered runs first and hands on to the one it found.
+  ExitProc = [] { g_order.push_back(1); };
+  saved = ExitProc;
+  ExitProc = [] {
+    g_order.push_back(2);
+    ExitProc = saved;
+    ExitCode = 0;  // as the sound shutdown does
+  };
+  const int code = RunProgram([] {
+    g_order.push_back(0);
+    Halt(7);
+    g_order.push_back(99);
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(g_order, (std::vector<int>{0, 2, 1}));
+  EXPECT_EQ(ExitProc, nullptr);
+}
+
+TEST_F(ProgramTest, HaltInsideAnExitProcedureGoesOnWithTheChain) {
+  static ExitProcedure first;
+  ExitProc = [] { g_order.push_back(1); };
+  first = ExitProc;
+  ExitProc = [] {
+    ExitProc = first;
+    Halt(5);
+  };
+  EXPECT_EQ(RunProgram([] {}), 5);
+  EXPECT_EQ(g_order, (std::vector<int>{1}));
+}
+
+TEST_F(ProgramTest, HaltWithInterruptsOffGivesTheLockBack) {
+  RunProgram([] {
+    DisableInterrupts();
+    DisableInterrupts();
+    Halt(1);
+  });
+  EXPECT_EQ(InterruptDepth(), 0);
+  bool other_thread_got_it = false;
+  std::thread t([&] {
+    InterruptsOff off;
+    other_thread_got_it = true;
+  });
+  t.join();
+  EXPECT_TRUE(other_thread_got_it);
+}
+
+TEST_F(ProgramTest, ConsoleDrawsOnTheGraphicsScreenAndReadsALine) {
+  std::uint8_t font[2048] = {};
+  for (int r = 0; r < 8; ++r) font['A' * 8 + r] = 0xF0;  // left half lit
+  SetConsoleFont(font);
+  BiosSetVideoMode(MODE_GRAPHICS_13H);
+  ConsoleWriteLn("A");
+  ConsoleWrite("AA");
+  const std::uint8_t* fb = FrameBuffer();
+  EXPECT_EQ(fb[0], 7);
+  EXPECT_EQ(fb[7 * 320 + 3], 7);
+  EXPECT_EQ(fb[4], 0);
+  EXPECT_EQ(fb[8 * 320 + 8], 7);  // second line, second cell
+  EXPECT_EQ(fb[8 * 320 + 16], 0);
+
+  for (int k : {int{'x'}, int{'y'}, 8, 0, int{'z'}, 13})
+    BiosPushKey(static_cast<std::uint8_t>(k), k == 0 ? 72 : 0);
+  EXPECT_EQ(ConsoleReadLn(), "xz");  // Backspace took 'y'; the extended key gave nothing
+
+  // In the text mode nothing is drawn.
+  BiosSetVideoMode(MODE_TEXT_CO80);
+  ConsoleWrite("A");
+  EXPECT_EQ(FrameBuffer()[0], 0);
+  SetConsoleFont(nullptr);
+}
+
+TEST_F(ProgramTest, ConsoleScrollsAtTheBottom) {
+  std::uint8_t font[2048];
+  std::fill(std::begin(font), std::end(font), 0xFF);
+  SetConsoleFont(font);
+  BiosSetVideoMode(MODE_GRAPHICS_13H);
+  for (int i = 0; i < 25; ++i) ConsoleWriteLn(i == 0 ? "A" : "");
+  // The first line has scrolled off; the last row of cells is blank.
+  EXPECT_EQ(FrameBuffer()[0], 0);
+  EXPECT_EQ(FrameBuffer()[199 * 320], 0);
+  SetConsoleFont(nullptr);
+}
+
+// Only the platform layer talks to SDL.
+TEST(SdlIsolation, NoFileOutsideThePlatformIncludesSdl) {
+  const std::filesystem::path root = MILIM_SOURCE_DIR;
+  const std::regex include_sdl(R"(^\s*#\s*include\s*[<"]SDL)");
+  std::vector<std::string> offenders;
+  int scanned = 0;
+  for (const char* top : {"src", "tests", "tools", "bench", "fuzz"}) {
+    if (!std::filesystem::exists(root / top)) continue;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root / top)) {
+      if (!e.is_regular_file()) continue;
+      const auto ext = e.path().extension().string();
+      if (ext != ".cpp" && ext != ".h" && ext != ".hpp" && ext != ".cc") continue;
+      const auto rel = std::filesystem::relative(e.path(), root).string();
+      if (rel.rfind("src/platform/", 0) == 0) continue;
+      ++scanned;
+      std::ifstream in(e.path());
+      std::string line;
+      while (std::getline(in, line))
+        if (std::regex_search(line, include_sdl)) offenders.push_back(rel);
+    }
+  }
+  EXPECT_GT(scanned, 0);
+  EXPECT_TRUE(offenders.empty()) << offenders.front();
+}
+
+}  // namespace
+}  // namespace milim::platform

@@ -1,0 +1,96 @@
+#include "platform/script.h"
+
+#include <gtest/gtest.h>
+
+namespace milim::platform::script {
+namespace {
+
+using Kind = Command::Kind;
+
+TEST(ScriptParse, ReadsEveryCommand) {
+  const auto parsed = Parse(
+      "# a comment\n"
+      "\n"
+      "key Enter esc Up F11 a Z 7 ? \xD7\x90 \xD7\xAA   # trailing comment\r\n"
+      "type ab \xD7\x91#\n"
+      "wait 250\n"
+      "shot out dir/x.png\n"
+      "mouse -3 12\n"
+      "click\n"
+      "button down\n"
+      "key CtrlBreak\n");
+  ASSERT_TRUE(std::holds_alternative<Script>(parsed)) << std::get<ScriptError>(parsed).message;
+  const Script& s = std::get<Script>(parsed);
+  EXPECT_TRUE(s.uses_mouse);
+  struct Want {
+    Kind kind;
+    int a, b;
+  };
+  const std::vector<Want> want = {
+      {Kind::Key, 13, 0x1C},  {Kind::Key, 27, 1},     {Kind::Key, 0, 72},   {Kind::Key, 0, 133},
+      {Kind::Key, 'a', 0},    {Kind::Key, 'Z', 0},    {Kind::Key, '7', 0},  {Kind::Key, '?', 0},
+      {Kind::Key, 0x80, 0},   {Kind::Key, 0x9A, 0},   {Kind::Key, 'a', 0},  {Kind::Key, 'b', 0},
+      {Kind::Key, ' ', 0x39}, {Kind::Key, 0x81, 0},   {Kind::Key, '#', 0},  {Kind::Wait, 250, 0},
+      {Kind::Shot, 0, 0},     {Kind::Mouse, -3, 12},  {Kind::Button, 1, 0}, {Kind::Button, 0, 0},
+      {Kind::Button, 1, 0},   {Kind::CtrlBreak, 0, 0}};
+  ASSERT_EQ(s.commands.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    const Command& c = s.commands[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(c.kind, want[i].kind);
+    switch (c.kind) {
+      case Kind::Key:
+        EXPECT_EQ(c.ascii, want[i].a);
+        EXPECT_EQ(c.scan, want[i].b);
+        break;
+      case Kind::Wait:
+        EXPECT_EQ(c.ms, static_cast<std::uint32_t>(want[i].a));
+        break;
+      case Kind::Mouse:
+        EXPECT_EQ(c.dx, want[i].a);
+        EXPECT_EQ(c.dy, want[i].b);
+        break;
+      case Kind::Button:
+        EXPECT_EQ(c.down, want[i].a == 1);
+        break;
+      default:
+        break;
+    }
+  }
+  EXPECT_EQ(s.commands[16].file, "out dir/x.png");
+  EXPECT_EQ(s.commands[0].line, 3);
+  EXPECT_EQ(s.commands[15].line, 5);
+}
+
+TEST(ScriptParse, KeysOnlyScriptHasNoMouse) {
+  const auto parsed = Parse("key 1\nwait 5\n");
+  ASSERT_TRUE(std::holds_alternative<Script>(parsed));
+  EXPECT_FALSE(std::get<Script>(parsed).uses_mouse);
+}
+
+TEST(ScriptParse, BadLinesAreReportedWithTheirNumber) {
+  const struct {
+    const char* text;
+    int line;
+  } cases[] = {
+      {"jump 3\n", 1},       {"key Enter\n\n# c\nkey Entr\n", 4},
+      {"key\n", 1},          {"key ab\n", 1},
+      {"key \xC3\xA9\n", 1},  // a letter no key of ours gives
+      {"wait\n", 1},         {"wait -1\n", 1},
+      {"wait 10ms\n", 1},    {"wait 1 2\n", 1},
+      {"key 1\nshot\n", 2},  {"mouse 1\n", 1},
+      {"mouse 1 x\n", 1},    {"mouse 40000 0\n", 1},
+      {"click now\n", 1},    {"button left\n", 1},
+      {"type\n", 1},         {"key 1\ntype \xE2\x82\xAC\n", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto parsed = Parse(c.text);
+    ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed));
+    EXPECT_EQ(std::get<ScriptError>(parsed).line, c.line);
+    EXPECT_FALSE(std::get<ScriptError>(parsed).message.empty());
+  }
+}
+
+}  // namespace
+}  // namespace milim::platform::script

@@ -1,0 +1,39 @@
+// The three jobs of milim-author, usable without the command line (the tests call them).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "diagnostics.h"
+#include "exercise.h"
+
+namespace milim::author {
+
+// Builds the bytes of an exercise file from the text of a source file. `out_name` is the name
+// the file will have: when it is one of the game's names, the source's kind must match it.
+// nullopt when an error was reported.
+std::optional<std::string> BuildExercise(std::string_view source,
+                                         const std::filesystem::path& out_name, Diagnostics& diag);
+
+// Turns an exercise file back into a source. Problems of the file are reported, and so is every
+// line that building the source would not give back byte for byte (a warning).
+std::string ExtractExercise(std::string_view bytes, Kind kind, std::string_view origin,
+                            Diagnostics& diag);
+
+// Checks one exercise file: line ends, screens, mark lines, lengths, blanks and odd words.
+void CheckExerciseFile(std::string_view bytes, Kind kind, Diagnostics& diag);
+
+// Checks every exercise file and picture file of a folder; the problems go to `report`, one
+// per line. Returns false when the folder cannot be read.
+bool CheckDirectory(const std::filesystem::path& dir, std::vector<Diagnostic>& report);
+
+// The command line: "build SOURCE OUT", "extract FILE SOURCE [--kind K]", "check DIR".
+// Returns the exit code: 0 done, 1 problems found, 2 wrong use or a file that cannot be read or
+// written.
+int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace milim::author

@@ -1,0 +1,67 @@
+#include "bidi.h"
+
+#include <fribidi.h>
+
+#include <vector>
+
+namespace milim::author {
+
+namespace {
+
+struct Reordered {
+  std::string chars;
+  std::string marks;
+};
+
+// Lays out code page 862 characters (and their codes) as a right-to-left paragraph shows them.
+Reordered Reorder(std::string_view chars, std::string_view marks) {
+  const auto n = static_cast<FriBidiStrIndex>(chars.size());
+  Reordered out{std::string(chars.size(), ' '), std::string(chars.size(), kNoMark)};
+  if (n == 0) return out;
+  std::vector<FriBidiChar> logical(chars.size());
+  for (std::size_t i = 0; i < chars.size(); ++i)
+    logical[i] = FromCp862(static_cast<unsigned char>(chars[i]));
+  std::vector<FriBidiChar> visual(chars.size() + 1);
+  std::vector<FriBidiStrIndex> to_visual(chars.size());
+  FriBidiParType base = FRIBIDI_PAR_RTL;
+  fribidi_log2vis(logical.data(), n, &base, visual.data(), to_visual.data(), nullptr, nullptr);
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const auto v = static_cast<std::size_t>(to_visual[i]);
+    const std::optional<unsigned char> b = ToCp862(visual[v]);
+    // A mirrored glyph outside the code page keeps the character as it was.
+    out.chars[v] = b ? static_cast<char>(*b) : chars[i];
+    if (i < marks.size()) out.marks[v] = marks[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+StoredText ToDisplayOrder(const LogicalText& text) {
+  Reordered r = Reorder(text.chars, text.marks);
+  return {std::move(r.chars), std::move(r.marks) + ';', 0};
+}
+
+LogicalText ToReadingOrder(std::string_view display_text, std::string_view codes) {
+  Reordered r = Reorder(display_text, codes);
+  return {std::move(r.chars), std::move(r.marks)};
+}
+
+std::string CodesUnderText(const StoredText& stored) {
+  const int n = static_cast<int>(stored.text.size());
+  const int len = static_cast<int>(stored.marks.size());
+  std::string codes(stored.text.size(), static_cast<char>(kNoMark));
+  for (int i = 1; i <= len && i <= 40; ++i) {
+    const char c = stored.marks[static_cast<std::size_t>(i - 1)];
+    if (c == ';') break;
+    const int j = i + n + 1 - len;  // the character whose cell the game draws code i in
+    if (j >= 1 && j <= n) codes[static_cast<std::size_t>(j - 1)] = c;
+  }
+  return codes;
+}
+
+std::string Readable(const StoredText& stored) {
+  return EncodeUtf8(DecodeToSource(ToReadingOrder(stored.text, CodesUnderText(stored))));
+}
+
+}  // namespace milim::author

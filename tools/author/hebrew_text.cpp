@@ -1,0 +1,377 @@
+#include "hebrew_text.h"
+
+#include <array>
+#include <cstdio>
+#include <vector>
+
+namespace milim::author {
+
+// --- UTF-8 --------------------------------------------------------------------------------------
+
+std::optional<std::u32string> DecodeUtf8(std::string_view s) {
+  std::u32string out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    char32_t cp = 0;
+    std::size_t extra = 0;
+    if (b < 0x80) {
+      cp = b;
+    } else if ((b & 0xE0) == 0xC0) {
+      cp = b & 0x1F;
+      extra = 1;
+    } else if ((b & 0xF0) == 0xE0) {
+      cp = b & 0x0F;
+      extra = 2;
+    } else if ((b & 0xF8) == 0xF0) {
+      cp = b & 0x07;
+      extra = 3;
+    } else {
+      return std::nullopt;
+    }
+    if (i + extra >= s.size() && extra > 0) return std::nullopt;
+    for (std::size_t k = 1; k <= extra; ++k) {
+      const auto c = static_cast<unsigned char>(s[i + k]);
+      if ((c & 0xC0) != 0x80) return std::nullopt;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+    out.push_back(cp);
+    i += 1 + extra;
+  }
+  return out;
+}
+
+std::string EncodeUtf8(std::u32string_view s) {
+  std::string out;
+  for (char32_t cp : s) {
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return out;
+}
+
+// --- Code page 862 ------------------------------------------------------------------------------
+
+namespace {
+
+// The upper half of code page 862: the Hebrew letters, then the characters it shares with 437.
+constexpr std::array<char32_t, 128> kCp862High = {
+    0x05D0, 0x05D1, 0x05D2, 0x05D3, 0x05D4, 0x05D5, 0x05D6, 0x05D7, 0x05D8, 0x05D9, 0x05DA, 0x05DB,
+    0x05DC, 0x05DD, 0x05DE, 0x05DF, 0x05E0, 0x05E1, 0x05E2, 0x05E3, 0x05E4, 0x05E5, 0x05E6, 0x05E7,
+    0x05E8, 0x05E9, 0x05EA, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
+    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
+    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
+    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4,
+    0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+}  // namespace
+
+std::optional<unsigned char> ToCp862(char32_t cp) {
+  if (cp < 0x80) return static_cast<unsigned char>(cp);
+  for (std::size_t i = 0; i < kCp862High.size(); ++i)
+    if (kCp862High[i] == cp) return static_cast<unsigned char>(0x80 + i);
+  return std::nullopt;
+}
+
+char32_t FromCp862(unsigned char b) {
+  return b < 0x80 ? b : kCp862High[b - 0x80];
+}
+
+// --- Mark codes
+// -----------------------------------------------------------------------------------
+
+namespace {
+
+struct CodePair {
+  Vowel vowel;
+  unsigned char plain;        // 0: no code without dagesh
+  unsigned char with_dagesh;  // the code that adds the dagesh dot
+};
+
+constexpr CodePair kCodes[] = {
+    {Vowel::kHiriq, 0x87, 0x8B},       // ח, כ
+    {Vowel::kTsere, 0x96, 0x98},       // צ, ר
+    {Vowel::kSegol, 0x91, 0x82},       // ס, ג
+    {Vowel::kSheva, 0x80, 0x8C},       // א, ל
+    {Vowel::kPatah, 0x94, 0x9A},       // פ, ת
+    {Vowel::kQamats, 0x97, 0x8E},      // ק, מ
+    {Vowel::kHatafPatah, 0x90, 0x92},  // נ, ע
+    {Vowel::kQubuts, 0, 0x81},         // ב (ד draws the same)
+    {Vowel::kHolam, 0x85, 0x84},       // ו, ה
+};
+constexpr unsigned char kShurukCode = 0x99;     // ש
+constexpr unsigned char kQubutsAltCode = 0x83;  // ד
+
+}  // namespace
+
+std::optional<unsigned char> MarkCode(Pointing p, bool on_vav) {
+  if (p.vowel == Vowel::kNone) {
+    if (!p.dagesh) return kNoMark;
+    if (on_vav) return kShurukCode;
+    return std::nullopt;
+  }
+  for (const CodePair& c : kCodes) {
+    if (c.vowel != p.vowel) continue;
+    const unsigned char code = p.dagesh ? c.with_dagesh : c.plain;
+    if (code == 0) return std::nullopt;
+    return code;
+  }
+  return std::nullopt;
+}
+
+std::optional<Pointing> PointingOfCode(unsigned char code) {
+  if (code == kShurukCode) return Pointing{Vowel::kNone, true};
+  if (code == kQubutsAltCode) return Pointing{Vowel::kQubuts, true};
+  for (const CodePair& c : kCodes) {
+    if (c.plain != 0 && code == c.plain) return Pointing{c.vowel, false};
+    if (code == c.with_dagesh) return Pointing{c.vowel, true};
+  }
+  return std::nullopt;
+}
+
+// --- Source texts --------------------------------------------------------------------------------
+
+namespace {
+
+constexpr char32_t kDagesh = 0x05BC;
+
+enum class PointClass { kNotAPoint, kVowel, kDagesh, kSilent, kDroppedWithWarning, kRefused };
+
+struct PointInfo {
+  PointClass cls;
+  Vowel vowel;
+  const char* name;
+};
+
+PointInfo ClassifyPoint(char32_t cp) {
+  switch (cp) {
+    case 0x05B0:
+      return {PointClass::kVowel, Vowel::kSheva, "sheva"};
+    case 0x05B1:
+      return {PointClass::kRefused, Vowel::kNone, "hataf segol"};
+    case 0x05B2:
+      return {PointClass::kVowel, Vowel::kHatafPatah, "hataf patah"};
+    case 0x05B3:
+      return {PointClass::kRefused, Vowel::kNone, "hataf qamats"};
+    case 0x05B4:
+      return {PointClass::kVowel, Vowel::kHiriq, "hiriq"};
+    case 0x05B5:
+      return {PointClass::kVowel, Vowel::kTsere, "tsere"};
+    case 0x05B6:
+      return {PointClass::kVowel, Vowel::kSegol, "segol"};
+    case 0x05B7:
+      return {PointClass::kVowel, Vowel::kPatah, "patah"};
+    case 0x05B8:
+      return {PointClass::kVowel, Vowel::kQamats, "qamats"};
+    case 0x05C7:
+      return {PointClass::kVowel, Vowel::kQamats, "qamats qatan"};
+    case 0x05B9:
+      return {PointClass::kVowel, Vowel::kHolam, "holam"};
+    case 0x05BA:
+      return {PointClass::kVowel, Vowel::kHolam, "holam"};
+    case 0x05BB:
+      return {PointClass::kVowel, Vowel::kQubuts, "qubuts"};
+    case kDagesh:
+      return {PointClass::kDagesh, Vowel::kNone, "dagesh"};
+    case 0x05BD:
+      return {PointClass::kSilent, Vowel::kNone, "meteg"};
+    case 0x05C1:
+      return {PointClass::kSilent, Vowel::kNone, "shin dot"};
+    case 0x05C2:
+      return {PointClass::kSilent, Vowel::kNone, "sin dot"};
+    case 0x05BF:
+      return {PointClass::kDroppedWithWarning, Vowel::kNone, "rafe"};
+    case 0x05C4:
+      return {PointClass::kDroppedWithWarning, Vowel::kNone, "upper dot"};
+    case 0x05C5:
+      return {PointClass::kDroppedWithWarning, Vowel::kNone, "lower dot"};
+    default:
+      break;
+  }
+  if (cp >= 0x0591 && cp <= 0x05AF)
+    return {PointClass::kDroppedWithWarning, Vowel::kNone, "cantillation mark"};
+  if ((cp >= 0x0300 && cp <= 0x036F) || cp == 0xFB1E)
+    return {PointClass::kRefused, Vowel::kNone, "combining mark"};
+  return {PointClass::kNotAPoint, Vowel::kNone, ""};
+}
+
+// Hebrew punctuation the code page lacks, stored as the ASCII characters that look alike.
+char32_t PunctuationStandIn(char32_t cp) {
+  switch (cp) {
+    case 0x05BE:
+      return U'-';  // maqaf
+    case 0x05F3:
+      return U'\'';  // geresh
+    case 0x05F4:
+      return U'"';  // gershayim
+    default:
+      return cp;
+  }
+}
+
+std::string Quoted(std::u32string_view text) {
+  return "\"" + EncodeUtf8(text) + "\"";
+}
+
+std::string CodePointName(char32_t cp) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
+  return buf;
+}
+
+struct Letter {
+  char32_t base = 0;
+  std::vector<PointInfo> points;
+};
+
+}  // namespace
+
+LogicalText EncodeSourceText(std::u32string_view text, int line, Diagnostics& diag) {
+  const std::string where = "in " + Quoted(text) + ": ";
+  std::vector<Letter> letters;
+  bool stray_reported = false;
+  for (char32_t cp : text) {
+    const PointInfo info = ClassifyPoint(cp);
+    if (info.cls == PointClass::kNotAPoint) {
+      letters.push_back({PunctuationStandIn(cp), {}});
+      continue;
+    }
+    if (letters.empty()) {
+      if (!stray_reported)
+        diag.Error(line, where + std::string(info.name) + " stands on no letter");
+      stray_reported = true;
+      continue;
+    }
+    letters.back().points.push_back(info);
+  }
+
+  LogicalText out;
+  for (const Letter& l : letters) {
+    const std::optional<unsigned char> ch = ToCp862(l.base);
+    if (!ch) {
+      diag.Error(line, where + "the character " + EncodeUtf8(std::u32string(1, l.base)) + " (" +
+                           CodePointName(l.base) + ") cannot be stored");
+      continue;
+    }
+    const std::string letter = EncodeUtf8(std::u32string(1, l.base));
+    Pointing p;
+    bool drawable = true;
+    Vowel first_vowel = Vowel::kNone;
+    for (const PointInfo& info : l.points) {
+      switch (info.cls) {
+        case PointClass::kVowel:
+          if (first_vowel != Vowel::kNone && first_vowel != info.vowel) {
+            diag.Error(line, where + "two vowels on " + letter + "; the game draws one per letter");
+            drawable = false;
+          }
+          first_vowel = info.vowel;
+          p.vowel = info.vowel;
+          break;
+        case PointClass::kDagesh:
+          p.dagesh = true;
+          break;
+        case PointClass::kSilent:
+          break;
+        case PointClass::kDroppedWithWarning:
+          diag.Warning(line, where + std::string(info.name) + " on " + letter +
+                                 " cannot be drawn and is left out");
+          break;
+        case PointClass::kRefused:
+          diag.Error(line, where + std::string(info.name) + " on " + letter +
+                               " cannot be stored; change the pointing or the word");
+          drawable = false;
+          break;
+        case PointClass::kNotAPoint:
+          break;
+      }
+    }
+    const bool has_points = p.vowel != Vowel::kNone || p.dagesh;
+    if (has_points && !IsHebrewLetter(*ch)) {
+      diag.Error(line, where + "a vowel point stands on " + letter + ", which is not a letter");
+      drawable = false;
+    }
+    unsigned char code = kNoMark;
+    if (drawable && has_points) {
+      const std::optional<unsigned char> c = MarkCode(p, *ch == kCp862Vav);
+      if (c) {
+        code = *c;
+      } else if (p.vowel == Vowel::kQubuts) {
+        diag.Error(line, where + "qubuts without dagesh on " + letter +
+                             " cannot be stored (the game draws qubuts only with a dagesh)");
+      } else {
+        diag.Warning(line, where + "dagesh on " + letter +
+                               " without a vowel cannot be drawn and is left out");
+      }
+    }
+    out.chars += static_cast<char>(*ch);
+    out.marks += static_cast<char>(code);
+  }
+  return out;
+}
+
+std::u32string DecodeToSource(const LogicalText& text) {
+  std::u32string out;
+  for (std::size_t i = 0; i < text.chars.size(); ++i) {
+    const auto ch = static_cast<unsigned char>(text.chars[i]);
+    out += FromCp862(ch);
+    if (!IsHebrewLetter(ch) || i >= text.marks.size()) continue;
+    const std::optional<Pointing> p = PointingOfCode(static_cast<unsigned char>(text.marks[i]));
+    if (!p) continue;
+    // Canonical order: the vowel before the dagesh.
+    switch (p->vowel) {
+      case Vowel::kNone:
+        break;
+      case Vowel::kSheva:
+        out += U'\u05B0';
+        break;
+      case Vowel::kHatafPatah:
+        out += U'\u05B2';
+        break;
+      case Vowel::kHiriq:
+        out += U'\u05B4';
+        break;
+      case Vowel::kTsere:
+        out += U'\u05B5';
+        break;
+      case Vowel::kSegol:
+        out += U'\u05B6';
+        break;
+      case Vowel::kPatah:
+        out += U'\u05B7';
+        break;
+      case Vowel::kQamats:
+        out += U'\u05B8';
+        break;
+      case Vowel::kHolam:
+        out += U'\u05B9';
+        break;
+      case Vowel::kQubuts:
+        out += U'\u05BB';
+        break;
+    }
+    if (p->dagesh) out += kDagesh;
+  }
+  return out;
+}
+
+}  // namespace milim::author

@@ -1,0 +1,179 @@
+#include "layout_rules.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace milim::author {
+
+namespace {
+
+std::string Quoted(const StoredText& t) {
+  return "\"" + Readable(t) + "\"";
+}
+
+int Length(const StoredText& t) {
+  return static_cast<int>(t.text.size());
+}
+
+void CheckLength(const StoredText& t, int max, const char* what, Diagnostics& diag) {
+  if (t.line == 0) return;
+  if (t.text.empty()) {
+    diag.Error(t.line, std::string(what) + " is empty");
+    return;
+  }
+  if (Length(t) > max) {
+    diag.Error(t.line, std::string(what) + " " + Quoted(t) + " has " + std::to_string(Length(t)) +
+                           " characters; at most " + std::to_string(max) + " fit");
+  }
+}
+
+void CheckCharacters(const StoredText& t, Diagnostics& diag) {
+  for (char c : t.text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "%02Xh", b);
+      diag.Error(t.line, "control character " + std::string(buf) + " in the text");
+      return;
+    }
+  }
+}
+
+// The runs of underscores in a stored text: (first index, length).
+std::vector<std::pair<std::size_t, std::size_t>> Blanks(const std::string& text) {
+  std::vector<std::pair<std::size_t, std::size_t>> runs;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] != '_') {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < text.size() && text[j] == '_') ++j;
+    runs.emplace_back(i, j - i);
+    i = j;
+  }
+  return runs;
+}
+
+std::vector<std::string> SplitOnSpaces(const std::string& text) {
+  std::vector<std::string> words;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t sp = text.find(' ', start);
+    words.push_back(text.substr(start, sp == std::string::npos ? std::string::npos : sp - start));
+    if (sp == std::string::npos) break;
+    start = sp + 1;
+  }
+  return words;
+}
+
+void CheckSentence(const Entry& e, Diagnostics& diag) {
+  CheckLength(e.base, kMaxSentence, "sentence", diag);
+  CheckLength(e.fit, kMaxAnswer, "answer", diag);
+  if (e.base.line == 0) return;
+  const auto blanks = Blanks(e.base.text);
+  if (blanks.empty()) {
+    diag.Error(e.base.line, "sentence " + Quoted(e.base) + " has no blank (a run of \"_\")");
+  } else if (blanks.size() > 1) {
+    diag.Error(e.base.line, "sentence " + Quoted(e.base) + " has " + std::to_string(blanks.size()) +
+                                " blanks; it needs exactly one");
+  } else if (e.fit.line != 0 && e.fit.text.size() > blanks[0].second) {
+    diag.Error(e.fit.line, "answer " + Quoted(e.fit) + " has " + std::to_string(Length(e.fit)) +
+                               " characters but its blank only " +
+                               std::to_string(blanks[0].second));
+  }
+}
+
+void CheckRow(const Entry& e, Diagnostics& diag) {
+  CheckLength(e.base, kMaxRow, "row", diag);
+  if (e.base.line == 0 || e.base.text.empty()) return;
+  const std::vector<std::string> words = SplitOnSpaces(e.base.text);
+  const bool bad_spacing =
+      std::any_of(words.begin(), words.end(), [](const std::string& w) { return w.empty(); });
+  if (bad_spacing) {
+    diag.Error(e.base.line, "row " + Quoted(e.base) +
+                                " must have its words separated by single spaces, with none at "
+                                "its ends");
+  } else if (words.size() != 5) {
+    diag.Error(e.base.line, "row " + Quoted(e.base) + " has " + std::to_string(words.size()) +
+                                " words; it needs 5");
+  }
+  if (e.fit.line == 0) return;
+  if (e.fit.text.empty()) {
+    diag.Error(e.fit.line, "the odd word is empty; every word of the row would count as right");
+    return;
+  }
+  const auto count = std::count(words.begin(), words.end(), e.fit.text);
+  if (count == 0) {
+    diag.Error(e.fit.line, "the odd word " + Quoted(e.fit) + " is not one of the words of its row");
+  } else if (count > 1) {
+    diag.Error(e.fit.line, "the odd word " + Quoted(e.fit) + " stands " + std::to_string(count) +
+                               " times in its row");
+  }
+}
+
+}  // namespace
+
+void CheckMarks(const StoredText& t, Diagnostics& diag) {
+  if (t.line == 0 || t.missing_marks) return;
+  const int line = t.line + 1;
+  const std::size_t semi = t.marks.find(';');
+  if (semi == std::string::npos) {
+    diag.Error(line, "mark line has no \";\"");
+    return;
+  }
+  if (semi + 1 != t.marks.size()) {
+    diag.Error(line, "mark line has " + std::to_string(t.marks.size() - semi - 1) +
+                         " characters after \";\"; they shift every mark to the left");
+    return;
+  }
+  if (semi != t.text.size()) {
+    diag.Error(line, "mark line has " + std::to_string(semi) + " codes for a text of " +
+                         std::to_string(t.text.size()) + " characters");
+    return;
+  }
+  for (std::size_t i = 0; i < semi; ++i) {
+    const auto code = static_cast<unsigned char>(t.marks[i]);
+    if (PointingOfCode(code) && !IsHebrewLetter(static_cast<unsigned char>(t.text[i]))) {
+      diag.Error(line, "mark code at position " + std::to_string(i + 1) +
+                           " stands under a character that is not a letter");
+      return;
+    }
+  }
+}
+
+void CheckScreen(Kind kind, const Screen& screen, Diagnostics& diag) {
+  for (const Entry& e : screen.entries) {
+    CheckCharacters(e.base, diag);
+    CheckCharacters(e.fit, diag);
+    CheckMarks(e.base, diag);
+    CheckMarks(e.fit, diag);
+    switch (kind) {
+      case Kind::kSentences:
+        CheckSentence(e, diag);
+        break;
+      case Kind::kOddWordOut:
+        CheckRow(e, diag);
+        break;
+      default:
+        CheckLength(e.base, kMaxItemWord, "item word", diag);
+        CheckLength(e.fit, kMaxAnswer, "answer", diag);
+        break;
+    }
+  }
+  for (const StoredText& x : screen.extras) {
+    CheckCharacters(x, diag);
+    CheckMarks(x, diag);
+    CheckLength(x, kMaxAnswer, "bank word", diag);
+    if (x.line == 0) continue;
+    for (std::size_t k = 0; k < screen.entries.size(); ++k) {
+      if (screen.entries[k].fit.line != 0 && screen.entries[k].fit.text == x.text) {
+        diag.Warning(x.line, "bank word " + Quoted(x) + " is spelled like the answer of item " +
+                                 std::to_string(k + 1) + " and counts as its answer");
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace milim::author

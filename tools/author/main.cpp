@@ -1,0 +1,11 @@
+// milim-author: exercise files from their teacher-written sources, and back.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "author.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return milim::author::RunAuthor(args, std::cout, std::cerr);
+}
