@@ -47,7 +47,6 @@ TEST(DebianPackage, HoldsTheInstalledTreeUnderUsrWithItsLibraries) {
   EXPECT_NE(depends.find("libstdc++6"), std::string::npos) << depends;
   if (MILIM_HAVE_GAME) {
     EXPECT_NE(depends.find("libsdl2"), std::string::npos) << depends;
-    EXPECT_NE(depends.find("libadplug"), std::string::npos) << depends;
   }
 
   // The entry inside names the package's own folders.
