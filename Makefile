@@ -14,7 +14,7 @@ build: deps
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	cd data && ../$(BUILD_DIR)/milim
+	cd data && ../$(BUILD_DIR)/src/app/milim
 
 test: deps test-release test-sanitize
 
