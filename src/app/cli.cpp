@@ -30,7 +30,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
 
   const std::string sound_group = "Sound";
   app.add_option("--sound", sound,
-                 "Melody on the FM card (the default), on the PC speaker, or no sound")
+                 "Melody on the FM card (the default), on the PC speaker, or none")
       ->option_text("fm|speaker|off")
       ->check(CLI::IsMember({"fm", "speaker", "off"}))
       ->group(sound_group);

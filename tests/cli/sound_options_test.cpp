@@ -124,10 +124,13 @@ TEST_F(SoundOptions, VoicePlaysAClipAfterAnAnswer) {
   const double clip_seconds = CLIP_BYTES * 8.0 / KOL_SAMPLE_RATE;
 
   // Without clip files the switch changes nothing: a missing clip plays nothing.
+  for (int clip = 2; clip <= 6; ++clip)
+    std::filesystem::remove(dir_ / ("vt" + std::to_string(clip) + ".dts"));
   const Wav plain = Record(ANSWER_SCRIPT, "", 3);
   const Wav no_files = Record(ANSWER_SCRIPT, "--voice", 3);
   EXPECT_EQ(no_files.samples.size(), plain.samples.size());
 
+  // Clips of one length, so that whichever the answer asks for, the run grows by it.
   for (int clip = 2; clip <= 6; ++clip)
     std::ofstream(dir_ / ("vt" + std::to_string(clip) + ".dts"), std::ios::binary)
         << std::string(CLIP_BYTES, '\x0F');
