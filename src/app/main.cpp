@@ -82,10 +82,12 @@ int main(int argc, char** argv) {
 
   int code = platform::RunProgram(Body);
   if (o.headless) {
-    platform::FinishHeadless();
+    const bool written = platform::FinishHeadless();
     // A script that ran out while the program waited must not pass for a finished run, even
     // though the exit procedures end the program as a normal exit.
     if (g_body_end == app::EXIT_SCRIPT_DONE) code = app::EXIT_SCRIPT_DONE;
+    // Nor may a run whose shots or recording are missing.
+    if (!written) code = app::EXIT_WRITE_FAILED;
   }
   return code;
 }

@@ -2,6 +2,7 @@
 // else; every bad command line ends with one line on standard error and exit code 2.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -173,6 +174,31 @@ TEST(ProgramCommandLine, UnknownOptionAndOutOfRangeValueEndTheProgramWithCode2) 
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out;
   }
+  std::filesystem::remove_all(dir);
+}
+
+// A run whose shot or recording cannot be written does not end as a success.
+TEST(ProgramCommandLine, AShotOrRecordingThatCannotBeWrittenEndsWithCode4) {
+  const auto dir = cli_test::FreshDir(false);
+  std::ofstream(dir / "shot.script") << "shot no-such-folder/title.png\n";
+  std::ofstream(dir / "plain.script") << "shot title.png\n";
+  struct Case {
+    const char* args;
+    int code;
+  };
+  for (const Case& c : {
+           Case{"--headless --script shot.script --data-dir .", EXIT_WRITE_FAILED},
+           Case{"--headless --script plain.script --data-dir . --record-audio no-such-folder/a.wav",
+                EXIT_WRITE_FAILED},
+           Case{"--headless --script plain.script --data-dir . --record-audio a.wav",
+                EXIT_SCRIPT_DONE},
+       }) {
+    SCOPED_TRACE(c.args);
+    const e2e::RunResult r = e2e::RunMilim(dir, c.args);
+    EXPECT_EQ(r.exit_code, c.code) << r.err;
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir / "title.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "a.wav"));
   std::filesystem::remove_all(dir);
 }
 
