@@ -2,9 +2,11 @@
 JOBS ?= $(shell nproc)
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
+FUZZ_DIR ?= build-fuzz
+FUZZ_MINUTES ?= 30
 CMAKE_FLAGS ?= -DMILIM_WERROR=ON
 
-.PHONY: deps build run test test-release test-sanitize bench install clean
+.PHONY: deps build run test test-release test-sanitize test-fuzz fuzz-build fuzz-long bench install clean
 
 deps:
 	@scripts/install-deps.sh
@@ -16,7 +18,7 @@ build: deps
 run: build
 	cd data && ../$(BUILD_DIR)/milim
 
-test: deps test-release test-sanitize
+test: deps test-release test-sanitize test-fuzz
 
 test-release: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
@@ -27,6 +29,19 @@ test-sanitize: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 
+# The fuzz targets, built with clang into a folder of their own (only they and what they link),
+# each run briefly over its seed corpus.
+fuzz-build: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMILIM_FUZZ=ON $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_DIR) --target milim_fuzzers -j $(JOBS)
+
+test-fuzz: fuzz-build
+	ctest --test-dir $(FUZZ_DIR) -L fuzz --output-on-failure -j $(JOBS)
+
+# Every fuzz target for FUZZ_MINUTES minutes (default 30), all at once.
+fuzz-long: fuzz-build
+	scripts/fuzz.sh -m $(FUZZ_MINUTES) -b $(FUZZ_DIR)
+
 bench: build
 	$(BUILD_DIR)/bench/milim_bench
 
@@ -34,4 +49,4 @@ install: build
 	cmake --install $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
