@@ -1,6 +1,7 @@
 // The benchmark program: runs every registered benchmark, shows the usual table, then prints
 // the ratio of each registered pair (ratio.h).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -32,6 +33,8 @@ namespace {
 // The console table, plus the time per iteration of each run for the ratios.
 class CollectingReporter : public benchmark::ConsoleReporter {
  public:
+  explicit CollectingReporter(OutputOptions options) : ConsoleReporter(options) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
@@ -63,7 +66,10 @@ class CollectingReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  milim::bench::CollectingReporter reporter;
+  // Colours only on a terminal, so that a log or a pipe gets plain text.
+  milim::bench::CollectingReporter reporter(isatty(fileno(stdout))
+                                                ? benchmark::ConsoleReporter::OO_ColorTabular
+                                                : benchmark::ConsoleReporter::OO_Tabular);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios();
   benchmark::Shutdown();

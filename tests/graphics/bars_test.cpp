@@ -87,6 +87,41 @@ TEST_F(BarsTest, BarCombinesUnderTheWriteMode) {
   }
 }
 
+TEST_F(BarsTest, PatternedBarsMatchTheirPatternUnderEveryMode) {
+  // Full-width and partial bars, plain and patterned: each pixel from its own pattern bit.
+  struct Case {
+    std::uint16_t style, mode;
+    std::int16_t x0, x1;
+  };
+  for (const Case& c : {Case{LINEFILL, NORMAL_PUT, 0, 319}, Case{SOLIDFILL, NORMAL_PUT, 0, 319},
+                        Case{SLASHFILL, XOR_PUT, 5, 30}, Case{XHATCHFILL, OR_PUT, 0, 319},
+                        Case{INTERLEAVEFILL, AND_PUT, 7, 300}, Case{WIDEDOTFILL, NOT_PUT, 1, 17},
+                        Case{EMPTYFILL, GAME_PUT, 0, 319}, Case{CLOSEDOTFILL, GAME_PUT, 2, 40}}) {
+    for (int i = 0; i < platform::FRAME_BYTES; ++i) Frame()[i] = static_cast<std::uint8_t>(i * 13);
+    SETWRITEMODE(c.mode);
+    SETBKCOLOR(c.mode == GAME_PUT ? 0 : 0x21);
+    SETFILLSTYLE(c.style, 0x9C);
+    BAR(c.x0, 10, c.x1, 20);
+    for (int y = 9; y <= 21; ++y)
+      for (int x = 0; x < 320; ++x) {
+        const std::uint8_t p = static_cast<std::uint8_t>((y * 320 + x) * 13);
+        std::uint8_t expected = p;
+        if (y >= 10 && y <= 20 && x >= c.x0 && x <= c.x1) {
+          const bool set = (FILL_PATTERN_TABLE[c.style][(y + 1) % 8] >> (x % 8)) & 1;
+          const std::uint8_t col = set ? 0x9C : GRAPH256.BKCOLOR;
+          const std::uint8_t by_mode[] = {col,
+                                          static_cast<std::uint8_t>(p ^ col),
+                                          static_cast<std::uint8_t>(p | col),
+                                          static_cast<std::uint8_t>(p & col),
+                                          static_cast<std::uint8_t>(~col),
+                                          col == 0 ? p : col};
+          expected = by_mode[c.mode];
+        }
+        ASSERT_EQ(At(x, y), expected) << "style " << c.style << " at " << x << "," << y;
+      }
+  }
+}
+
 TEST_F(BarsTest, BarsFollowTheViewportOriginAndClipRectangle) {
   GRAPH256.VIEW_X0 = 100;
   GRAPH256.VIEW_Y0 = 50;

@@ -99,6 +99,31 @@ TEST_F(ImagesTest, PutModesCombineEachImageByte) {
   }
 }
 
+TEST_F(ImagesTest, EveryModeCombinesEachByteOfAWideRow) {
+  // 21 bytes a row: whole eight-byte words and a tail, zeros and high bytes among them.
+  constexpr int kW = 21;
+  auto block = Block(kW, 2, 0);
+  for (int i = 0; i < kW * 2; ++i)
+    block[static_cast<std::size_t>(4 + i)] =
+        static_cast<std::uint8_t>(i % 3 == 0 ? 0 : i * 37 + 0x80);
+  const auto screen_byte = [](int i) { return static_cast<std::uint8_t>(i * 11 + 5); };
+  for (const std::uint16_t mode : {NORMAL_PUT, XOR_PUT, OR_PUT, AND_PUT, NOT_PUT, GAME_PUT}) {
+    for (int i = 0; i < kW * 2; ++i) Frame()[(50 + i / kW) * 320 + 3 + i % kW] = screen_byte(i);
+    PUTIMAGE(3, 50, block.data(), mode);
+    for (int i = 0; i < kW * 2; ++i) {
+      const std::uint8_t p = screen_byte(i);
+      const std::uint8_t c = block[static_cast<std::size_t>(4 + i)];
+      const std::uint8_t expected[] = {c,
+                                       static_cast<std::uint8_t>(p ^ c),
+                                       static_cast<std::uint8_t>(p | c),
+                                       static_cast<std::uint8_t>(p & c),
+                                       static_cast<std::uint8_t>(~c),
+                                       c == 0 ? p : c};
+      EXPECT_EQ(At(3 + i % kW, 50 + i / kW), expected[mode]) << "mode " << mode << " byte " << i;
+    }
+  }
+}
+
 TEST_F(ImagesTest, GamePutKeepsTheScreenUnderColourZero) {
   Fill(8);
   auto block = Block(4, 1, 0);

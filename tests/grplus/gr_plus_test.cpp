@@ -33,10 +33,10 @@ TEST_F(GrPlusTest, InitPaletteLoadsTheProgramColours) {
     int entry;
     ONE_PALETTE_REG rgb;
   };
-  for (const Case& c : {Case{1, {0, 0, 28}}, Case{14, {56, 56, 9}}, Case{16, {7, 3, 3}},
-                        Case{31, {7, 7, 7}}, Case{80, {23, 11, 11}}, Case{133, {35, 0, 17}},
-                        Case{142, {26, 35, 8}}, Case{145, {39, 39, 0}}, Case{200, {38, 0, 51}},
-                        Case{255, {63, 63, 63}}}) {
+  for (const Case& c :
+       {Case{1, {0, 0, 28}}, Case{14, {56, 56, 9}}, Case{16, {7, 3, 3}}, Case{31, {7, 7, 7}},
+        Case{80, {23, 11, 11}}, Case{133, {35, 0, 17}}, Case{142, {26, 35, 8}},
+        Case{145, {39, 39, 0}}, Case{200, {38, 0, 51}}, Case{255, {63, 63, 63}}}) {
     EXPECT_TRUE(Register(c.entry) == c.rgb) << "entry " << c.entry;
     EXPECT_TRUE(GR_PLUS.VGA_PALETTE[static_cast<std::size_t>(c.entry)] == c.rgb);
   }
@@ -77,8 +77,30 @@ TEST_F(GrPlusTest, FinishRestoresTheMachineAndEndsWithCodeZero) {
   EXPECT_TRUE(Register(1) == (ONE_PALETTE_REG{0, 0, 42}));
 }
 
+int g_mouse_events = 0;
+void CountMouseEvent(const platform::Registers&) {
+  ++g_mouse_events;
+}
+
+TEST_F(GrPlusTest, FinishStopsTheMouseDriverCallingTheProgram) {
+  g_mouse_events = 0;
+  platform::SetMouseDriverPresent(true);
+  platform::Registers regs;
+  regs.ax = 0x0C;
+  regs.cx = 0xFFFF;  // every event
+  platform::MouseInt33(regs, CountMouseEvent);
+  platform::MouseMotion(8, 0);
+  ASSERT_EQ(g_mouse_events, 1);
+  EXPECT_EQ(platform::RunProgram(RunToFinish), 0);
+  platform::MouseMotion(8, 0);
+  platform::MouseButton(0, true);
+  EXPECT_EQ(g_mouse_events, 1);
+}
+
 int g_exit_procedure_runs = 0;
-void CountingExitProcedure() { ++g_exit_procedure_runs; }
+void CountingExitProcedure() {
+  ++g_exit_procedure_runs;
+}
 
 TEST_F(GrPlusTest, FinishRunsTheRegisteredExitProcedures) {
   g_exit_procedure_runs = 0;
