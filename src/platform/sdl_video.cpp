@@ -27,6 +27,7 @@ struct SdlVideo::Impl {
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
     if (window != nullptr) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();  // also lets go of D-Bus and the like
   }
 
   // The picture's rectangle in renderer pixels: 320x240 (each pixel 1.2 times as tall as
@@ -84,40 +85,52 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const WindowOptions& options, std::stri
 }
 
 bool SdlVideo::Present(const std::uint8_t* frame, const std::uint8_t* dac, bool force) {
+  if (!Upload(frame, dac) && !force) return false;
+  Draw();
+  return true;
+}
+
+bool SdlVideo::Upload(const std::uint8_t* frame, const std::uint8_t* dac) {
   Impl& m = *impl_;
   const bool dac_changed = !m.shown_once || std::memcmp(dac, m.shown_dac.data(), 768) != 0;
-  const bool changed = dac_changed || std::memcmp(frame, m.shown_frame.data(), FRAME_BYTES) != 0;
-  if (!changed && !force) return false;
-  if (changed) {
-    if (dac_changed) {
-      for (int i = 0; i < 256; ++i) {
-        auto widen = [](std::uint8_t v) -> std::uint32_t {
-          v &= 63;
-          return static_cast<std::uint32_t>((v << 2) | (v >> 4));
-        };
-        m.argb[i] = 0xFF000000u | (widen(dac[3 * i]) << 16) | (widen(dac[3 * i + 1]) << 8) |
-                    widen(dac[3 * i + 2]);
-      }
-      std::memcpy(m.shown_dac.data(), dac, 768);
+  if (!dac_changed && std::memcmp(frame, m.shown_frame.data(), FRAME_BYTES) == 0) return false;
+  if (dac_changed) {
+    for (int i = 0; i < 256; ++i) {
+      auto widen = [](std::uint8_t v) -> std::uint32_t {
+        v &= 63;
+        return static_cast<std::uint32_t>((v << 2) | (v >> 4));
+      };
+      m.argb[i] = 0xFF000000u | (widen(dac[3 * i]) << 16) | (widen(dac[3 * i + 1]) << 8) |
+                  widen(dac[3 * i + 2]);
     }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(m.texture, nullptr, &pixels, &pitch) != 0) return false;
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-      const std::uint8_t* src = frame + y * SCREEN_WIDTH;
-      auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-      for (int x = 0; x < SCREEN_WIDTH; ++x) dst[x] = m.argb[src[x]];
-    }
-    SDL_UnlockTexture(m.texture);
-    std::memcpy(m.shown_frame.data(), frame, FRAME_BYTES);
-    m.shown_once = true;
+    std::memcpy(m.shown_dac.data(), dac, 768);
   }
-  SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(m.renderer);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(m.texture, nullptr, &pixels, &pitch) != 0) return false;
+  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+    const std::uint8_t* src = frame + y * SCREEN_WIDTH;
+    auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+    for (int x = 0; x < SCREEN_WIDTH; ++x) dst[x] = m.argb[src[x]];
+  }
+  SDL_UnlockTexture(m.texture);
+  std::memcpy(m.shown_frame.data(), frame, FRAME_BYTES);
+  m.shown_once = true;
+  return true;
+}
+
+void SdlVideo::Draw() {
+  Impl& m = *impl_;
   const SDL_Rect dest = m.Dest();
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(m.renderer, &out_w, &out_h);
+  // Clearing costs a pass over the whole output: only needed when there are bars around.
+  if (dest.x > 0 || dest.y > 0 || dest.w < out_w || dest.h < out_h) {
+    SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m.renderer);
+  }
   SDL_RenderCopy(m.renderer, m.texture, nullptr, &dest);
   SDL_RenderPresent(m.renderer);
-  return true;
 }
 
 void SdlVideo::PictureRect(double& x, double& y, double& w, double& h) const {

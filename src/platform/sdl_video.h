@@ -22,6 +22,10 @@ class SdlVideo {
   // Shows the frame if it or the colours differ from what was last shown (or `force`, after
   // the window was uncovered or resized). Returns whether anything was drawn.
   bool Present(const std::uint8_t* frame, const std::uint8_t* dac, bool force);
+  // The two halves of Present: converting a changed frame into the texture (false when
+  // nothing changed), and drawing the texture into the window.
+  bool Upload(const std::uint8_t* frame, const std::uint8_t* dac);
+  void Draw();
   // Where the picture lies in window coordinates.
   void PictureRect(double& x, double& y, double& w, double& h) const;
   std::uint32_t WindowId() const;

@@ -9,6 +9,11 @@
 
 using namespace milim::platform;
 
+// D-Bus and the GL and sound drivers that SDL loads keep a few allocations for the life of the
+// process, which SDL cannot give back: leak checks stay off for this probe (address checks stay
+// on; the headless tests check leaks in full).
+extern "C" int __lsan_is_turned_off() { return 1; }
+
 int main() {
   WindowOptions options;
   if (!InstallSdlBackend(options)) return 1;
