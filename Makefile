@@ -4,9 +4,12 @@ BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 FUZZ_DIR ?= build-fuzz
 FUZZ_MINUTES ?= 30
+TSAN_DIR ?= build-tsan
+TSAN_TESTS ?= platform sound
+SOAK_INPUTS ?= 1000000
 CMAKE_FLAGS ?= -DMILIM_WERROR=ON
 
-.PHONY: deps build run test test-release test-sanitize test-fuzz fuzz-build fuzz-long bench install clean
+.PHONY: deps build run test test-release test-sanitize test-fuzz fuzz-build fuzz-long soak-long test-tsan bench install clean
 
 deps:
 	@scripts/install-deps.sh
@@ -42,6 +45,21 @@ test-fuzz: fuzz-build
 fuzz-long: fuzz-build
 	scripts/fuzz.sh -m $(FUZZ_MINUTES) -b $(FUZZ_DIR)
 
+# The random player for SOAK_INPUTS inputs (default a million) under the sanitizers.
+soak-long: deps
+	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DMILIM_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(ASAN_DIR) -j $(JOBS) --target milim test_soak
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  MILIM_SOAK_INPUTS=$(SOAK_INPUTS) MILIM_SOAK_JOBS=$(JOBS) $(ASAN_DIR)/tests/soak/test_soak
+
+# The sound and platform tests under ThreadSanitizer (the audio thread against the main flow).
+test-tsan: deps
+	cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMILIM_TSAN=ON $(CMAKE_FLAGS)
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target $(addprefix test_,$(TSAN_TESTS))
+	for t in $(TSAN_TESTS); do \
+	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(TSAN_DIR)/tests/$$t/test_$$t || exit 1; \
+	done
+
 bench: build
 	$(BUILD_DIR)/bench/milim_bench
 
@@ -49,4 +67,4 @@ install: build
 	cmake --install $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(TSAN_DIR)
