@@ -5,7 +5,7 @@ ASAN_DIR ?= build-asan
 FUZZ_DIR ?= build-fuzz
 FUZZ_MINUTES ?= 30
 TSAN_DIR ?= build-tsan
-TSAN_TESTS ?= platform sound
+TSAN_TESTS ?= $(notdir $(wildcard tests/platform tests/sound))
 SOAK_INPUTS ?= 1000000
 CMAKE_FLAGS ?= -DMILIM_WERROR=ON
 
