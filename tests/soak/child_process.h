@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -145,6 +146,37 @@ class Child {
 inline ChildEnd RunMilim(const std::vector<std::string>& args, const ChildOptions& o) {
   Child c(args, o);
   return c.Wait();
+}
+
+// Runs every command line, `jobs` at a time, each in its own options; the ends in the same order.
+inline std::vector<ChildEnd> RunAll(const std::vector<std::vector<std::string>>& commands,
+                                    const std::vector<ChildOptions>& options, int jobs) {
+  std::vector<ChildEnd> ends(commands.size());
+  std::vector<std::pair<std::size_t, std::unique_ptr<Child>>> running;
+  std::size_t next = 0;
+  while (next < commands.size() || !running.empty()) {
+    while (next < commands.size() && static_cast<int>(running.size()) < jobs) {
+      running.emplace_back(next, std::make_unique<Child>(commands[next], options[next]));
+      ++next;
+    }
+    for (std::size_t i = 0; i < running.size();) {
+      Child& c = *running[i].second;
+      if (c.Poll() || c.OverBound()) {
+        ends[running[i].first] = c.Wait();
+        running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+      } else {
+        ++i;
+      }
+    }
+    if (!running.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return ends;
+}
+
+inline int ParallelJobs() {
+  const char* v = std::getenv("MILIM_TEST_JOBS");
+  if (v != nullptr && std::atoi(v) > 0) return std::atoi(v);
+  return 2;
 }
 
 // A fresh folder under the temporary folder, removed afterwards.

@@ -1,0 +1,69 @@
+// Shared pieces of the fault matrix: the game's files, copies of the data folder with one file
+// damaged, and the scripts that take the program into the exercise that reads a file.
+#pragma once
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "soak/child_process.h"
+
+namespace milim::testing {
+
+inline std::filesystem::path DataFolder() {
+  return std::filesystem::path(MILIM_SOURCE_DIR) / "data";
+}
+
+inline std::string ReadData(const std::string& name) {
+  return ReadAll(DataFolder() / name);
+}
+
+// The exercise files: prefix, menu digit, and the three levels as they appear in the names.
+struct ExerciseFile {
+  std::string name;  // e.g. "TowW3.Txt"
+  char menu_key;     // '1'..'5'
+  char level_key;    // the difficulty line that opens it: '1' easy (level 3) .. '3' hard (1)
+  bool rows;         // odd word out: screens of rows
+};
+
+inline std::vector<ExerciseFile> ExerciseFiles() {
+  const std::pair<const char*, char> prefixes[] = {
+      {"TowW", '1'}, {"NegaW", '2'}, {"SameW", '3'}, {"OutW", '4'}, {"CompS", '5'}};
+  std::vector<ExerciseFile> files;
+  for (const auto& [prefix, key] : prefixes)
+    for (int level = 1; level <= 3; ++level)
+      files.push_back({std::string(prefix) + std::to_string(level) + ".Txt", key,
+                       static_cast<char>('0' + 4 - level), key == '4'});
+  return files;
+}
+
+// Every file of the data folder, copied into `dir`.
+inline void CopyData(const std::filesystem::path& dir) {
+  std::filesystem::create_directories(dir);
+  for (const auto& e : std::filesystem::directory_iterator(DataFolder()))
+    std::filesystem::copy_file(e.path(), dir / e.path().filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+// Splits at CR LF, keeping each line's end with it.
+inline std::vector<std::string> LinesWithEnds(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find("\r\n", start);
+    end = end == std::string::npos ? bytes.size() : end + 2;
+    lines.push_back(bytes.substr(start, end - start));
+    start = end;
+  }
+  return lines;
+}
+
+inline std::string RandomBytes(std::size_t n, std::uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(rng() & 0xFF);
+  return s;
+}
+
+}  // namespace milim::testing
