@@ -67,3 +67,36 @@ inline std::string RandomBytes(std::size_t n, std::uint32_t seed) {
 }
 
 }  // namespace milim::testing
+
+namespace milim::testing {
+
+// An item-screen exercise file in which every answer and every bank word is the same word, so
+// that every Enter on an open item is a right answer and plays a prize.
+inline std::string AllAnswersAlike(int screens) {
+  std::string s;
+  const std::string word = "\x81\x80", marks = "  ;";  // two letters, no points
+  for (int screen = 0; screen < screens; ++screen) {
+    for (int item = 1; item <= 5; ++item)
+      s += "\x82\x83" + std::to_string(item) + "\r\n   ;\r\n" + word + "\r\n" + marks + "\r\n";
+    for (int extra = 0; extra < 4; ++extra) s += word + "\r\n" + marks + "\r\n";
+  }
+  return s;
+}
+
+// Runs a shell command and gives its standard output without the last line end.
+inline std::string CommandOutput(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = ::popen(cmd.c_str(), "r")) {
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    ::pclose(p);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
+inline bool HaveTool(const std::string& name) {
+  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+}  // namespace milim::testing
