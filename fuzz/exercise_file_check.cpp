@@ -11,8 +11,8 @@ using namespace milim::author;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes = milim::fuzz::AsText(data, size);
-  for (Kind kind : {Kind::kPairs, Kind::kOpposites, Kind::kSynonyms, Kind::kSentences,
-                    Kind::kOddWordOut}) {
+  for (Kind kind :
+       {Kind::kPairs, Kind::kOpposites, Kind::kSynonyms, Kind::kSentences, Kind::kOddWordOut}) {
     Diagnostics check;
     CheckExerciseFile(bytes, kind, check);
     Diagnostics extract;

@@ -1,11 +1,12 @@
 // milim-pic's readers of the game's picture files (screen, view, run-coded) and milim-author's
 // picture check, on arbitrary bytes. The first byte picks the name the file is read under.
+#include "picture_codec.h"
+
 #include <cstdint>
 #include <string>
 
 #include "fuzz_support.h"
 #include "picture_check.h"
-#include "picture_codec.h"
 
 namespace pic = milim::pic;
 

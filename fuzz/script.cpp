@@ -1,5 +1,7 @@
 // The headless backend's script reader on arbitrary text. A script that parses is then played
 // to its end against a program that reads keys, delays and reads the mouse, as the game does.
+#include "platform/script.h"
+
 #include <csignal>
 #include <cstdint>
 #include <string>
@@ -7,7 +9,6 @@
 #include "fuzz_support.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
-#include "platform/script.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ void Program() {
   r.cx = 0x7F;
   MouseInt33(r, OnMouse);
   for (int step = 0; step < MAX_STEPS; ++step) {
-    const std::uint8_t m = g_moves_size ? g_moves[static_cast<std::size_t>(step) % g_moves_size] : 0;
+    const std::uint8_t m =
+        g_moves_size ? g_moves[static_cast<std::size_t>(step) % g_moves_size] : 0;
     switch (m % 4) {
       case 0:
         while (KeyPressed()) ReadKey();
@@ -60,7 +62,8 @@ void Program() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Installing a script installs the termination signals once; keep the fuzzer's own handlers.
-  struct sigaction old_int {}, old_term {};
+  struct sigaction old_int {
+  }, old_term{};
   sigaction(SIGINT, nullptr, &old_int);
   sigaction(SIGTERM, nullptr, &old_term);
   HeadlessOptions options;

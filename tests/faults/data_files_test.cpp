@@ -140,8 +140,8 @@ TEST(DataFileRuns, EveryDamagedFileEndsInOrder) {
         std::filesystem::remove(dir / "data" / ef.name);
       }
       WriteAll(dir / "run.script", PlayThenLeave(ef));
-      commands.push_back({"--headless", "--script", "run.script", "--data-dir", "data", "--seed",
-                          "5"});
+      commands.push_back(
+          {"--headless", "--script", "run.script", "--data-dir", "data", "--seed", "5"});
       ChildOptions o;
       o.dir = dir;
       options.push_back(o);

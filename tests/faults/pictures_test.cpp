@@ -66,9 +66,9 @@ class PictureFaults : public ::testing::Test {
   std::uint32_t free_ = 0;
 };
 
-const char* const kTypedPictures[] = {"Tavit.scr",   "smalldon.vie", "smile.vie", "strekoza.vie",
-                                      "vertolet.vie", "samolet.vie",  "bear.vie",  "bird.vie",
-                                      "train.vie"};
+const char* const kTypedPictures[] = {"Tavit.scr",    "smalldon.vie", "smile.vie",
+                                      "strekoza.vie", "vertolet.vie", "samolet.vie",
+                                      "bear.vie",     "bird.vie",     "train.vie"};
 
 // Cut anywhere before its end, a typed picture fails in the read with IOK 234; whole, it loads.
 TEST_F(PictureFaults, EveryTypedPictureCutAtEveryByte) {
@@ -142,8 +142,8 @@ TEST_F(PictureFaults, FilesOfAWrongType) {
 TEST_F(PictureFaults, ViewsOfZeroOrHugeSizesAreSafe) {
   const struct {
     std::uint16_t w, h;
-  } sizes[] = {{0, 0}, {0, 5}, {5, 0}, {65535, 2}, {2, 65535}, {65535, 65535}, {320, 200},
-               {321, 1}, {1, 201}};
+  } sizes[] = {{0, 0},         {0, 5},     {5, 0},   {65535, 2}, {2, 65535},
+               {65535, 65535}, {320, 200}, {321, 1}, {1, 201}};
   for (const auto& s : sizes) {
     SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
     // Enough pixels for the size the loader takes (at most 320 by 200).

@@ -19,8 +19,7 @@ class ProgramFaults : public ::testing::Test {
   }
   ChildEnd RunScript(const std::string& script, std::vector<std::string> extra = {}) {
     WriteAll(dir_ / "run.script", script);
-    std::vector<std::string> args = {"--headless", "--script", "run.script", "--data-dir",
-                                     "data"};
+    std::vector<std::string> args = {"--headless", "--script", "run.script", "--data-dir", "data"};
     args.insert(args.end(), extra.begin(), extra.end());
     return RunMilim(args, Options());
   }

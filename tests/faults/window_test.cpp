@@ -10,7 +10,6 @@
 namespace milim::testing {
 namespace {
 
-
 struct WindowCase {
   const char* name;
   const char* keys;  // xdotool key names typed before the end, with a short pause after each

@@ -49,8 +49,8 @@ struct ChildEnd {
 };
 
 struct ChildOptions {
-  std::filesystem::path dir;                                  // its current folder
-  std::map<std::string, std::optional<std::string>> env;      // set, or unset when empty
+  std::filesystem::path dir;                              // its current folder
+  std::map<std::string, std::optional<std::string>> env;  // set, or unset when empty
   std::chrono::seconds bound{120};
 };
 

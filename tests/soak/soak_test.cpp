@@ -33,9 +33,8 @@ long EnvNumber(const char* name, long fallback) {
 // One input line of a random player. Keys the game reads dominate; leaving (Esc, and 6 in the
 // main menu) is rarer, so that most runs go deep into the exercises before they end.
 std::string RandomInput(std::mt19937& rng, bool mouse) {
-  static const std::array<const char*, 11> kMoves = {"Up",   "Down",  "Left", "Right", "Enter",
-                                                     "PgDn", "Enter", "Up",   "Down",  "Left",
-                                                     "Right"};
+  static const std::array<const char*, 11> kMoves = {
+      "Up", "Down", "Left", "Right", "Enter", "PgDn", "Enter", "Up", "Down", "Left", "Right"};
   static const std::array<const char*, 8> kOthers = {"Space", "Tab", "Backspace", "Home",
                                                      "End",   "F1",  "PgUp",      "Del"};
   static const std::string kLetters = "abcdefghijklmnopqrstuvwxyzQZ?";
@@ -112,8 +111,8 @@ Tally Play(std::uint32_t first_seed, long runs, long jobs, const TempFolder& dir
       o.dir = dir.path();
       o.bound = std::chrono::seconds(300);
       r.child = std::make_unique<Child>(
-          std::vector<std::string>{"--headless", "--script", r.script.string(), "--data-dir",
-                                   data, "--seed", std::to_string(seed)},
+          std::vector<std::string>{"--headless", "--script", r.script.string(), "--data-dir", data,
+                                   "--seed", std::to_string(seed)},
           o);
       running.push_back(std::move(r));
     }
@@ -138,8 +137,8 @@ TEST(Soak, RandomPlayAlwaysEndsInOrder) {
   const long jobs = EnvNumber("MILIM_SOAK_JOBS", 2);
   const long runs = (inputs + INPUTS_PER_RUN - 1) / INPUTS_PER_RUN;
   TempFolder dir("soak");
-  const Tally t = Play(static_cast<std::uint32_t>(EnvNumber("MILIM_SOAK_SEED", 1000)), runs,
-                       jobs, dir);
+  const Tally t =
+      Play(static_cast<std::uint32_t>(EnvNumber("MILIM_SOAK_SEED", 1000)), runs, jobs, dir);
   std::cout << "soak: " << t.runs << " runs, " << t.inputs << " inputs scripted; "
             << t.ended_by_choice << " ended by the player's choice (0), " << t.script_ran_out
             << " ran out of script (3), " << t.failures.size() << " failed\n";
