@@ -2,6 +2,9 @@
 // that end a run. Every case must end in order.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <csignal>
 
 #include "faults/fault_support.h"
@@ -38,37 +41,51 @@ TEST_F(ProgramFaults, WithoutADisplayTheWindowProgramSaysSoOnceAndEndsWithOne) {
   EXPECT_EQ(end.err.find('\n'), end.err.size() - 1) << "more than one line: " << end.err;
 }
 
-// Keys only: no mouse driver answers, and every exercise still plays and gives way to Esc.
+// Keys only: no mouse driver answers, and every exercise still plays and gives way to Esc. The
+// menu's '7' does nothing, so extra keys after an exercise never end the program: it must use up
+// the whole script (code 3), which it could not if it had left early.
 TEST_F(ProgramFaults, WithoutAMouseEveryExercisePlaysOnKeys) {
   std::string script = "key Space\nkey Space\n";
   for (char exercise : {'1', '2', '3', '4', '5'})
     script += std::string("key ") + exercise +
               " 2\nkey Down Right Enter Left Enter Up Enter PgDn Enter\n"
-              "key Esc Esc Esc Esc\n";
-  script += "key Esc Esc Esc Esc Esc Esc\n";
+              "key Esc Space Space Space 7 7\n";
   const ChildEnd end = RunScript(script, {"--seed", "11"});
-  EXPECT_TRUE(end.Exited(0)) << end.Describe();
+  EXPECT_TRUE(end.Exited(3)) << end.Describe();
 }
 
-// SIGTERM and SIGINT during a headless run: the program ends in order with code 0. The run is
-// at its title, with the melody playing, for far longer than the test waits; its first shot
-// tells that it is up.
+// SIGTERM and SIGINT during a headless run end it in order with code 0. Two shots go to named
+// pipes: when the first has been read, the program is up with its signal handlers in place;
+// the second holds it until the signal has been sent. A lost signal would let it run on to the
+// end of its script (code 3).
 TEST_F(ProgramFaults, TerminationSignalsEndAHeadlessRunInOrder) {
-  std::string script = "shot ready.png\n";
-  for (int i = 0; i < 200000; ++i) script += "wait 50\n";
-  WriteAll(dir_ / "long.script", script);
+  std::string script = "shot up.fifo\nshot hold.fifo\n";
+  for (int i = 0; i < 100; ++i) script += "wait 50\nkey Space\n";
+  WriteAll(dir_ / "signal.script", script);
   for (int sig : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(sig);
-    std::filesystem::remove(dir_ / "ready.png");
-    ChildOptions o = Options();
-    Child child({"--headless", "--script", "long.script", "--data-dir", "data"}, o);
-    bool up = false;
-    while (!up && !child.Poll() && !child.OverBound()) {
-      up = std::filesystem::exists(dir_ / "ready.png");
-      if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (const char* pipe : {"up.fifo", "hold.fifo"}) {
+      std::filesystem::remove(dir_ / pipe);
+      ASSERT_EQ(::mkfifo((dir_ / pipe).c_str(), 0600), 0);
     }
-    ASSERT_TRUE(up) << "the run never got to its title: " << child.Wait().Describe();
+    Child child({"--headless", "--script", "signal.script", "--data-dir", "data"}, Options());
+    // Reads a pipe until the program has closed it (or ended, or the time is up).
+    auto drain = [&](const char* pipe) {
+      const int fd = ::open((dir_ / pipe).c_str(), O_RDONLY | O_NONBLOCK);
+      bool opened_by_writer = false;
+      char buf[4096];
+      while (!child.Poll() && !child.OverBound()) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) opened_by_writer = true;
+        if (n == 0 && opened_by_writer) break;  // written and closed
+        if (n <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+      ::close(fd);
+      return opened_by_writer;
+    };
+    ASSERT_TRUE(drain("up.fifo")) << "the run never got going: " << child.Wait().Describe();
     child.Signal(sig);
+    drain("hold.fifo");
     const ChildEnd& end = child.Wait();
     EXPECT_TRUE(end.Exited(0)) << end.Describe();
   }

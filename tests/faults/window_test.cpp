@@ -1,6 +1,7 @@
 // Window runs under Xvfb: the window closed at the title with the melody playing, during an
-// exercise and during a prize, and a window run sent SIGTERM, all end with code 0. The test
-// runs itself again inside a fresh X server; it is skipped when Xvfb or xdotool is missing.
+// exercise and during a prize, and a window run sent SIGTERM, all end with code 0. The window
+// is closed as a window manager closes it. The test runs itself again inside a fresh X server;
+// it is skipped when Xvfb or xdotool is missing.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -27,6 +28,9 @@ const WindowCase kCases[] = {
 class WindowFaults : public ::testing::TestWithParam<WindowCase> {};
 
 TEST_P(WindowFaults, EndsInOrder) {
+#ifndef MILIM_WINDOW_CLOSE
+  GTEST_SKIP() << "built without the X11 library for closing windows";
+#else
   if (std::getenv("MILIM_FAULTS_IN_XVFB") == nullptr) {
     for (const char* tool : {"xvfb-run", "Xvfb", "xdotool", "xauth"})
       if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
@@ -67,10 +71,11 @@ TEST_P(WindowFaults, EndsInOrder) {
   if (c.by_signal) {
     child.Signal(SIGTERM);
   } else {
-    std::system(("xdotool windowclose " + wid + " >/dev/null 2>&1").c_str());
+    std::system((std::string(MILIM_WINDOW_CLOSE) + " " + wid).c_str());
   }
   const ChildEnd& end = child.Wait();
   EXPECT_TRUE(end.Exited(0)) << c.name << ": " << end.Describe();
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WindowFaults, ::testing::ValuesIn(kCases),
