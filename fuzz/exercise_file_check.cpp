@@ -1,5 +1,5 @@
-// milim-author's exercise-file reader (extract and check) on arbitrary bytes, read as each kind
-// of exercise in turn.
+// milim-author's exercise-file reader (extract and check) on arbitrary bytes.
+//   input: a byte choosing the kind of exercise the file is read as, then the file's bytes.
 #include <cstdint>
 #include <string>
 
@@ -10,16 +10,18 @@
 using namespace milim::author;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view bytes = milim::fuzz::AsText(data, size);
-  for (Kind kind :
-       {Kind::kPairs, Kind::kOpposites, Kind::kSynonyms, Kind::kSentences, Kind::kOddWordOut}) {
-    Diagnostics check;
-    CheckExerciseFile(bytes, kind, check);
-    Diagnostics extract;
-    const std::string source = ExtractExercise(bytes, kind, "fuzz.Txt", extract);
-    // What extract writes is a source: reading it back must not fail on its own structure.
-    Diagnostics again;
-    ParseSource(source, again);
-  }
+  if (size < 1) return 0;
+  constexpr Kind kKinds[] = {Kind::kPairs, Kind::kOpposites, Kind::kSynonyms, Kind::kSentences,
+                             Kind::kOddWordOut};
+  const Kind kind = kKinds[data[0] % 5];
+  const std::string_view bytes = milim::fuzz::AsText(data + 1, size - 1);
+  Diagnostics check;
+  CheckExerciseFile(bytes, kind, check);
+  for (const Diagnostic& d : check.all())
+    if (d.message.empty() || d.line < 0) __builtin_trap();
+  // Extract reads the file, checks it, writes a source and reads that back.
+  Diagnostics extract;
+  const std::string source = ExtractExercise(bytes, kind, "fuzz.Txt", extract);
+  if (source.empty()) __builtin_trap();  // a source always has at least its kind line
   return 0;
 }
