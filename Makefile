@@ -9,7 +9,7 @@ TSAN_TESTS ?= $(notdir $(wildcard tests/platform tests/sound))
 SOAK_INPUTS ?= 1000000
 CMAKE_FLAGS ?= -DMILIM_WERROR=ON
 
-.PHONY: deps build run test test-release test-sanitize test-fuzz fuzz-build fuzz-long soak-long test-tsan bench install clean
+.PHONY: deps build run test test-release test-sanitize test-fuzz fuzz-build fuzz-long soak-long test-tsan bench install package clean
 
 deps:
 	@scripts/install-deps.sh
@@ -19,7 +19,7 @@ build: deps
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	cd data && ../$(BUILD_DIR)/milim
+	cd data && ../$(BUILD_DIR)/src/app/milim
 
 test: deps test-release test-sanitize test-fuzz
 
@@ -65,6 +65,10 @@ bench: build
 
 install: build
 	cmake --install $(BUILD_DIR)
+
+# The Debian package, written into the build folder.
+package: build
+	cmake --build $(BUILD_DIR) --target package
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(TSAN_DIR)
