@@ -1,8 +1,7 @@
 // The program's surroundings: no display, no mouse driver, no audio device, and the signals
 // that end a run. Every case must end in order.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <csignal>

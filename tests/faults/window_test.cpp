@@ -25,6 +25,11 @@ const WindowCase kCases[] = {
     {"SIGTERM during an exercise", "space space 1 1 Down", false, true},
 };
 
+// Shown in test names and messages by its description.
+void PrintTo(const WindowCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class WindowFaults : public ::testing::TestWithParam<WindowCase> {};
 
 TEST_P(WindowFaults, EndsInOrder) {
