@@ -4,6 +4,7 @@
 // must end in order with code 0.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 
 #include "exercises/genlib.h"
@@ -64,10 +65,9 @@ TEST_F(DataFileFaults, EveryFileCutAfterEveryLine) {
     const std::vector<std::string> lines = LinesWithEnds(ReadData(ef.name));
     ASSERT_GT(lines.size(), 0u) << ef.name;
     const std::size_t per_screen = ef.rows ? 36 : 28;
-    std::string cut;
+    WriteAll(dir_ / ef.name, "");
     for (std::size_t k = 0; k <= lines.size(); ++k) {
-      if (k > 0) cut += lines[k - 1];
-      WriteAll(dir_ / ef.name, cut);
+      if (k > 0) std::ofstream(dir_ / ef.name, std::ios::binary | std::ios::app) << lines[k - 1];
       auto& f = TVARTYP.FILEPTR;
       f.Assign(ef.name);
       ASSERT_TRUE(f.Reset()) << ef.name;

@@ -100,8 +100,9 @@ TEST_F(PictureFaults, EveryRunCodedDrawingCutAtEveryByte) {
   for (const char* name : {"fl11.pic", "fl12.pic"}) {
     SCOPED_TRACE(name);
     const std::string bytes = ReadData(name);
-    for (std::size_t k = 0; k <= bytes.size(); ++k) {
-      WriteAll(dir_ / name, bytes.substr(0, k));
+    WriteAll(dir_ / name, bytes);
+    for (std::size_t k = bytes.size() + 1; k-- > 0;) {
+      std::filesystem::resize_file(dir_ / name, k);
       const PicRuns runs = READPICFILE(name);
       ASSERT_EQ(runs.n, static_cast<int>(std::min<std::size_t>(k / 128, 15) * 128)) << k;
       SETFILLSTYLE(SOLIDFILL, 0);
