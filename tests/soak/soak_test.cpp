@@ -10,7 +10,6 @@
 #include <array>
 #include <cstdlib>
 #include <iostream>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -73,60 +72,41 @@ struct Tally {
 
 // Plays `runs` scripts, `jobs` at a time; run i uses seed first_seed + i for both the script
 // and the program's random numbers.
-Tally Play(std::uint32_t first_seed, long runs, long jobs, const TempFolder& dir) {
-  Tally t;
-  struct Running {
-    std::uint32_t seed;
-    std::filesystem::path script;
-    std::unique_ptr<Child> child;
-  };
-  std::vector<Running> running;
+Tally Play(std::uint32_t first_seed, long runs, int jobs, const TempFolder& dir) {
   const std::string data = std::string(MILIM_SOURCE_DIR) + "/data";
-  long next = 0;
-  auto finish = [&](Running& r) {
-    const ChildEnd& end = r.child->end();
+  std::vector<std::vector<std::string>> commands;
+  std::vector<ChildOptions> options;
+  for (long i = 0; i < runs; ++i) {
+    const std::string seed = std::to_string(first_seed + static_cast<std::uint32_t>(i));
+    const auto script = dir / ("seed" + seed + ".script");
+    WriteAll(script, RandomScript(first_seed + static_cast<std::uint32_t>(i), INPUTS_PER_RUN));
+    commands.push_back(
+        {"--headless", "--script", script.string(), "--data-dir", data, "--seed", seed});
+    ChildOptions o;
+    o.dir = dir.path();
+    o.bound = std::chrono::seconds(300);
+    options.push_back(o);
+  }
+  const std::vector<ChildEnd> ends = RunAll(commands, options, jobs);
+
+  Tally t;
+  for (std::size_t i = 0; i < ends.size(); ++i) {
     ++t.runs;
     t.inputs += INPUTS_PER_RUN;
-    if (end.Exited(0)) {
+    if (ends[i].Exited(0)) {
       ++t.ended_by_choice;
-    } else if (end.Exited(3)) {
+    } else if (ends[i].Exited(3)) {
       ++t.script_ran_out;
     } else {
       // Keep the script for repeating the run: milim --headless --script F --seed N.
-      const auto kept = std::filesystem::path(MILIM_BINARY_DIR) / "soak-failures" /
-                        ("seed" + std::to_string(r.seed) + ".script");
+      const std::filesystem::path script = commands[i][2];
+      const auto kept =
+          std::filesystem::path(MILIM_BINARY_DIR) / "soak-failures" / script.filename();
       std::filesystem::create_directories(kept.parent_path());
-      std::filesystem::copy_file(r.script, kept, std::filesystem::copy_options::overwrite_existing);
-      t.failures.push_back("seed " + std::to_string(r.seed) + " (" + kept.string() +
-                           "): " + end.Describe());
+      std::filesystem::copy_file(script, kept, std::filesystem::copy_options::overwrite_existing);
+      t.failures.push_back("seed " + commands[i][6] + " (" + kept.string() +
+                           "): " + ends[i].Describe());
     }
-    std::filesystem::remove(r.script);
-  };
-  while (next < runs || !running.empty()) {
-    while (next < runs && static_cast<long>(running.size()) < jobs) {
-      const std::uint32_t seed = first_seed + static_cast<std::uint32_t>(next++);
-      Running r{seed, dir / ("seed" + std::to_string(seed) + ".script"), nullptr};
-      WriteAll(r.script, RandomScript(seed, INPUTS_PER_RUN));
-      ChildOptions o;
-      o.dir = dir.path();
-      o.bound = std::chrono::seconds(300);
-      r.child = std::make_unique<Child>(
-          std::vector<std::string>{"--headless", "--script", r.script.string(), "--data-dir", data,
-                                   "--seed", std::to_string(seed)},
-          o);
-      running.push_back(std::move(r));
-    }
-    for (std::size_t i = 0; i < running.size();) {
-      Child& c = *running[i].child;
-      if (c.Poll() || c.OverBound()) {
-        if (!c.Poll()) c.Wait();  // over the bound: killed and reported as hung
-        finish(running[i]);
-        running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
-      } else {
-        ++i;
-      }
-    }
-    if (!running.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return t;
 }
@@ -134,7 +114,7 @@ Tally Play(std::uint32_t first_seed, long runs, long jobs, const TempFolder& dir
 TEST(Soak, RandomPlayAlwaysEndsInOrder) {
   ASSERT_TRUE(std::filesystem::exists(MilimBinary()));
   const long inputs = EnvNumber("MILIM_SOAK_INPUTS", 20000);
-  const long jobs = EnvNumber("MILIM_SOAK_JOBS", 2);
+  const int jobs = static_cast<int>(EnvNumber("MILIM_SOAK_JOBS", 2));
   const long runs = (inputs + INPUTS_PER_RUN - 1) / INPUTS_PER_RUN;
   TempFolder dir("soak");
   const Tally t =
