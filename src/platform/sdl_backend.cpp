@@ -17,6 +17,7 @@
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "platform/sdl_video.h"
+#include "platform/sdl_window_keys.h"
 
 namespace milim::platform {
 
@@ -26,6 +27,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int IDLE_WAIT_MS = 20;
 constexpr int AUDIO_BUFFER_SAMPLES = 1024;
+constexpr std::uint64_t REPAINT_SETTLE_NS = 500'000'000;
 
 // Keys that arrive as 0 and a scan code.
 std::uint8_t ExtendedScan(SDL_Keycode key) {
@@ -190,6 +192,7 @@ class SdlBackend final : public Backend {
   void Present(bool force) {
     const std::uint64_t now = NowNs();
     if (!force && presented_once_ && now - last_present_ns_ < frame_interval_ns_) return;
+    force = force || now < repaint_until_ns_;
     if (video_->Present(FrameBuffer(), DacRegisters(), force)) {
       last_present_ns_ = now;
       presented_once_ = true;
@@ -210,12 +213,24 @@ class SdlBackend final : public Backend {
         }
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-          Present(true);
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_MOVED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            // The window manager may still be rearranging the window (fullscreen on or off):
+            // a frame drawn now can be lost, so the frames of a short while are drawn too.
+            repaint_until_ns_ = NowNs() + REPAINT_SETTLE_NS;
+            Present(true);
+            break;
+          default:
+            break;
+        }
         break;
       case SDL_KEYDOWN:
-        Key(e.key.keysym);
+        if (!HandleWindowKey(SDL_GetWindowFromID(video_->WindowId()), e.key)) Key(e.key.keysym);
         break;
       case SDL_TEXTINPUT:
         if ((SDL_GetModState() & (KMOD_CTRL | KMOD_ALT)) == 0) PushText(e.text.text);
@@ -355,6 +370,7 @@ class SdlBackend final : public Backend {
   Clock::time_point start_;
   std::uint64_t frame_interval_ns_ = 16666666;
   std::uint64_t last_present_ns_ = 0;
+  std::uint64_t repaint_until_ns_ = 0;  // frames are drawn unchanged until then
   bool presented_once_ = false;
   bool quit_raised_ = false;
   double frac_x_ = 0, frac_y_ = 0;
