@@ -53,38 +53,35 @@ TEST_F(ProgramFaults, WithoutAMouseEveryExercisePlaysOnKeys) {
   EXPECT_TRUE(end.Exited(3)) << end.Describe();
 }
 
-// SIGTERM and SIGINT during a headless run end it in order with code 0. Two shots go to named
-// pipes: when the first has been read, the program is up with its signal handlers in place;
-// the second holds it until the signal has been sent. A lost signal would let it run on to the
-// end of its script (code 3).
+// SIGTERM and SIGINT during a headless run end it in order with code 0. The first shot goes
+// to a named pipe: once it has been read, the program is up with its signal handlers in place.
+// Then it waits at the menu, ten minutes of its own time before each key, which keeps it busy
+// far longer than the signal takes to arrive; a lost signal would let it run on to the end of
+// its script (code 3).
 TEST_F(ProgramFaults, TerminationSignalsEndAHeadlessRunInOrder) {
-  std::string script = "shot up.fifo\nshot hold.fifo\n";
-  for (int i = 0; i < 100; ++i) script += "wait 50\nkey Space\n";
+  std::string script = "key Space\nkey Space\nshot up.fifo\n";
+  for (int i = 0; i < 20000; ++i) script += "wait 600000\nkey Up\n";
   WriteAll(dir_ / "signal.script", script);
   for (int sig : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(sig);
-    for (const char* pipe : {"up.fifo", "hold.fifo"}) {
-      std::filesystem::remove(dir_ / pipe);
-      ASSERT_EQ(::mkfifo((dir_ / pipe).c_str(), 0600), 0);
+    std::filesystem::remove(dir_ / "up.fifo");
+    ASSERT_EQ(::mkfifo((dir_ / "up.fifo").c_str(), 0600), 0);
+    ChildOptions o = Options();
+    o.bound = std::chrono::seconds(300);
+    Child child({"--headless", "--script", "signal.script", "--data-dir", "data"}, o);
+    // Reads the pipe until the program has written and closed it (or ended, or time is up).
+    const int fd = ::open((dir_ / "up.fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    bool written = false;
+    char buf[4096];
+    while (!child.Poll() && !child.OverBound()) {
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n > 0) written = true;
+      if (n == 0 && written) break;
+      if (n <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    Child child({"--headless", "--script", "signal.script", "--data-dir", "data"}, Options());
-    // Reads a pipe until the program has closed it (or ended, or the time is up).
-    auto drain = [&](const char* pipe) {
-      const int fd = ::open((dir_ / pipe).c_str(), O_RDONLY | O_NONBLOCK);
-      bool opened_by_writer = false;
-      char buf[4096];
-      while (!child.Poll() && !child.OverBound()) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n > 0) opened_by_writer = true;
-        if (n == 0 && opened_by_writer) break;  // written and closed
-        if (n <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      }
-      ::close(fd);
-      return opened_by_writer;
-    };
-    ASSERT_TRUE(drain("up.fifo")) << "the run never got going: " << child.Wait().Describe();
+    ::close(fd);
+    ASSERT_TRUE(written) << "the run never got going: " << child.Wait().Describe();
     child.Signal(sig);
-    drain("hold.fifo");
     const ChildEnd& end = child.Wait();
     EXPECT_TRUE(end.Exited(0)) << end.Describe();
   }
