@@ -48,7 +48,14 @@ std::uint8_t VelocityAttenuation(std::uint8_t level, std::uint8_t velocity) {
 }
 
 void FmEngine::Init() {
-  for (int reg = 0x01; reg <= 0xF5; ++reg) port_.WriteRegister(static_cast<std::uint8_t>(reg), 0);
+  // Every register cleared, except that each operator is left at its quietest with the fastest
+  // release, so that notes still sounding fade out instead of freezing at their level.
+  for (int reg = 0x01; reg <= 0xF5; ++reg) {
+    std::uint8_t value = 0;
+    if (reg >= 0x40 && reg <= 0x55) value = 0x3F;
+    if (reg >= 0x80 && reg <= 0x95) value = 0x0F;
+    port_.WriteRegister(static_cast<std::uint8_t>(reg), value);
+  }
   port_.WriteRegister(0x01, 0x20);  // waveform selection on: instruments use waveforms 1..3
   bank_ = nullptr;
   bank_count_ = 0;
