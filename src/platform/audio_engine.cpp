@@ -58,6 +58,7 @@ Engine g;
 std::atomic<std::uint64_t> g_ticks{0};
 std::atomic<bool> g_tick_pending{false};
 std::function<std::uint64_t()> g_main_clock;
+std::function<void()> g_timer_changed;
 thread_local bool t_in_interrupt = false;
 thread_local std::uint64_t t_interrupt_fine = 0;
 
@@ -263,6 +264,17 @@ void Counter0Reloaded(std::uint32_t divisor) {
   InterruptsOff off;
   g.c0_divisor = divisor == 0 ? 65536 : divisor;
   g.next_tick = EventTime() + Period(g.c0_divisor);
+  if (g_timer_changed) g_timer_changed();
+}
+
+std::uint64_t NextTickFine() {
+  InterruptsOff off;
+  return g.next_tick;
+}
+
+void SetTimerChangedHook(std::function<void()> hook) {
+  InterruptsOff off;
+  g_timer_changed = std::move(hook);
 }
 
 void RunPendingTick() {

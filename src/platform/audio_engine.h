@@ -52,6 +52,11 @@ struct SpeakerState {
 };
 void SpeakerChanged(const SpeakerState& state, bool restart_counter2);
 void Counter0Reloaded(std::uint32_t divisor);
+// Fine time of the next tick.
+std::uint64_t NextTickFine();
+// Called (under the interrupt lock) after the tick's rate was reprogrammed, so that a backend
+// that sleeps until the next tick can wake for the new one (null: none).
+void SetTimerChangedHook(std::function<void()> hook);
 // Runs a tick held back while interrupts were disabled (EnableInterrupts calls it).
 void RunPendingTick();
 

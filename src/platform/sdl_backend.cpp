@@ -1,12 +1,18 @@
 // The window backend: shows the screen, turns window events into keys and mouse events, and
 // plays the audio engine's output on the audio device (or runs the tick in real time without
 // one).
+//
+// With MILIM_TRACE=FILE in the environment it writes one line per key, present, Delay and
+// audio buffer into FILE, with times from the monotonic clock (the one behind SDL's counter),
+// for the scripts in bench/ that measure answer time, timing and audio underruns.
 #include <SDL.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <mutex>
@@ -24,8 +30,54 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int IDLE_WAIT_MS = 20;
+// An idle look sleeps until the next event; every input wakes it at once, so the timeout only
+// bounds how long a look may last when nothing at all happens.
+constexpr int IDLE_WAIT_MS = 100;
+// The tick thread of a silent run sleeps until the next tick, but at most this long.
+constexpr std::uint64_t TICK_SLEEP_MAX_NS = 100000000;
 constexpr int AUDIO_BUFFER_SAMPLES = 1024;
+
+// Nanoseconds on the monotonic clock, comparable across processes (the trace's time base).
+std::uint64_t MonoNs() {
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+          .count());
+}
+
+// The optional trace: off unless MILIM_TRACE names a file; lines from the main flow and the
+// audio thread, each written whole.
+class Trace {
+ public:
+  Trace() {
+    const char* path = std::getenv("MILIM_TRACE");
+    if (path == nullptr || *path == 0) return;
+    file_ = std::fopen(path, "w");
+    if (file_ == nullptr) std::fprintf(stderr, "milim: cannot write the trace %s\n", path);
+  }
+  ~Trace() {
+    if (file_ != nullptr) std::fclose(file_);
+  }
+  bool On() const { return file_ != nullptr; }
+  [[gnu::format(printf, 2, 3)]] void Line(const char* format, ...) {
+    if (file_ == nullptr) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(file_, format, args);
+    va_end(args);
+    std::fputc('\n', file_);
+    // Presents and keys are few; flushing each keeps the trace whole when the run is killed.
+    if (++unflushed_ >= 64 || format[0] != 'a') {
+      std::fflush(file_);
+      unflushed_ = 0;
+    }
+  }
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::mutex mutex_;
+  int unflushed_ = 0;
+};
 
 // Keys that arrive as 0 and a scan code.
 std::uint8_t ExtendedScan(SDL_Keycode key) {
@@ -121,6 +173,9 @@ class SdlBackend final : public Backend {
       : video_(std::move(video)), options_(options), start_(Clock::now()) {
     frame_interval_ns_ =
         1000000000ull / static_cast<std::uint64_t>(std::max(1, video_->RefreshHz()));
+    if (trace_.On())
+      trace_.Line("start %llu %s refresh %d", static_cast<unsigned long long>(MonoNs()),
+                  video_->Describe().c_str(), video_->RefreshHz());
   }
 
   ~SdlBackend() override {
@@ -150,22 +205,41 @@ class SdlBackend final : public Backend {
     Present(false);
     Pump();
     if (!idle) return;
-    // Nothing happened since the last look: sleep until an event comes (or the next frame).
+    // Nothing happened since the last look: sleep until an event comes, or until a frame held
+    // back by the frame rate is due.
+    int timeout = IDLE_WAIT_MS;
+    if (present_pending_) {
+      const std::uint64_t due = last_present_ns_ + frame_interval_ns_;
+      const std::uint64_t now = NowNs();
+      timeout = now >= due ? 0 : static_cast<int>((due - now + 999999u) / 1000000u);
+    }
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, IDLE_WAIT_MS) != 0) {
+    if (SDL_WaitEventTimeout(&e, timeout) != 0) {
       Handle(e);
       Pump();
     }
+    if (present_pending_) Present(false);
   }
 
   void OnDelay(std::uint32_t ms) override {
+    const std::uint64_t begin = trace_.On() ? SDL_GetPerformanceCounter() : 0;
     const std::uint64_t until = NowNs() + std::uint64_t{ms} * 1000000u;
     Present(false);
     Pump();
     for (;;) {
-      const std::uint64_t now = NowNs();
+      std::uint64_t now = NowNs();
       if (now >= until) break;
-      const std::uint64_t left_ms = (until - now) / 1000000u;
+      // A frame drawn during the wait is shown when the frame rate allows, not after it.
+      std::uint64_t wake = until;
+      if (present_pending_) {
+        const std::uint64_t due = last_present_ns_ + frame_interval_ns_;
+        if (now >= due) {
+          Present(false);
+          continue;
+        }
+        wake = std::min(wake, due);
+      }
+      const std::uint64_t left_ms = (wake - now) / 1000000u;
       if (left_ms >= 2) {
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<std::uint64_t>(left_ms - 1, 50))) !=
@@ -174,8 +248,13 @@ class SdlBackend final : public Backend {
           Pump();
         }
       } else {
-        std::this_thread::sleep_for(std::chrono::nanoseconds(until - now));
+        std::this_thread::sleep_for(std::chrono::nanoseconds(wake - now));
       }
+    }
+    if (trace_.On()) {
+      const std::uint64_t end = SDL_GetPerformanceCounter();
+      const double to_ns = 1e9 / static_cast<double>(SDL_GetPerformanceFrequency());
+      trace_.Line("delay %u %.0f", ms, static_cast<double>(end - begin) * to_ns);
     }
   }
 
@@ -187,12 +266,22 @@ class SdlBackend final : public Backend {
   bool AudioDevicePresent() const override { return device_ != 0; }
 
  private:
+  // Shows a changed frame at most once a display frame; a change held back is remembered, so
+  // that the waits wake for it when it is due.
   void Present(bool force) {
     const std::uint64_t now = NowNs();
-    if (!force && presented_once_ && now - last_present_ns_ < frame_interval_ns_) return;
+    if (!force && presented_once_ && now - last_present_ns_ < frame_interval_ns_) {
+      if (!present_pending_) present_pending_ = video_->Changed(FrameBuffer(), DacRegisters());
+      return;
+    }
+    present_pending_ = false;
+    const std::uint64_t begin = trace_.On() ? MonoNs() : 0;
     if (video_->Present(FrameBuffer(), DacRegisters(), force)) {
       last_present_ns_ = now;
       presented_once_ = true;
+      if (trace_.On())
+        trace_.Line("present %llu %llu", static_cast<unsigned long long>(begin),
+                    static_cast<unsigned long long>(MonoNs()));
     }
   }
 
@@ -215,6 +304,9 @@ class SdlBackend final : public Backend {
           Present(true);
         break;
       case SDL_KEYDOWN:
+        if (trace_.On())
+          trace_.Line("key %llu %d", static_cast<unsigned long long>(MonoNs()),
+                      static_cast<int>(e.key.keysym.sym));
         Key(e.key.keysym);
         break;
       case SDL_TEXTINPUT:
@@ -295,6 +387,10 @@ class SdlBackend final : public Backend {
     }
     if (device_ == 0) {
       std::fprintf(stderr, "milim: no audio device (%s); running silent\n", SDL_GetError());
+      // Without a device the audio driver's device watch (ALSA's polls its configuration
+      // ten times a second) is of no use.
+      if (audio_init_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      audio_init_ = false;
       StartTickThread();
       return;
     }
@@ -311,20 +407,34 @@ class SdlBackend final : public Backend {
   static void AudioCallback(void* self_ptr, Uint8* stream, int len) {
     auto* self = static_cast<SdlBackend*>(self_ptr);
     const int n = len / 2;
+    const std::uint64_t begin = self->trace_.On() ? MonoNs() : 0;
+    const std::uint64_t before = audio::RenderedSamples();
     self->cb_ns_ = self->NowNs();
-    self->cb_end_sample_ = audio::RenderedSamples() + static_cast<std::uint64_t>(n);
+    self->cb_end_sample_ = before + static_cast<std::uint64_t>(n);
     try {
       audio::Render(reinterpret_cast<std::int16_t*>(stream), n);
     } catch (...) {
       std::memset(stream, 0, static_cast<std::size_t>(len));  // a tick must not end the thread
     }
+    if (self->trace_.On())
+      self->trace_.Line("audio %llu %llu %llu %d %llu %u", static_cast<unsigned long long>(begin),
+                        static_cast<unsigned long long>(MonoNs()),
+                        static_cast<unsigned long long>(before), n,
+                        static_cast<unsigned long long>(audio::TicksElapsed()), TimerDivisor());
   }
 
-  // Without an audio device the tick still runs, in real time.
+  // Without an audio device the tick still runs, in real time: the thread sleeps until the
+  // next tick is due, and wakes early when the program reprograms the tick's rate.
   void StartTickThread() {
+    audio::SetTimerChangedHook([this] {
+      std::lock_guard<std::mutex> lock(tick_mutex_);
+      tick_changed_ = true;
+      tick_cv_.notify_one();
+    });
     tick_thread_ = std::thread([this] {
       std::unique_lock<std::mutex> lock(tick_mutex_);
       while (!tick_stop_) {
+        tick_changed_ = false;
         lock.unlock();
         const std::uint64_t target = audio::NsToSamples(NowNs());
         const std::uint64_t done = audio::RenderedSamples();
@@ -334,8 +444,21 @@ class SdlBackend final : public Backend {
                           static_cast<int>(std::min<std::uint64_t>(target - done, 1u << 20)));
         } catch (...) {
         }
+        if (trace_.On() && target > done) {
+          const auto at = static_cast<unsigned long long>(MonoNs());
+          trace_.Line("audio %llu %llu %llu %d %llu %u", at, at,
+                      static_cast<unsigned long long>(done), static_cast<int>(target - done),
+                      static_cast<unsigned long long>(audio::TicksElapsed()), TimerDivisor());
+        }
+        // The tick falls within the sample after its fine time: render up to that sample's end.
+        const std::uint64_t next_sample = audio::NextTickFine() / audio::FINE_PER_SAMPLE + 1;
+        const std::uint64_t wake_ns = audio::FineToNs(next_sample * audio::FINE_PER_SAMPLE);
+        const std::uint64_t now = NowNs();
+        const std::uint64_t sleep_ns =
+            wake_ns > now ? std::min(wake_ns - now, TICK_SLEEP_MAX_NS) : 0;
         lock.lock();
-        tick_cv_.wait_for(lock, std::chrono::milliseconds(5), [this] { return tick_stop_; });
+        tick_cv_.wait_for(lock, std::chrono::nanoseconds(sleep_ns),
+                          [this] { return tick_stop_ || tick_changed_; });
       }
     });
   }
@@ -348,6 +471,7 @@ class SdlBackend final : public Backend {
     }
     tick_cv_.notify_all();
     tick_thread_.join();
+    audio::SetTimerChangedHook(nullptr);
   }
 
   std::unique_ptr<SdlVideo> video_;
@@ -356,6 +480,8 @@ class SdlBackend final : public Backend {
   std::uint64_t frame_interval_ns_ = 16666666;
   std::uint64_t last_present_ns_ = 0;
   bool presented_once_ = false;
+  bool present_pending_ = false;  // a changed frame waits for the frame rate
+  Trace trace_;
   bool quit_raised_ = false;
   double frac_x_ = 0, frac_y_ = 0;
   bool audio_init_ = false;
@@ -366,6 +492,7 @@ class SdlBackend final : public Backend {
   std::mutex tick_mutex_;
   std::condition_variable tick_cv_;
   bool tick_stop_ = false;
+  bool tick_changed_ = false;  // the tick's rate was reprogrammed
 };
 
 }  // namespace
