@@ -1,9 +1,9 @@
 // A window program for the measuring scripts in bench/: the platform's waits as the game uses
 // them, without the game. Says "ready" on standard output once its first frame is shown.
 //
-//   perf_probe wait [--melody]   waits for keys in a busy KeyPressed loop (the melody playing on
-//                                the emulated FM card with --melody); each key moves a bar down
-//                                the screen; Esc ends
+//   perf_probe wait [--melody]   waits for keys in a busy KeyPressed loop (with --melody, the
+//                                melody plays on the emulated FM card); each key moves a bar
+//                                down the screen; Esc ends
 //   perf_probe delays ROUNDS     Delay for a set of lengths ROUNDS times, then a message shown
 //                                for Delay(1000) and erased, and ends
 //
@@ -76,7 +76,7 @@ void Delays(int rounds) {
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "wait";
   const bool melody = argc > 2 && std::strcmp(argv[2], "--melody") == 0;
-  milim::SetSoundMode(melody ? milim::SoundMode::kFm : milim::SoundMode::kOff);
+  milim::SetSoundMode(milim::SoundMode::kFm);  // the card is there, as in the game
   WindowOptions options;
   if (!InstallSdlBackend(options)) return 1;
   return RunProgram([&] {
