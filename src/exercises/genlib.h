@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "shell/tvartyp.h"
 
@@ -14,6 +15,14 @@ void GRECTANGLE();
 // Exercise data files.
 void LOADTESTDATA();
 void LOADOUTWORDDATA();
+// The name of the data file: PREFIX, the level digit TESTLEVEL, ".Txt".
+STRINGWORD TESTFILENAME(std::string_view PREFIX);
+// Opens the data file of the running exercise in FILEPTR. When it cannot be opened, shows the
+// missing-file screen until a key is pressed and returns false: the run then has no screens.
+bool OPENTESTFILE(std::string_view PREFIX);
+// The missing-file screen: border, a line saying that the exercise file is missing and the
+// file's name below it; returns after one key (both codes of an extended key).
+void MISSINGFILESCREEN(const STRINGWORD& NAME);
 
 // The matching exercise run and the pieces the other exercises share.
 void DOTEST();

@@ -47,6 +47,30 @@ class PICTUREFILE {
 };
 using PICTUREPTR = PICTUREFILE*;
 
+// The three kinds. INIT reads the rest of a file opened by LOAD_PICTURE_FILE (positioned after
+// the type word) into a new heap object; null when it fails, with the file closed.
+class PALETTEFILE : public PICTUREFILE {
+ public:
+  static PALETTEFILE* INIT(platform::BinaryFile& PFILE);
+  void ACTINFO(std::int16_t X, std::int16_t Y) override;  // loads the 256 colour registers
+};
+class SCREENFILE : public PICTUREFILE {
+ public:
+  static SCREENFILE* INIT(platform::BinaryFile& PFILE);
+  // The whole screen, shifted by Y*320+X and wrapped round its end. A negative place, or one
+  // past the end of the screen, shows nothing.
+  void ACTINFO(std::int16_t X, std::int16_t Y) override;
+};
+class VIEWFILE : public PICTUREFILE {
+ public:
+  // A view with a width or height of 0 is rejected (PARSE_DATA_STAGE).
+  static VIEWFILE* INIT(platform::BinaryFile& PFILE);
+  void ACTINFO(std::int16_t X, std::int16_t Y) override;  // PUTIMAGE in the current write mode
+};
+using PALETTEPTR = PALETTEFILE*;
+using SCREENPTR = SCREENFILE*;
+using VIEWPTR = VIEWFILE*;
+
 // Null on any failure, with OPER_STAGE and IOK telling where and why.
 PICTUREPTR LOAD_PICTURE_FILE(std::string_view FNAME);
 
@@ -54,6 +78,8 @@ bool MY_RESET(platform::BinaryFile& F);
 bool MY_CLOSE(platform::BinaryFile& F);
 bool MY_BLOCKREAD(platform::BinaryFile& F, void* BUF, std::uint16_t COUNT);
 bool MY_SEEK(platform::BinaryFile& F, std::uint32_t N);
+// Copies a 64000-byte picture into the frame buffer so that byte k lands at (k + Y*320 + X) mod
+// 64000. An offset past 64000 copies nothing.
 void RESTORE_SCREENXY(FARR_PTR SCREEN_LOCATION, std::uint16_t X, std::uint16_t Y);
 
 // Run-coded drawings: at most 15 records of 128 bytes.

@@ -1,9 +1,23 @@
 #include "shell/tvartyp.h"
 
+#include "shell/mouse.h"
+
 namespace milim {
 
 TvartypState TVARTYP;
 
-void ResetTvartyp() { TVARTYP = TvartypState{}; }
+void ResetTvartyp() {
+  TVARTYP = TvartypState{};
+}
+
+void WAITFOREVENT() {
+  // Busy poll: the mouse handler raises MOUSE_EVENT asynchronously, the key buffer fills
+  // from the keyboard. The last look at the keyboard decides whether a key is taken, so that
+  // ending on a mouse event does not look for input once more.
+  bool key_waiting = false;
+  while (!(key_waiting = platform::KeyPressed()) && !MOUSE.MOUSE_EVENT) {
+  }
+  if (key_waiting) TVARTYP.CH = platform::ReadKey();
+}
 
 }  // namespace milim

@@ -1,0 +1,79 @@
+// `milim`: plays the game in a window, or headless from a script (for tests and recordings).
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "app/cli.h"
+#include "graphics/graph256.h"
+#include "platform/backend.h"
+#include "platform/platform.h"
+#include "shell/maintest.h"
+
+namespace {
+
+// The code the program's body ended with (0 when it returned). The exit procedures may still
+// change the process's exit code; the sound shutdown replaces any code by 0.
+int g_body_end = 0;
+
+void Body() {
+  try {
+    milim::PROGRAM();
+  } catch (const milim::platform::ProgramEnd& end) {
+    g_body_end = end.code;
+    throw;
+  }
+}
+
+std::optional<std::string> ReadScript(const std::string& file) {
+  std::ostringstream text;
+  if (file == "-") {
+    text << std::cin.rdbuf();
+    return text.str();
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  text << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return text.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace milim;
+  const app::ParseResult parsed = app::ParseCommandLine(argc, argv);
+  if (!parsed.options) return parsed.exit_code;
+  const app::Options& o = *parsed.options;
+
+  platform::SetDataDir(o.data_dir.value_or(std::filesystem::current_path()));
+  platform::SetFixedSeed(o.seed);
+  platform::SetConsoleFont(DEFAULTFONT.data());  // console text drawn on the graphics screen
+
+  if (o.headless) {
+    const std::optional<std::string> script = ReadScript(o.script);
+    if (!script) {
+      std::cerr << "milim: cannot read the script " << o.script << "\n";
+      return app::EXIT_BAD_USAGE;
+    }
+    platform::HeadlessOptions h;
+    h.script = *script;
+    h.script_name = o.script == "-" ? "<stdin>" : o.script;
+    if (auto error = platform::InstallHeadlessBackend(h)) {
+      std::cerr << "milim: " << h.script_name << ":" << error->line << ": " << error->message
+                << "\n";
+      return app::EXIT_BAD_USAGE;
+    }
+  } else if (!platform::InstallSdlBackend(platform::WindowOptions{})) {
+    return app::EXIT_NO_WINDOW;
+  }
+
+  int code = platform::RunProgram(Body);
+  if (o.headless) {
+    platform::FinishHeadless();
+    // A script that ran out while the program waited must not pass for a finished run, even
+    // though the exit procedures end the program as a normal exit.
+    if (g_body_end == app::EXIT_SCRIPT_DONE) code = app::EXIT_SCRIPT_DONE;
+  }
+  return code;
+}

@@ -1,0 +1,138 @@
+// Judging one answer in the exercises with a word bank: the counters, the running border, the
+// message, the prize and the voice clip.
+#include "exercises/correct.h"
+#include "exercises/genlib.h"
+#include "exercises/genlib_texts.h"
+#include "graphics/graph256.h"
+#include "platform/platform.h"
+#include "sound/ukol.h"
+
+namespace milim {
+
+namespace {
+
+namespace txt = genlib_texts;
+
+void HELPLINE() {
+  OUTTEXTXY(txt::HELPLINE_X, txt::HELPLINE_Y, ANYSTR(txt::HELPLINE.view()));
+}
+
+// The two eyes of the smiley (its top-left corner is at (135, 87)).
+constexpr std::int16_t EYE_Y = 95;
+constexpr std::int16_t LEFT_EYE_X = 143;
+constexpr std::int16_t RIGHT_EYE_X = 157;
+
+void EYES(std::uint16_t radius) {
+  CIRCLE(LEFT_EYE_X, EYE_Y, radius);
+  CIRCLE(RIGHT_EYE_X, EYE_Y, radius);
+}
+
+// The border runs round the screen on every other column and row: the top band from the left,
+// the left band downwards, the right band upwards and the bottom band from the right.
+void BORDERRUN() {
+  auto& T = TVARTYP;
+  int t = 1;
+  for (std::int16_t s = 1; s < 319; s += 2) {
+    SETCOLOR(149);
+    LINE(s, 0, s, 4);
+    if (s < 199) {
+      LINE(0, s, 1, s);
+      LINE(319, static_cast<std::int16_t>(199 - s), 318, static_cast<std::int16_t>(199 - s));
+    }
+    SETCOLOR(147);
+    LINE(static_cast<std::int16_t>(320 - s), 196, static_cast<std::int16_t>(320 - s), 199);
+    if (T.SWZLL == '1' && t == 60) {
+      platform::Sound(static_cast<std::uint16_t>(180 + platform::Random(300)));
+      platform::Delay(platform::Random(30));
+      platform::NoSound();
+    }
+    platform::Delay(2);
+    if (++t > 61) {
+      t = 1;
+      if (T.SWIZ == 1) {
+        EYES(2);
+        EYES(3);
+      }
+    }
+  }
+  platform::NoSound();
+}
+
+// Puts the border back in one colour and clears the rows inside it that the run touched.
+void REPAINTBORDER() {
+  SETCOLOR(146);
+  LINE(1, 0, 319, 0);
+  LINE(1, 1, 319, 1);
+  LINE(1, 2, 319, 2);
+  LINE(4, 3, 315, 3);
+  LINE(1, 199, 319, 199);
+  LINE(1, 198, 319, 198);
+  LINE(1, 197, 319, 197);
+  LINE(0, 0, 0, 199);
+  LINE(1, 0, 1, 199);
+  LINE(319, 0, 319, 199);
+  LINE(318, 0, 318, 199);
+  if (TVARTYP.SWIZ == 1) EYES(3);
+  SETCOLOR(1);
+  LINE(4, 4, 315, 4);
+  LINE(4, 195, 315, 195);
+  LINE(4, 196, 315, 196);
+}
+
+}  // namespace
+
+void MESSAGE(STRINGWORD TEXT) {
+  const bool tones = TVARTYP.SWZLL == '1';
+  SETCOLOR(145);
+  OUTTEXTXY(300, 188, TEXT);
+  if (tones) platform::Sound(500);
+  platform::Delay(1000);
+  if (tones) platform::NoSound();
+  // Drawn again in the background colour; the cells' background erases whatever lay under them.
+  SETCOLOR(1);
+  OUTTEXTXY(300, 188, TEXT);
+  SETCOLOR(142);
+}
+
+bool CHECKANSWER() {
+  auto& T = TVARTYP;
+  TWOWORD& item = T.TESTDATA[T.TESTDATAPTR];
+
+  // After three wrong answers the next Enter reveals the answer, without a word or a count.
+  if (item.ERRORCOUNT > 2) {
+    item.DONE = true;
+    return true;
+  }
+
+  if (item.DONE) {
+    MESSAGE(STRINGWORD(txt::MSG_NEXTITEM.view()));
+    HELPLINE();
+    return false;
+  }
+
+  // Answers are compared as texts: any bank slot holding the same bytes is right.
+  if (item.FITWORD == T.BANKDATA[T.BANKDATAPTR].WRD) {
+    item.DONE = true;
+    BORDERRUN();
+    MESSAGE(STRINGWORD(txt::MSG_CORRECT.view()));
+    ++T.GOODANSWER;
+    ++T.ANSWERNUM;
+    PRIZE();
+    KOLVAR.IDBR = static_cast<std::int16_t>(2 + platform::Random(4));
+    KOL(KOLVAR.IDBR);
+    REPAINTBORDER();
+    SETCOLOR(149);
+    HELPLINE();
+    return true;
+  }
+
+  MESSAGE(STRINGWORD(txt::MSG_WRONG.view()));
+  ++T.ANSWERNUM;
+  KOLVAR.IDBR = 6;
+  KOL(KOLVAR.IDBR);
+  ++item.ERRORCOUNT;
+  HELPLINE();
+  return false;
+}
+
+}  // namespace milim

@@ -1,0 +1,61 @@
+// The results screen at the end of an exercise run, and the numbers on it.
+#include <cmath>
+
+#include "exercises/genlib.h"
+#include "exercises/genlib_texts.h"
+#include "graphics/graph256.h"
+#include "platform/platform.h"
+#include "shell/intermission.h"
+
+namespace milim {
+
+namespace {
+
+void TEXTAT(std::int16_t x, std::int16_t y, std::string_view text) {
+  OUTTEXTXY(x, y, ANYSTR(text));
+}
+
+}  // namespace
+
+STRINGWORD NUMTEXT(std::int16_t N) {
+  // Decimal digits without leading zeros, the single digit 0 for zero; every digit is shown,
+  // however many there are.
+  STRINGWORD out;
+  int n = N;
+  if (n < 0) {
+    out += '-';
+    n = -n;
+  }
+  char digits[8];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  while (count > 0) out += digits[--count];
+  return out;
+}
+
+void TESTRESULT() {
+  auto& T = TVARTYP;
+  if (T.ANSWERNUM <= 0) return;
+  CLEARVIEWPORT();
+  GRECTANGLE();  // leaves colour 142, the colour of the whole screen
+  namespace txt = genlib_texts;
+  TEXTAT(205, 15, txt::RES_TITLE);
+  TEXTAT(280, 30, txt::RES_TOTAL);
+  OUTTEXTXY(140, 30, NUMTEXT(T.ANSWERNUM));
+  TEXTAT(280, 50, txt::RES_CORRECT);
+  OUTTEXTXY(90, 50, NUMTEXT(T.GOODANSWER));
+  TEXTAT(280, 70, txt::RES_SCORE);
+  // Per cent of right answers, rounded to the nearest whole number, halves away from zero.
+  const double score = static_cast<double>(T.GOODANSWER) / T.ANSWERNUM * 100.0;
+  OUTTEXTXY(170, 70, NUMTEXT(static_cast<std::int16_t>(std::round(score))));
+  TEXTAT(280, 100, txt::RES_PRESSKEY);
+  platform::ReadKey();
+  CLEARVIEWPORT();
+  T.IPTM = 2;
+  DISPLAYFIRSTSCREEN();
+}
+
+}  // namespace milim

@@ -1,0 +1,200 @@
+// The two menus and the selection routine they share: an arrow cursor "->" moved with the
+// arrow keys or the mouse's vertical motion; a line is chosen with Enter, the left button or
+// its digit.
+#include "shell/menus.h"
+
+#include <cstdlib>
+
+#include "exercises/genlib.h"
+#include "graphics/graph256.h"
+#include "platform/cp862.h"
+#include "shell/mouse.h"
+#include "shell/tvartyp.h"
+
+namespace milim {
+
+namespace {
+
+constexpr std::int16_t LINE_PITCH = 16;  // menu lines and cursor steps
+constexpr std::uint16_t MENU_CURSOR_X = 70;
+constexpr std::uint8_t CURSOR_ON = 14;
+constexpr std::uint8_t CURSOR_OFF = 1;  // the background colour
+constexpr std::uint16_t FN_READ_MOTION = 0x0B;
+
+struct MenuLine {
+  std::uint8_t colour;
+  std::int16_t x, y;
+  std::string_view text;
+};
+
+constexpr auto T_GAMES_MENU = "ם י ק ח ש מ   ט י ר פ ת"_cp862;
+constexpr auto T_STARS23 = "***********************"_cp862;
+constexpr auto T_PAIRS = " םילימ ידמצ  .1"_cp862;
+constexpr auto T_OPPOSITES = " ןכופהו  םילימ  .2"_cp862;
+constexpr auto T_SYNONYMS = "  תופדרנ םילימ  .3"_cp862;
+constexpr auto T_ODD_OUT = "ןפוד תואצוי םילימ  .4"_cp862;
+constexpr auto T_SENTENCES = "   םיטפשמ תמלשה  .5"_cp862;
+constexpr auto T_EXIT = " האיצי  .6"_cp862;
+constexpr auto T_CREDIT = "     םיבשחמ ק.ז.ג      "_cp862;
+
+constexpr MenuLine TEST_MENU[] = {
+    {14, 260, 20, T_GAMES_MENU}, {14, 260, 30, T_STARS23},  {13, 280, 55, T_PAIRS},
+    {13, 280, 71, T_OPPOSITES},  {13, 280, 87, T_SYNONYMS}, {13, 280, 103, T_ODD_OUT},
+    {13, 280, 119, T_SENTENCES}, {13, 280, 135, T_EXIT},    {13, 260, 170, T_CREDIT},
+};
+
+constexpr auto T_CHOOSE_LEVEL = "קחשמה ישוק תמר רחב"_cp862;
+constexpr auto T_STARS18 = "******************"_cp862;
+constexpr auto T_EASY = "הלק  .1"_cp862;
+constexpr auto T_MEDIUM = "תינוניב  .2"_cp862;
+constexpr auto T_HARD = "השק  .3"_cp862;
+
+constexpr MenuLine LEVEL_MENU[] = {
+    {144, 230, 40, T_CHOOSE_LEVEL}, {144, 230, 50, T_STARS18}, {148, 240, 80, T_EASY},
+    {148, 240, 96, T_MEDIUM},       {148, 240, 112, T_HARD},
+};
+
+template <std::size_t N>
+void DrawLines(const MenuLine (&lines)[N]) {
+  for (const MenuLine& l : lines) {
+    SETCOLOR(l.colour);
+    OUTTEXTXY(l.x, l.y, ANYSTR(l.text));
+  }
+}
+
+bool IsChoiceResult(std::uint8_t c) {
+  return (c > '0' && c <= '9') || c == ESC;
+}
+
+// Moves the cursor one line, erasing it at the old place.
+void StepCursor(std::int16_t delta) {
+  PUTCURSOR(CURSOR_OFF);
+  TVARTYP.CURSOR_Y = static_cast<std::uint16_t>(TVARTYP.CURSOR_Y + delta);
+  PUTCURSOR(CURSOR_ON);
+}
+
+// The digit of the line under the cursor, counted on from CH ('0' while the loop runs).
+std::uint8_t LineDigit() {
+  return static_cast<std::uint8_t>(TVARTYP.CH + TVARTYP.STEP + 1);
+}
+
+std::uint8_t KeyStep() {
+  auto& t = TVARTYP;
+  std::uint8_t c = platform::ReadKey();
+  if (c == 0) c = platform::ReadKey();  // the scan code of an extended key
+  if (c == UP) {
+    if (t.STEP > 0) {
+      --t.STEP;
+      StepCursor(-LINE_PITCH);
+    }
+  } else if (c == DOWN) {
+    if (t.STEP < t.MAX) {
+      ++t.STEP;
+      StepCursor(LINE_PITCH);
+    }
+  } else if ((c >= '1' && c <= '9') || c == ESC) {
+    PUTCURSOR(CURSOR_OFF);
+    t.CH = c;
+  } else if (c == ENTER) {
+    PUTCURSOR(CURSOR_OFF);
+    t.CH = LineDigit();
+  }
+  return t.CH;
+}
+
+// Gathers the driver's vertical motion in halves and steps at most one line once more than
+// 16 units have gathered; the rest is dropped.
+void MotionStep() {
+  auto& t = TVARTYP;
+  MOUSE.REGS.ax = FN_READ_MOTION;
+  platform::MouseInt33(MOUSE.REGS);
+  const int dy = static_cast<std::int16_t>(MOUSE.REGS.dx);
+  t.VAR_BUFFER_Y = static_cast<std::int16_t>(t.VAR_BUFFER_Y + dy / 2);
+  if (std::abs(t.VAR_BUFFER_Y) > LINE_PITCH) {
+    PUTCURSOR(CURSOR_OFF);
+    if (t.VAR_BUFFER_Y > LINE_PITCH && t.STEP < t.MAX) {
+      t.VAR_Y = LINE_PITCH;
+      ++t.STEP;
+      t.CURSOR_Y = static_cast<std::uint16_t>(t.CURSOR_Y + t.VAR_Y);
+    }
+    if (t.VAR_BUFFER_Y < -LINE_PITCH && t.STEP > 0) {
+      t.VAR_Y = -LINE_PITCH;
+      --t.STEP;
+      t.CURSOR_Y = static_cast<std::uint16_t>(t.CURSOR_Y + t.VAR_Y);
+    }
+    PUTCURSOR(CURSOR_ON);
+    t.VAR_BUFFER_Y = 0;
+    MOUSE.MOUSE_EVENT = false;
+  }
+  // Otherwise MOUSE_EVENT stays up and the next pass reads the counters again.
+}
+
+void ButtonStep() {
+  // The left button chooses the line under the cursor. A choice already made by a key in the
+  // same pass stands: counting on from it would give a code that is no line's digit.
+  if ((MOUSE.BUTTONS & LEFT_BUTTON_ACTIVE) != 0 && TVARTYP.CH == '0') TVARTYP.CH = LineDigit();
+}
+
+}  // namespace
+
+void PUTCURSOR(std::uint8_t colour) {
+  static constexpr auto ARROW = "->"_cp862;
+  SETCOLOR(colour);
+  OUTTEXTXY(static_cast<std::int16_t>(TVARTYP.CURSOR_X),
+            static_cast<std::int16_t>(TVARTYP.CURSOR_Y), ANYSTR(ARROW.view()));
+}
+
+std::uint8_t CHOICE() {
+  auto& t = TVARTYP;
+  PUTCURSOR(CURSOR_ON);
+  t.CH = '0';
+  MOUSE.MOUSE_EVENT = false;
+  t.STEP = 0;
+  t.VAR_BUFFER_Y = 0;
+  do {
+    if (platform::KeyPressed()) t.CH = KeyStep();
+    if (MOUSE.MOUSE_EVENT) {
+      MotionStep();
+      ButtonStep();
+    }
+  } while (!IsChoiceResult(t.CH));
+  return t.CH;
+}
+
+void DISPLAYTESTMENU() {
+  auto& t = TVARTYP;
+  t.USERCHOICE = '0';
+  CLEARVIEWPORT();
+  GRECTANGLE();
+  DrawLines(TEST_MENU);
+  t.CURSOR_X = MENU_CURSOR_X;
+  t.CURSOR_Y = 55;
+  t.MAX = 5;
+  t.USERCHOICE = CHOICE();
+  if (t.USERCHOICE == ESC) t.USERCHOICE = '6';
+}
+
+void GETTESTLEVEL() {
+  auto& t = TVARTYP;
+  GRECTANGLE();
+  t.TESTLEVEL = '0';
+  DrawLines(LEVEL_MENU);
+  t.CURSOR_X = MENU_CURSOR_X;
+  t.CURSOR_Y = 80;
+  t.MAX = 2;
+  t.TESTLEVEL = CHOICE();
+  if (t.TESTLEVEL == ESC) t.TESTLEVEL = '3';
+  // A digit beyond the menu's lines was accepted above; wait for a real level key.
+  while (t.TESTLEVEL != '1' && t.TESTLEVEL != '2' && t.TESTLEVEL != '3')
+    t.TESTLEVEL = platform::ReadKey();
+  // The file names count the levels from hard ('1') to easy ('3'), the menu the other way.
+  if (t.TESTLEVEL == '1')
+    t.TESTLEVEL = '3';
+  else if (t.TESTLEVEL == '3')
+    t.TESTLEVEL = '1';
+  CLEARVIEWPORT();
+  t.GOODANSWER = 0;
+  t.ANSWERNUM = 0;
+}
+
+}  // namespace milim

@@ -1,0 +1,144 @@
+// One run in a real window: under Xvfb, `milim` is driven with real key presses and a grab of
+// its window must show the same screen as the headless shot of the same keys. Skipped when
+// Xvfb or the X tools are missing.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "e2e/e2e_support.h"
+
+namespace milim::e2e {
+namespace {
+
+bool HaveTool(const std::string& name) {
+  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string Trim(std::string s) {
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+  return s;
+}
+
+// Runs a shell command and returns its standard output.
+std::string Output(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = ::popen(cmd.c_str(), "r")) {
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    ::pclose(p);
+  }
+  return Trim(out);
+}
+
+// Bounded polling for the window system (the only waiting in the tests).
+constexpr int POLL_TRIES = 300;
+void PollPause() {
+  ::usleep(50'000);
+}
+
+// Compares the centre of each screen pixel's block in the window grab with the headless shot,
+// the 320x200 screen shown at 4:3 and letterboxed in the window.
+int MismatchedPixels(const RgbImage& grab, const Shot& expected) {
+  const double scale = std::min(grab.width / 320.0, grab.height / 240.0);
+  const double w = 320 * scale, h = 240 * scale;
+  const double ox = (grab.width - w) / 2, oy = (grab.height - h) / 2;
+  int bad = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) {
+      const int gx = static_cast<int>(ox + (x + 0.5) * w / 320);
+      const int gy = static_cast<int>(oy + (y + 0.5) * h / 200);
+      const auto got = grab.At(gx, gy);
+      const auto want = expected.palette.at(expected.At(x, y));
+      for (int c = 0; c < 3; ++c)
+        if (std::abs(got[static_cast<std::size_t>(c)] - want[static_cast<std::size_t>(c)]) > 2) {
+          ++bad;
+          break;
+        }
+    }
+  return bad;
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / "milim_e2e_window";
+    if (std::getenv("MILIM_IN_XVFB") == nullptr) return;
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(WindowTest, MenuInAWindowMatchesTheHeadlessShot) {
+  if (std::getenv("MILIM_IN_XVFB") == nullptr) {
+    // Run this same test again inside a fresh X server.
+    for (const char* tool : {"xvfb-run", "Xvfb", "xdotool", "import", "xauth"})
+      if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string cmd = "MILIM_IN_XVFB=1 xvfb-run -a -s '-screen 0 1280x1024x24' " +
+                            Quote(self) +
+                            " --gtest_filter=WindowTest.MenuInAWindowMatchesTheHeadlessShot";
+    const int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run under Xvfb failed";
+    return;
+  }
+
+  // The expected screen: the exercise menu after the title and the instructions.
+  std::ofstream(dir_ / "menu.script") << "key Space\nkey Space\nshot expected.png\nkey 6\n";
+  const RunResult headless = RunMilim(dir_, "--headless --script menu.script --data-dir .");
+  ASSERT_EQ(headless.exit_code, 0) << headless.err;
+  Shot expected;
+  ASSERT_TRUE(ReadIndexedPng(dir_ / "expected.png", expected));
+
+  // The same keys in a window. The window's system libraries (X11, D-Bus) keep memory to the
+  // end; leaks are checked in the headless runs, not here.
+  const std::string start = "cd " + Quote(dir_.string()) +
+                            " && (ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                            "SDL_AUDIODRIVER=dummy " +
+                            Quote(MilimBinary().string()) +
+                            " --data-dir . >window.out 2>window.err; echo $? >window.rc.part && mv "
+                            "window.rc.part window.rc) "
+                            ">/dev/null 2>&1 & echo $!";
+  const std::string shell_pid = Output(start);
+  ASSERT_FALSE(shell_pid.empty());
+  std::string wid;
+  for (int i = 0; i < POLL_TRIES && wid.empty(); ++i) {
+    wid = Output("xdotool search --onlyvisible --name milim 2>/dev/null | head -n1");
+    if (wid.empty())
+      wid = Output("xdotool search --onlyvisible --class milim 2>/dev/null | head -n1");
+    if (wid.empty()) {
+      ASSERT_FALSE(std::filesystem::exists(dir_ / "window.rc"))
+          << "milim ended before its window showed: " << ReadText(dir_ / "window.err");
+      PollPause();
+    }
+  }
+  ASSERT_FALSE(wid.empty()) << "no window appeared";
+  std::system(("xdotool windowfocus " + wid + " >/dev/null 2>&1").c_str());
+  std::system("xdotool key space");
+  std::system("xdotool key space");
+
+  int mismatched = -1;
+  for (int i = 0; i < POLL_TRIES && mismatched != 0; ++i) {
+    const auto grab_file = dir_ / "grab.png";
+    std::filesystem::remove(grab_file);
+    RgbImage grab;
+    if (std::system(("import -window " + wid + " " + Quote(grab_file.string()) + " >/dev/null 2>&1")
+                        .c_str()) == 0 &&
+        ReadRgbPng(grab_file, grab) && grab.width >= 320 && grab.height >= 200)
+      mismatched = MismatchedPixels(grab, expected);
+    if (mismatched != 0) PollPause();
+  }
+  EXPECT_EQ(mismatched, 0) << "the window does not show the headless screen";
+
+  // The exit line ends the windowed program with code 0.
+  std::system("xdotool key 6");
+  for (int i = 0; i < POLL_TRIES && !std::filesystem::exists(dir_ / "window.rc"); ++i) PollPause();
+  ASSERT_TRUE(std::filesystem::exists(dir_ / "window.rc")) << "milim did not end";
+  EXPECT_EQ(Trim(ReadText(dir_ / "window.rc")), "0") << ReadText(dir_ / "window.err");
+  std::filesystem::remove_all(dir_);
+}
+
+}  // namespace
+}  // namespace milim::e2e

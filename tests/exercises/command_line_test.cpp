@@ -1,0 +1,252 @@
+// Whole matching-exercise runs of the `milim` program, headless from a script: solving a screen,
+// wrong answers and a reveal, PgDn, Esc, the results screen and a missing exercise file, checked
+// in the screen shots the runs take.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "exercise_support.h"
+#include "exercises/genlib_texts.h"
+#include "platform/cp862.h"
+
+namespace milim {
+namespace {
+
+namespace fs = std::filesystem;
+namespace txt = genlib_texts;
+
+constexpr std::int32_t kSeed = 1234;
+
+// A synonyms screen in Hebrew (display order); the answers carry vowel marks below the letters.
+constexpr auto kBase1 = "לודג"_cp862;
+constexpr auto kFit1 = "קנע"_cp862;
+constexpr auto kFitMarks1 = "קפח;"_cp862;
+constexpr auto kBase2 = "ןטק"_cp862;
+constexpr auto kFit2 = "ריעז"_cp862;
+constexpr auto kBase3 = "רהמ"_cp862;
+constexpr auto kFit3 = "זירז"_cp862;
+constexpr auto kBase4 = "חמש"_cp862;
+constexpr auto kFit4 = "זילע"_cp862;
+constexpr auto kBase5 = "הפי"_cp862;
+constexpr auto kFit5 = "האנ"_cp862;
+constexpr auto kDistractor1 = "בלכ"_cp862;
+
+test::ScreenLines SynonymsScreen() {
+  test::ScreenLines s;
+  s.items[0] = {std::string(kBase1.view()), "    ;", std::string(kFit1.view()),
+                std::string(kFitMarks1.view())};
+  s.items[1] = {std::string(kBase2.view()), ";", std::string(kFit2.view()), ";"};
+  s.items[2] = {std::string(kBase3.view()), ";", std::string(kFit3.view()), ";"};
+  s.items[3] = {std::string(kBase4.view()), ";", std::string(kFit4.view()), ";"};
+  s.items[4] = {std::string(kBase5.view()), ";", std::string(kFit5.view()), ";"};
+  s.distractors[0] = {std::string(kDistractor1.view()), ";"};
+  s.distractors[1] = {std::string("רפס"_cp862.view()), ";"};
+  s.distractors[2] = {std::string("תיב"_cp862.view()), ";"};
+  s.distractors[3] = {std::string("םי"_cp862.view()), ";"};
+  return s;
+}
+
+using Frame = std::array<std::uint8_t, 64000>;
+
+// The frame-buffer bytes of an indexed-colour screen shot.
+std::unique_ptr<Frame> ReadShot(const fs::path& file) {
+  FILE* f = std::fopen(file.c_str(), "rb");
+  if (f == nullptr) return nullptr;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  auto frame = std::make_unique<Frame>();
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return nullptr;
+  }
+  png_init_io(png, f);
+  png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  const bool indexed = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE &&
+                       png_get_bit_depth(png, info) == 8 && png_get_image_width(png, info) == 320 &&
+                       png_get_image_height(png, info) == 200;
+  if (indexed) {
+    png_bytepp rows = png_get_rows(png, info);
+    for (int y = 0; y < 200; ++y) std::copy_n(rows[y], 320, frame->data() + 320 * y);
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(f);
+  return indexed ? std::move(frame) : nullptr;
+}
+
+class CommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_ = test::FreshDataDir(); }
+
+  // Runs the program on the script (start-up keys, then the synonyms exercise at the easy
+  // level, then `lines`); returns its exit code.
+  int Run(const std::vector<std::string>& lines) {
+    std::ofstream script(dir_ / "run.script");
+    script << "key Space    # title\nkey Space    # instructions\nkey 3        # synonyms\n"
+              "key 1        # easy\n";
+    for (const auto& line : lines)
+      if (!line.empty()) script << line << "\n";
+    script.close();
+    const fs::path program = fs::path(MILIM_BINARY_DIR) / "src" / "app" / "milim";
+    std::ostringstream cmd;
+    cmd << '"' << program.string() << "\" --headless --script \"" << (dir_ / "run.script").string()
+        << "\" --data-dir \"" << dir_.string() << "\" --seed " << kSeed << " > \""
+        << (dir_ / "run.log").string() << "\" 2>&1";
+    const int status = std::system(cmd.str().c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::unique_ptr<Frame> Shot(const std::string& name) {
+    auto frame = ReadShot(dir_ / name);
+    EXPECT_NE(frame, nullptr) << "no shot " << name;
+    return frame;
+  }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  void WriteSynonyms(const std::vector<std::string>& lines) {
+    test::WriteLines(dir_ / "SameW3.Txt", lines);
+  }
+
+  // Left presses that take the bank cursor from slot `from` to slot `to` (Left goes to the next
+  // slot, 9 to 1).
+  static std::string BankMoves(int from, int to) {
+    std::string keys;
+    for (int n = (to - from + 9) % 9; n > 0; --n) keys += " Left";
+    return keys.empty() ? "" : "key" + keys;
+  }
+
+  static bool MenuShown(const Frame& f) {
+    return test::TextShown(280, 55, " םילימ ידמצ  .1"_cp862.view(), 13, f.data());
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(CommandLine, SolvingAWholeScreenShowsTheAnswersAndAFullScore) {
+  WriteSynonyms(SynonymsScreen().lines());
+  const auto slots = test::ShuffleSlots(kSeed);
+  std::vector<std::string> script;
+  int at = 1;
+  for (int item = 1; item <= 5; ++item) {
+    const int slot = slots[static_cast<std::size_t>(item - 1)];
+    if (auto moves = BankMoves(at, slot); !moves.empty()) script.push_back(moves);
+    at = slot;
+    script.push_back("key Enter");
+    if (item == 4) script.push_back("shot " + Path("four.png"));
+    if (item < 5) script.push_back("key Down");
+  }
+  script.insert(script.end(),
+                {"key Space    # intermission", "shot " + Path("results.png"), "key Space",
+                 "key Space    # intermission", "shot " + Path("menu.png"), "key 6"});
+
+  EXPECT_EQ(Run(script), 0);
+
+  if (auto f = Shot("four.png")) {
+    const test::ScreenLines s = SynonymsScreen();
+    for (int item = 1; item <= 4; ++item) {
+      SCOPED_TRACE(item);
+      const std::string& fit = s.items[item - 1].fit;
+      const int y = 18 * item + 12, n = static_cast<int>(fit.size());
+      // The answer at the right end of the blank, in the colour of a right answer; the rest of
+      // the blank stays.
+      EXPECT_TRUE(test::TextShown(120, y, fit, 149, f->data()));
+      EXPECT_TRUE(test::TextShown(120 - 8 * n, y, std::string(13 - n, '_'), 142, f->data()));
+    }
+    // Marks of the first answer "קפח;": qamats, patah, hiriq under its three letters.
+    EXPECT_EQ(test::Pixel(96 + 4, 30 + 11, f->data()), 200);
+    EXPECT_EQ(test::Pixel(104 + 1, 30 + 8, f->data()), 200);
+    EXPECT_EQ(test::Pixel(112 + 3, 30 + 8, f->data()), 200);
+    EXPECT_TRUE(test::TextShown(120, 102, "_____________", 142, f->data())) << "item 5 open";
+  }
+  if (auto f = Shot("results.png")) {
+    EXPECT_TRUE(test::TextShown(205, 15, txt::RES_TITLE.view(), 142, f->data()));
+    EXPECT_TRUE(test::TextShown(140, 30, "5", 142, f->data()));
+    EXPECT_TRUE(test::TextShown(90, 50, "5", 142, f->data()));
+    EXPECT_TRUE(test::TextShown(170, 70, "100", 142, f->data()));
+  }
+  if (auto f = Shot("menu.png")) {
+    EXPECT_TRUE(MenuShown(*f));
+  }
+}
+
+TEST_F(CommandLine, ThreeWrongAnswersThenEnterRevealsTheAnswerWithoutCountingIt) {
+  WriteSynonyms(SynonymsScreen().lines());
+  const auto slots = test::ShuffleSlots(kSeed);
+  const int distractor = slots[5];
+  EXPECT_EQ(Run({BankMoves(1, distractor), "key Enter Enter Enter", "key Enter",
+                 "shot " + Path("revealed.png"), "key Esc", "key Space    # intermission",
+                 "shot " + Path("results.png"), "key Space", "key Space", "key 6"}),
+            0);
+
+  if (auto f = Shot("revealed.png")) {
+    // Written in the colour the wrong answers left.
+    EXPECT_TRUE(test::TextShown(120, 30, kFit1.view(), 142, f->data()));
+    EXPECT_TRUE(test::TextShown(120, 48, "_____________", 142, f->data()));
+  }
+  if (auto f = Shot("results.png")) {
+    EXPECT_TRUE(test::TextShown(140, 30, "3", 142, f->data()));
+    EXPECT_TRUE(test::TextShown(90, 50, "0", 142, f->data()));
+    EXPECT_TRUE(test::TextShown(170, 70, "0", 142, f->data()));
+  }
+}
+
+TEST_F(CommandLine, PgDnGoesToTheNextScreenAndOnTheLastEndsTheRun) {
+  auto lines = test::TaggedScreen("A").lines();
+  const auto b = test::TaggedScreen("B").lines();
+  lines.insert(lines.end(), b.begin(), b.end());
+  WriteSynonyms(lines);
+
+  EXPECT_EQ(Run({"key PgDn", "key Space    # intermission", "shot " + Path("second.png"),
+                 "key PgDn", "key Space    # intermission", "shot " + Path("menu.png"), "key 6"}),
+            0);
+
+  if (auto f = Shot("second.png")) {
+    for (int item = 1; item <= 5; ++item)
+      EXPECT_TRUE(
+          test::TextShown(280, 18 * item + 12, "Bb" + std::to_string(item), 133, f->data()));
+  }
+  // No answer was given: no results screen, straight back to the menu.
+  if (auto f = Shot("menu.png")) {
+    EXPECT_TRUE(MenuShown(*f));
+  }
+}
+
+TEST_F(CommandLine, EscOnTheFirstScreenShowsTheIntermissionButNoResults) {
+  WriteSynonyms(SynonymsScreen().lines());
+
+  EXPECT_EQ(Run({"key Esc", "shot " + Path("intermission.png"), "key Space",
+                 "shot " + Path("menu.png"), "key 6"}),
+            0);
+
+  if (auto f = Shot("intermission.png")) {
+    const auto prompt = "ךשמהל שקמ לע שקה"_cp862;
+    EXPECT_TRUE(test::TextShown(250, 190, prompt.view(), 148, f->data()) ||
+                test::TextShown(250, 190, prompt.view(), 133, f->data()));
+  }
+  if (auto f = Shot("menu.png")) {
+    EXPECT_TRUE(MenuShown(*f));
+  }
+}
+
+TEST_F(CommandLine, MissingExerciseFileSaysSoAndTheMenuComesBack) {
+  EXPECT_EQ(Run({"shot " + Path("missing.png"), "key Space", "shot " + Path("menu.png"), "key 6"}),
+            0);
+
+  if (auto f = Shot("missing.png")) {
+    EXPECT_TRUE(test::TextShown(220, 88, txt::MISSING_FILE.view(), 145, f->data()));
+    EXPECT_TRUE(test::TextShown(200, 104, "SameW3.Txt", 142, f->data()));
+    EXPECT_EQ(test::Pixel(0, 0, f->data()), 147);
+  }
+  if (auto f = Shot("menu.png")) {
+    EXPECT_TRUE(MenuShown(*f));
+  }
+}
+
+}  // namespace
+}  // namespace milim
