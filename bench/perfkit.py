@@ -24,6 +24,9 @@ def probe_path():
 
 
 def game_path():
+    for p in (os.path.join(build_dir(), "milim"), os.path.join(build_dir(), "src", "app", "milim")):
+        if os.path.exists(p):
+            return p
     return os.path.join(build_dir(), "milim")
 
 
