@@ -7,9 +7,10 @@ start and the end of the same window of time.
 
   bench/idle.py [--seconds 10] [--quick]
 
-Our programs get SDL's dummy audio device, which takes samples at the real rate: the audio
-engine and the FM chip run as they would with a sound card (without any device the program
-runs silent and renders nothing). --quick measures for one second and checks only that the
+Our programs play their sound into a private PulseAudio daemon's null sink when pulseaudio is
+installed (a sound server that takes samples in real time, as on a desktop), else into SDL's
+dummy audio device: the audio engine and the FM chip run as they would with a sound card
+(without any device the program runs silent and renders nothing). --quick measures for one second and checks only that the
 machinery runs (CTest)."""
 
 import argparse
@@ -34,10 +35,9 @@ cycles=auto
 """
 
 
-def targets(tmp, quick):
+def targets(tmp, quick, audio):
     out = []
     probe = perfkit.probe_path()
-    audio = {"SDL_AUDIODRIVER": "dummy"}
     if os.path.exists(probe):
         out.append(dict(name="probe: waiting for a key", cmd=[probe, "wait"], env=audio,
                         target=1.0))
@@ -70,7 +70,8 @@ def main():
     args = ap.parse_args()
     seconds = 1.0 if args.quick else args.seconds
     tmp = tempfile.mkdtemp(prefix="milim-idle-")
-    runs = targets(tmp, args.quick)
+    sound = perfkit.SoundServer()
+    runs = targets(tmp, args.quick, sound.env())
     if not runs:
         perfkit.skip("nothing to measure (build the probe first)")
     servers, procs = [], []
@@ -106,7 +107,9 @@ def main():
             perfkit.stop(p)
         for x in servers:
             x.close()
+        sound.close()
 
+    print("sound: " + sound.name)
     print("CPU over the same %.1f s (utime+stime, %% of one core; clock tick %d Hz):"
           % (elapsed, perfkit.CLK_TCK))
     print("%-42s %8s %8s  %s" % ("program, state", "CPU %", "target", ""))

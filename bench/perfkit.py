@@ -137,6 +137,10 @@ def read_trace(path):
             if kind == "start":
                 out.setdefault(kind, []).append(parts[1:])
                 continue
+            if kind == "present":  # begin, end, frame hash
+                out.setdefault(kind, []).append([float(parts[1]), float(parts[2]),
+                                                 parts[3] if len(parts) > 3 else ""])
+                continue
             try:
                 out.setdefault(kind, []).append([float(p) for p in parts[1:]])
             except ValueError:
@@ -173,3 +177,46 @@ def find_window(xvfb, name, timeout=10.0):
             return ids[0]
         time.sleep(0.05)
     raise RuntimeError("no window named %s" % name)
+
+
+class SoundServer:
+    """Where our programs send their sound: a private PulseAudio daemon with a null sink
+    (consumes samples in real time as a sound card would, with a real sound server's client in
+    the program) when pulseaudio is installed, else SDL's dummy audio device."""
+
+    def __init__(self):
+        self.proc = None
+        self.dir = tempfile.mkdtemp(prefix="milim-pulse-")
+        if have("pulseaudio"):
+            env = dict(os.environ, XDG_RUNTIME_DIR=self.dir, HOME=self.dir)
+            self.proc = subprocess.Popen(
+                ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                 "--use-pid-file=no", "--system=false", "-F", "/dev/null",
+                 "--load=module-null-sink sink_name=null", "--load=module-native-protocol-unix"],
+                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            sock = os.path.join(self.dir, "pulse", "native")
+            for _ in range(200):
+                if os.path.exists(sock) or self.proc.poll() is not None:
+                    break
+                time.sleep(0.02)
+            if self.proc.poll() is not None or not os.path.exists(sock):
+                self.proc = None
+        self.name = "PulseAudio null sink" if self.proc else "SDL's dummy audio device"
+
+    def env(self):
+        if self.proc is None:
+            return {"SDL_AUDIODRIVER": "dummy"}
+        return {"SDL_AUDIODRIVER": "pulseaudio",
+                "PULSE_SERVER": "unix:" + os.path.join(self.dir, "pulse", "native")}
+
+    def close(self):
+        if self.proc is not None:
+            self.proc.terminate()
+            self.proc.wait()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()

@@ -3,7 +3,7 @@
 //
 //   perf_probe wait [--melody]   waits for keys in a busy KeyPressed loop (with --melody, the
 //                                melody plays on the emulated FM card); each key moves a bar
-//                                down the screen; Esc ends
+//                                down the screen; m starts the melody, n stops it; Esc ends
 //   perf_probe delays ROUNDS     Delay for a set of lengths ROUNDS times, then a message shown
 //                                for Delay(1000) and erased, and ends
 //
@@ -52,6 +52,10 @@ void Wait(bool melody) {
       ReadKey();
     } else if (key == 27) {
       return;
+    } else if (key == 'm') {
+      milim::INIT_MELODY(milim::MANGINA1);
+    } else if (key == 'n') {
+      milim::NO_MUSIC();
     }
     // A cursor's worth of change: the old bar back to the pattern's row colour, a new one.
     Band(bar * 10 + 5, 8, 1);
