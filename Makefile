@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 CMAKE_FLAGS ?= -DMILIM_WERROR=ON
 
-.PHONY: deps build run test test-release test-sanitize bench install clean
+.PHONY: deps build run test test-release test-sanitize bench install package clean
 
 deps:
 	@scripts/install-deps.sh
@@ -14,7 +14,7 @@ build: deps
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	cd data && ../$(BUILD_DIR)/milim
+	cd data && ../$(BUILD_DIR)/src/app/milim
 
 test: deps test-release test-sanitize
 
@@ -32,6 +32,10 @@ bench: build
 
 install: build
 	cmake --install $(BUILD_DIR)
+
+# The Debian package, written into the build folder.
+package: build
+	cmake --build $(BUILD_DIR) --target package
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR)

@@ -7,6 +7,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   hspell xvfb xauth xdotool x11-apps imagemagick
   espeak-ng sox
+  desktop-file-utils appstream dpkg-dev groff-base
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

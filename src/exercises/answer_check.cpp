@@ -58,9 +58,14 @@ void BORDERRUN() {
   platform::NoSound();
 }
 
-// Puts the border back in one colour and clears the rows inside it that the run touched.
-void REPAINTBORDER() {
-  SETCOLOR(146);
+void EYESAFTERRUN() {
+  if (TVARTYP.SWIZ == 1) EYES(3);
+}
+
+}  // namespace
+
+void REPAINTBORDER(std::uint8_t colour, void (*between)()) {
+  SETCOLOR(colour);
   LINE(1, 0, 319, 0);
   LINE(1, 1, 319, 1);
   LINE(1, 2, 319, 2);
@@ -72,14 +77,12 @@ void REPAINTBORDER() {
   LINE(1, 0, 1, 199);
   LINE(319, 0, 319, 199);
   LINE(318, 0, 318, 199);
-  if (TVARTYP.SWIZ == 1) EYES(3);
+  if (between != nullptr) between();
   SETCOLOR(1);
   LINE(4, 4, 315, 4);
   LINE(4, 195, 315, 195);
   LINE(4, 196, 315, 196);
 }
-
-}  // namespace
 
 void MESSAGE(STRINGWORD TEXT) {
   const bool tones = TVARTYP.SWZLL == '1';
@@ -120,7 +123,7 @@ bool CHECKANSWER() {
     PRIZE();
     KOLVAR.IDBR = static_cast<std::int16_t>(2 + platform::Random(4));
     KOL(KOLVAR.IDBR);
-    REPAINTBORDER();
+    REPAINTBORDER(146, EYESAFTERRUN);
     SETCOLOR(149);
     HELPLINE();
     return true;

@@ -40,8 +40,21 @@ void ARC1(std::int16_t X, std::int16_t Y, std::int16_t ANGLE1, std::int16_t ANGL
           std::int16_t RADIUS);
 void DISPBANKDATA();
 
+// The keys the exercise screens act on. An arrow or PgDn arrives as 0 and its scan code; the 0 is
+// dropped like any other key, so the capital letters with the same codes act the same.
+inline constexpr std::uint8_t KEY_UP = 'H';     // 72
+inline constexpr std::uint8_t KEY_LEFT = 'K';   // 75
+inline constexpr std::uint8_t KEY_RIGHT = 'M';  // 77
+inline constexpr std::uint8_t KEY_DOWN = 'P';   // 80
+inline constexpr std::uint8_t KEY_PGDN = 'Q';   // 81
+// Reads keys until one of Enter, Esc, H, K, M, P, Q arrives; every other code is dropped.
+std::uint8_t READCOMMANDKEY();
+
 // Answer checking and feedback.
 bool CHECKANSWER();
+// After a border run: the eleven border lines in `colour`, then, once `between` is drawn (the
+// smiley's circles, or nothing), the three rows inside the border cleared to the background.
+void REPAINTBORDER(std::uint8_t colour, void (*between)() = nullptr);
 void MESSAGE(STRINGWORD TEXT);
 
 // Results.

@@ -10,29 +10,6 @@ namespace milim {
 
 namespace {
 
-// Keys of the matching screens. An arrow or PgDn arrives as 0 and its scan code; the 0 is
-// dropped like any other key, so the capital letters with the same codes act the same.
-constexpr std::uint8_t KEY_UP = 'H';     // 72
-constexpr std::uint8_t KEY_LEFT = 'K';   // 75
-constexpr std::uint8_t KEY_RIGHT = 'M';  // 77
-constexpr std::uint8_t KEY_DOWN = 'P';   // 80
-constexpr std::uint8_t KEY_PGDN = 'Q';   // 81
-
-bool ACCEPTED(std::uint8_t c) {
-  switch (c) {
-    case ENTER:
-    case ESC:
-    case KEY_UP:
-    case KEY_LEFT:
-    case KEY_RIGHT:
-    case KEY_DOWN:
-    case KEY_PGDN:
-      return true;
-    default:
-      return false;
-  }
-}
-
 std::string_view FILEPREFIX(std::uint8_t choice) {
   switch (choice) {
     case '1':
@@ -44,6 +21,27 @@ std::string_view FILEPREFIX(std::uint8_t choice) {
   }
 }
 
+}  // namespace
+
+std::uint8_t READCOMMANDKEY() {
+  for (;;) {
+    switch (const std::uint8_t key = platform::ReadKey()) {
+      case ENTER:
+      case ESC:
+      case KEY_UP:
+      case KEY_LEFT:
+      case KEY_RIGHT:
+      case KEY_DOWN:
+      case KEY_PGDN:
+        return key;
+      default:
+        break;
+    }
+  }
+}
+
+namespace {
+
 // Plays one screen until every item is done, PgDn or Esc.
 void PLAYSCREEN() {
   auto& T = TVARTYP;
@@ -51,10 +49,7 @@ void PLAYSCREEN() {
   ENDTEST(more);
   bool goes_on = true;
   while (more && goes_on) {
-    std::uint8_t key;
-    do key = platform::ReadKey();
-    while (!ACCEPTED(key));
-    switch (key) {
+    switch (READCOMMANDKEY()) {
       case KEY_UP:
         MOVETESTCURSOR(-1);
         break;

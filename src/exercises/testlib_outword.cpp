@@ -4,7 +4,6 @@
 
 #include "exercises/genlib.h"
 #include "exercises/testlib.h"
-#include "exercises/testlib_detail.h"
 #include "graphics/graph256.h"
 #include "platform/cp862.h"
 #include "platform/platform.h"
@@ -90,19 +89,6 @@ void BorderRun() {
   }
 }
 
-void RepaintBorder() {
-  static constexpr std::int16_t lines[11][4] = {
-      {1, 0, 319, 0},     {1, 1, 319, 1},     {1, 2, 319, 2},     {4, 3, 315, 3},
-      {1, 199, 319, 199}, {1, 198, 319, 198}, {1, 197, 319, 197}, {0, 0, 0, 199},
-      {1, 0, 1, 199},     {319, 0, 319, 199}, {318, 0, 318, 199}};
-  SETCOLOR(14);
-  for (const auto& l : lines) LINE(l[0], l[1], l[2], l[3]);
-  SETCOLOR(1);
-  LINE(4, 4, 315, 4);
-  LINE(4, 195, 315, 195);
-  LINE(4, 196, 315, 196);
-}
-
 }  // namespace
 
 void DISPOUTWORDSCRN() {
@@ -179,7 +165,7 @@ void OUTWORDANSWER() {
     ++TVARTYP.ANSWERNUM;
     SETCOLOR(145);
     OUTTEXTXY(313, RowY(r), ANYSTR("*"));
-    RepaintBorder();
+    REPAINTBORDER(14);
     SETCOLOR(133);
   } else {
     MESSAGE(WRONG_ANSWER.view());
@@ -210,20 +196,20 @@ void OUTWORD() {
     MOVEOUTWORDCURSOR(0);
     bool more = true;
     while (more) {
-      switch (testlib_detail::READCOMMANDKEY()) {
-        case 'H':
+      switch (READCOMMANDKEY()) {
+        case KEY_UP:
           MOVEOUTWORDCURSOR(1);
           break;
-        case 'P':
+        case KEY_DOWN:
           MOVEOUTWORDCURSOR(2);
           break;
-        case 'K':
+        case KEY_LEFT:
           MOVEOUTWORDCURSOR(3);
           break;
-        case 'M':
+        case KEY_RIGHT:
           MOVEOUTWORDCURSOR(4);
           break;
-        case 'Q':
+        case KEY_PGDN:
           more = false;
           TVARTYP.QUITTEST = false;
           break;

@@ -2,7 +2,6 @@
 // matching exercises; a right word is written into its sentence's blank.
 #include "exercises/genlib.h"
 #include "exercises/testlib.h"
-#include "exercises/testlib_detail.h"
 #include "graphics/graph256.h"
 #include "platform/cp862.h"
 #include "platform/platform.h"
@@ -106,20 +105,20 @@ void COMPSENTENCES() {
     MOVESENTCURSOR(0);
     bool more = true;
     while (more) {
-      switch (testlib_detail::READCOMMANDKEY()) {
-        case 'H':
+      switch (READCOMMANDKEY()) {
+        case KEY_UP:
           MOVESENTCURSOR(-1);
           break;
-        case 'P':
+        case KEY_DOWN:
           MOVESENTCURSOR(+1);
           break;
-        case 'K':
+        case KEY_LEFT:
           MOVEBANKCURSOR(+1);
           break;
-        case 'M':
+        case KEY_RIGHT:
           MOVEBANKCURSOR(-1);
           break;
-        case 'Q':
+        case KEY_PGDN:
           more = false;
           TVARTYP.QUITTEST = false;
           break;

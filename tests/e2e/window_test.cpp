@@ -85,11 +85,14 @@ TEST_F(WindowTest, MenuInAWindowMatchesTheHeadlessShot) {
     return;
   }
 
-  // The expected screen: the exercise menu after the title and the instructions.
-  std::ofstream(dir_ / "menu.script") << "key Space\nkey Space\nshot expected.png\nkey 6\n";
+  // The expected screens: the title, the instructions and the exercise menu.
+  std::ofstream(dir_ / "menu.script")
+      << "shot title.png\nkey Space\nshot instructions.png\nkey Space\nshot expected.png\nkey 6\n";
   const RunResult headless = RunMilim(dir_, "--headless --script menu.script --data-dir .");
   ASSERT_EQ(headless.exit_code, 0) << headless.err;
-  Shot expected;
+  Shot title, instructions, expected;
+  ASSERT_TRUE(ReadIndexedPng(dir_ / "title.png", title));
+  ASSERT_TRUE(ReadIndexedPng(dir_ / "instructions.png", instructions));
   ASSERT_TRUE(ReadIndexedPng(dir_ / "expected.png", expected));
 
   // The same keys in a window. The window's system libraries (X11, D-Bus) keep memory to the
@@ -116,21 +119,30 @@ TEST_F(WindowTest, MenuInAWindowMatchesTheHeadlessShot) {
   }
   ASSERT_FALSE(wid.empty()) << "no window appeared";
   std::system(("xdotool windowfocus " + wid + " >/dev/null 2>&1").c_str());
-  std::system("xdotool key space");
-  std::system("xdotool key space");
 
-  int mismatched = -1;
-  for (int i = 0; i < POLL_TRIES && mismatched != 0; ++i) {
-    const auto grab_file = dir_ / "grab.png";
-    std::filesystem::remove(grab_file);
-    RgbImage grab;
-    if (std::system(("import -window " + wid + " " + Quote(grab_file.string()) + " >/dev/null 2>&1")
-                        .c_str()) == 0 &&
-        ReadRgbPng(grab_file, grab) && grab.width >= 320 && grab.height >= 200)
-      mismatched = MismatchedPixels(grab, expected);
-    if (mismatched != 0) PollPause();
-  }
-  EXPECT_EQ(mismatched, 0) << "the window does not show the headless screen";
+  // Grabs the window until it shows `screen` (or the tries run out); the number of pixels that
+  // still differ.
+  auto wait_for = [&](const Shot& screen) {
+    int mismatched = -1;
+    for (int i = 0; i < POLL_TRIES && mismatched != 0; ++i) {
+      const auto grab_file = dir_ / "grab.png";
+      std::filesystem::remove(grab_file);
+      RgbImage grab;
+      if (std::system(
+              ("import -window " + wid + " " + Quote(grab_file.string()) + " >/dev/null 2>&1")
+                  .c_str()) == 0 &&
+          ReadRgbPng(grab_file, grab) && grab.width >= 320 && grab.height >= 200)
+        mismatched = MismatchedPixels(grab, screen);
+      if (mismatched != 0) PollPause();
+    }
+    return mismatched;
+  };
+  // Each key is typed once the window shows the screen that waits for it.
+  ASSERT_EQ(wait_for(title), 0) << "the window does not show the title";
+  std::system("xdotool key space");
+  ASSERT_EQ(wait_for(instructions), 0) << "the window does not show the instructions";
+  std::system("xdotool key space");
+  EXPECT_EQ(wait_for(expected), 0) << "the window does not show the headless screen";
 
   // The exit line ends the windowed program with code 0.
   std::system("xdotool key 6");

@@ -1,0 +1,27 @@
+// RIFF WAVE files to and from mono sound.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "voice_codec.h"
+
+namespace milim::voice {
+
+// Reads integer PCM of 8, 16, 24 or 32 bits and 32- or 64-bit float, plain or in the
+// extensible format, any rate and any number of channels (mixed down to mono). Chunks other
+// than "fmt " and "data" are skipped. A data chunk that claims more bytes than the file holds
+// (as a file written to a pipe does) is read to the end of the file. Throws VoiceError with the
+// reason for anything else.
+Sound ReadWav(std::span<const std::uint8_t> bytes);
+
+// 16-bit PCM mono at the sound's rate; samples beyond -1..1 are clipped.
+std::vector<std::uint8_t> WriteWav(const Sound& sound);
+
+// Whole files; throw VoiceError naming the file when it cannot be read or written.
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes);
+
+}  // namespace milim::voice
