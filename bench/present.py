@@ -64,4 +64,7 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    code = main()
+    print("load average at the end: %s (%d cores)" % (
+        " ".join("%.1f" % v for v in os.getloadavg()), os.cpu_count()))
+    sys.exit(code)

@@ -19,6 +19,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdarg>
@@ -49,6 +50,8 @@ constexpr int IDLE_WAIT_MS = 100;
 // sample beyond this level and no write that might be heard.
 constexpr int QUIET_BUFFERS = 22;
 constexpr int QUIET_LEVEL = 32;  // -60 dB of full scale
+// A Delay looks at the window's events at least this often.
+constexpr std::uint64_t DELAY_LOOK_NS = 50000000;
 // The tick thread sleeps until the next tick, but at most this long.
 constexpr std::uint64_t TICK_SLEEP_MAX_NS = 100000000;
 constexpr int AUDIO_BUFFER_SAMPLES = 1024;
@@ -257,17 +260,11 @@ class SdlBackend final : public Backend {
         }
         wake = std::min(wake, due);
       }
-      const std::uint64_t left_ms = (wake - now) / 1000000u;
-      if (left_ms >= 2) {
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min<std::uint64_t>(left_ms - 1, 50))) !=
-            0) {
-          Handle(e);
-          Pump();
-        }
-      } else {
-        std::this_thread::sleep_for(std::chrono::nanoseconds(wake - now));
-      }
+      // One sleep to an absolute time: only the last wake's lateness counts. Window events
+      // wait meanwhile (the program reads no input during a Delay) but are taken at least
+      // every DELAY_LOOK_NS.
+      SleepUntil(std::min(wake, now + DELAY_LOOK_NS));
+      Pump();
     }
     if (trace_.On()) {
       const std::uint64_t end = SDL_GetPerformanceCounter();
@@ -278,12 +275,29 @@ class SdlBackend final : public Backend {
     }
   }
 
+  // Sleeps until NowNs() reaches `t`.
+  void SleepUntil(std::uint64_t t) const {
+    const auto at = start_ + std::chrono::nanoseconds(t);
+#ifdef __linux__
+    // The steady clock is CLOCK_MONOTONIC: sleep to its absolute time, again after a signal.
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch());
+    timespec ts{static_cast<time_t>(ns.count() / 1000000000),
+                static_cast<long>(ns.count() % 1000000000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+    }
+#else
+    std::this_thread::sleep_until(at);
+#endif
+  }
+
   std::uint64_t NowNs() const override {
     return static_cast<std::uint64_t>(
         std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start_).count());
   }
 
-  bool AudioDevicePresent() const override { return have_device_; }
+  bool AudioDevicePresent() const override {
+    return have_device_;
+  }
 
  private:
   // Shows a changed frame at most once a display frame; a change held back is remembered, so
