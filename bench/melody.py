@@ -10,9 +10,9 @@ device at all (the silent run's tick thread). From the backend's trace (one line
 buffer or tick-thread wake: samples so far, ticks so far, timer divisor):
   - the tick rate against the samples and against the monotonic clock, beside the exact
     1193180 / 32767 Hz (target: within 0.1 %), over the whole run and per minute (drift);
-  - audio deadline misses: a buffer rendered more slowly than it plays, a callback that came
-    more than two buffers after the one before, or the device's clock running more than two
-    buffers ahead of the samples handed over (the device would have played silence);
+  - audio deadline misses: a buffer rendered more slowly than it plays, or a callback that came
+    more than two buffers after the one before; with the PulseAudio daemon, also the underruns
+    it counted in our stream (its log);
   - the share of one core the callback's rendering takes (chip emulation, mixing, ticks).
 Then the sound module's own benchmarks (BM_Melody*): CPU per second of audio (target < 2 %)."""
 
@@ -67,14 +67,15 @@ def analyse(name, lines, device):
     slow = sum(1 for d in durations if d > period)
     gaps = [(b[0] - a[0]) / 1e6 for a, b in zip(lines, lines[1:])]
     late = sum(1 for g in gaps if g > 2 * period)
+    # How far the device's consumption fell behind (+) the clock: the device's own clock.
     lag = [((a[0] - lines[0][0]) / 1e6) - (a[2] - lines[0][2]) / RATE * 1e3 for a in lines]
-    ahead = sum(1 for v in lag if v > 2 * period)
     busy = sum(a[1] - a[0] for a in lines) / (lines[-1][1] - lines[0][0])
     print("  %d buffers of %.1f ms: render median %.3f ms, max %.3f ms; gap between callbacks "
-          "max %.1f ms; clock ahead of samples max %.1f ms" %
-          (len(lines), period, perfkit.median(durations), max(durations), max(gaps), max(lag)))
-    print("  deadline misses: %d slow renders, %d late callbacks, %d starved (target: none)"
-          % (slow, late, ahead))
+          "median %.1f ms, max %.1f ms; the device took %.1f ms less than the clock by the end"
+          % (len(lines), period, perfkit.median(durations), max(durations),
+             perfkit.median(gaps), max(gaps), lag[-1]))
+    print("  deadline misses: %d renders slower than the buffer plays, %d callbacks more than "
+          "two buffers after the one before (target: none)" % (slow, late))
     print("  audio callback's share of one core: %.2f %%" % (100 * busy))
 
 
@@ -129,7 +130,11 @@ def main():
             perfkit.stop(p)
         for x in servers:
             x.close()
+        underruns = sound.underruns()
         sound.close()
+    if underruns is not None:
+        print("the sound server's own count of underruns in our streams: %d (the stream's start "
+              "and end count one each)" % underruns)
     for (name, _, device), trace in zip(setups, traces):
         t = perfkit.read_trace(trace)
         analyse(name, t.get("audio" if device else "tick", []), device)

@@ -192,7 +192,8 @@ class SoundServer:
             self.proc = subprocess.Popen(
                 ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
                  "--use-pid-file=no", "--system=false", "-F", "/dev/null",
-                 "--load=module-null-sink sink_name=null", "--load=module-native-protocol-unix"],
+                 "--load=module-null-sink sink_name=null", "--load=module-native-protocol-unix",
+                 "--log-level=debug", "--log-target=file:" + os.path.join(self.dir, "log")],
                 env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             sock = os.path.join(self.dir, "pulse", "native")
             for _ in range(200):
@@ -202,6 +203,16 @@ class SoundServer:
             if self.proc.poll() is not None or not os.path.exists(sock):
                 self.proc = None
         self.name = "PulseAudio null sink" if self.proc else "SDL's dummy audio device"
+
+    def underruns(self):
+        """Underruns the sound server saw in its clients' streams (None without the server)."""
+        if self.proc is None:
+            return None
+        try:
+            with open(os.path.join(self.dir, "log"), errors="replace") as f:
+                return sum(1 for line in f if "Implicit underrun" in line)
+        except FileNotFoundError:
+            return None
 
     def env(self):
         if self.proc is None:
