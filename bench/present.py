@@ -57,8 +57,12 @@ def main():
     env = dict(os.environ, SDL_VIDEODRIVER="dummy")
     show("SDL dummy video driver (no display; our conversion alone):", run(env, args.quick))
     with perfkit.Xvfb() as x:
+        # A sanitizer build: the X and D-Bus libraries keep memory to the end, leaks are
+        # checked in the headless runs.
+        asan = os.environ.get("ASAN_OPTIONS", "")
+        asan = (asan + ":" if asan else "") + "detect_leaks=0"
         show("X11 window on Xvfb (%s):" % x.display,
-             run(x.env(MILIM_XSERVER_PID=x.proc.pid), args.quick))
+             run(x.env(MILIM_XSERVER_PID=x.proc.pid, ASAN_OPTIONS=asan), args.quick))
     print("cpu: process CPU time per present (BM_Present*; BM_Sdl* count the calling thread)")
     return 0
 
