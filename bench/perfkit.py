@@ -54,14 +54,27 @@ class Xvfb:
             proc = subprocess.Popen(
                 ["Xvfb", ":%d" % n, "-screen", "0", size, "-nolisten", "tcp", "-noreset"],
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            for _ in range(100):
-                if os.path.exists("/tmp/.X11-unix/X%d" % n) or proc.poll() is not None:
+            # Ours once the display's lock file names our server (another one may have taken
+            # the number at the same moment).
+            mine = False
+            for _ in range(250):
+                if proc.poll() is not None:
+                    break
+                try:
+                    with open("/tmp/.X%d-lock" % n) as f:
+                        mine = int(f.read().strip() or 0) == proc.pid
+                except (OSError, ValueError):
+                    mine = False
+                if mine and os.path.exists("/tmp/.X11-unix/X%d" % n):
                     break
                 time.sleep(0.02)
-            if proc.poll() is None:
+            if proc.poll() is None and mine:
                 self.proc, self.display = proc, ":%d" % n
                 time.sleep(0.2)
                 return
+            if proc.poll() is None:
+                proc.terminate()
+                proc.wait()
         raise RuntimeError("no free X display")
 
     def env(self, **extra):

@@ -54,7 +54,9 @@ constexpr int QUIET_LEVEL = 32;  // -60 dB of full scale
 constexpr std::uint64_t DELAY_LOOK_NS = 50000000;
 // The tick thread sleeps until the next tick, but at most this long.
 constexpr std::uint64_t TICK_SLEEP_MAX_NS = 100000000;
-constexpr int AUDIO_BUFFER_SAMPLES = 1024;
+// 46 ms: with half that, a sound server's stream underran a few times a minute on a busy
+// machine (the melody and its tones do not need less latency).
+constexpr int AUDIO_BUFFER_SAMPLES = 2048;
 
 // Nanoseconds on the monotonic clock, comparable across processes (the trace's time base).
 std::uint64_t MonoNs() {
