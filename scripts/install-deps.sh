@@ -5,7 +5,7 @@ PACKAGES=(
   cmake make g++ pkg-config clang
   libsdl2-dev libpng-dev libadplug-dev libbinio-dev libfribidi-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  hspell xvfb xauth xdotool x11-apps imagemagick
+  hspell xvfb xauth xdotool x11-apps imagemagick openbox wmctrl
   espeak-ng sox
   desktop-file-utils appstream dpkg-dev groff-base
 )

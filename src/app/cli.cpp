@@ -13,9 +13,13 @@ ParseResult ParseCommandLine(int argc, char** argv) {
       "milim"};
   app.set_version_flag("--version", std::string("milim ") + MILIM_VERSION);
   app.get_formatter()->column_width(34);
+  app.footer(std::string("Window keys:\n"
+                         "  Alt+Enter, F11                  Fullscreen on and off\n"
+                         "  ") +
+             MUTE_KEY_NAME + "                             Sound muted and back on");
 
   Options o;
-  std::string data_dir;
+  std::string data_dir, sound = "fm", record_audio;
   std::int32_t seed = 0;
   app.add_option("--data-dir", data_dir, "Read the game's files from DIR")
       ->option_text("DIR")
@@ -23,13 +27,57 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   auto* seed_opt =
       app.add_option("--seed", seed, "Fixed random seed, so that a run repeats exactly")
           ->option_text("N");
+
+  const std::string sound_group = "Sound";
+  app.add_option("--sound", sound,
+                 "Melody on the FM card (the default), on the PC speaker, or none")
+      ->option_text("fm|speaker|off")
+      ->check(CLI::IsMember({"fm", "speaker", "off"}))
+      ->group(sound_group);
+  app.add_flag("--voice", o.voice,
+               "Voice clips after answers, on the speaker; also the prize tones")
+      ->group(sound_group);
+  app.add_option("--volume", o.volume, "Volume in per cent (default 100)")
+      ->option_text("0..100")
+      ->check(CLI::Range(0, 100))
+      ->group(sound_group);
+
+  const std::string window_group = "Window";
+  auto* fullscreen =
+      app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen")->group(window_group);
+  auto* scale = app.add_option("--scale", o.scale, "Window size: N times 320x240 (default 3)")
+                    ->option_text("1..10")
+                    ->check(CLI::Range(1, 10))
+                    ->group(window_group);
+  auto* integer_scaling =
+      app.add_flag("--integer-scaling", o.integer_scaling,
+                   "Scale by whole multiples only (sharp pixels, wider borders)")
+          ->group(window_group);
+
+  const std::string headless_group = "Without a window (tests and recordings)";
   auto* headless =
-      app.add_flag("--headless", o.headless, "Run without a window, driven by a script");
+      app.add_flag("--headless", o.headless, "Run without a window, driven by a script")
+          ->group(headless_group);
   auto* script =
       app.add_option("--script", o.script, "The script for --headless; \"-\" reads standard input")
-          ->option_text("FILE");
+          ->option_text("FILE")
+          ->group(headless_group);
+  auto* record = app.add_option("--record-audio", record_audio,
+                                "Everything sounded as a WAV file (44100 Hz, 16-bit mono)")
+                     ->option_text("FILE")
+                     ->group(headless_group);
   headless->needs(script);
   script->needs(headless);
+  // Checked by hand rather than with CLI11's needs/excludes, which would crowd the help.
+  app.callback([&] {
+    if (record->count() > 0 && !o.headless)
+      throw CLI::ValidationError("--record-audio works only with --headless");
+    for (const CLI::Option* window_only : {fullscreen, scale, integer_scaling})
+      if (window_only->count() > 0 && o.headless)
+        throw CLI::ValidationError(window_only->get_name() +
+                                   " has no window to act on with "
+                                   "--headless");
+  });
 
   try {
     app.parse(argc, argv);
@@ -45,6 +93,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   }
   if (!data_dir.empty()) o.data_dir = data_dir;
   if (seed_opt->count() > 0) o.seed = seed;
+  if (!record_audio.empty()) o.record_audio = record_audio;
+  o.sound = ParseSoundMode(sound).value_or(SoundMode::kFm);  // checked above
   return {o, EXIT_ENDED};
 }
 

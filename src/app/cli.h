@@ -7,20 +7,34 @@
 #include <string>
 #include <vector>
 
+#include "sound/sound_mode.h"
+
 namespace milim::app {
+
+// The window key that mutes and unmutes the sound (the game itself never reads it).
+inline constexpr const char* MUTE_KEY_NAME = "F12";
 
 struct Options {
   std::optional<std::filesystem::path> data_dir;  // default: the current directory
   std::optional<std::int32_t> seed;               // fixed seed for every Randomize
   bool headless = false;
   std::string script;  // with --headless: the script file, "-" for standard input
+  std::optional<std::filesystem::path> record_audio;  // with --headless: the WAV to write
+  SoundMode sound = SoundMode::kFm;
+  bool voice = false;  // voice clips on the speaker (and the prize tones with them)
+  // The window.
+  bool fullscreen = false;
+  int scale = 3;
+  bool integer_scaling = false;
+  int volume = 100;
 };
 
 // Exit codes of the program.
-inline constexpr int EXIT_ENDED = 0;        // the program ended itself
-inline constexpr int EXIT_NO_WINDOW = 1;    // no display for the window
-inline constexpr int EXIT_BAD_USAGE = 2;    // bad command line or bad script line
-inline constexpr int EXIT_SCRIPT_DONE = 3;  // the script ran out while the program waited
+inline constexpr int EXIT_ENDED = 0;         // the program ended itself
+inline constexpr int EXIT_NO_WINDOW = 1;     // no display for the window
+inline constexpr int EXIT_BAD_USAGE = 2;     // bad command line or bad script line
+inline constexpr int EXIT_SCRIPT_DONE = 3;   // the script ran out while the program waited
+inline constexpr int EXIT_WRITE_FAILED = 4;  // a shot or the recorded sound could not be written
 
 struct ParseResult {
   std::optional<Options> options;  // empty: exit at once with exit_code

@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "shell/maintest.h"
+#include "sound/sound_mode.h"
 
 namespace {
 
@@ -59,21 +60,34 @@ int main(int argc, char** argv) {
     platform::HeadlessOptions h;
     h.script = *script;
     h.script_name = o.script == "-" ? "<stdin>" : o.script;
+    h.record_audio = o.record_audio;
     if (auto error = platform::InstallHeadlessBackend(h)) {
       std::cerr << "milim: " << h.script_name << ":" << error->line << ": " << error->message
                 << "\n";
       return app::EXIT_BAD_USAGE;
     }
-  } else if (!platform::InstallSdlBackend(platform::WindowOptions{})) {
-    return app::EXIT_NO_WINDOW;
+    platform::SetVolume(o.volume);  // the window backend sets it when it opens
+  } else {
+    platform::WindowOptions w;
+    w.scale = o.scale;
+    w.fullscreen = o.fullscreen;
+    w.integer_scaling = o.integer_scaling;
+    w.volume = o.volume;
+    if (!platform::InstallSdlBackend(w)) return app::EXIT_NO_WINDOW;
   }
+  // The sound mode must be set before the sound start-up looks for the card, which it does
+  // first thing in the program's body.
+  SetSoundMode(o.sound);
+  MAINTEST.VOICE = o.voice;
 
   int code = platform::RunProgram(Body);
   if (o.headless) {
-    platform::FinishHeadless();
+    const bool written = platform::FinishHeadless();
     // A script that ran out while the program waited must not pass for a finished run, even
     // though the exit procedures end the program as a normal exit.
     if (g_body_end == app::EXIT_SCRIPT_DONE) code = app::EXIT_SCRIPT_DONE;
+    // Nor may a run whose shots or recording are missing.
+    if (!written) code = app::EXIT_WRITE_FAILED;
   }
   return code;
 }

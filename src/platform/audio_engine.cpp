@@ -49,7 +49,8 @@ struct Engine {
   std::deque<Stream> streams;
   AudioSource* fm = nullptr;
   int volume = 100;
-  bool muted = false;
+  bool muted = false;       // the program's own silence (sound off)
+  bool user_muted = false;  // the listener's mute key
   double dc_in = 0, dc_out = 0;
   std::vector<std::int32_t> mix;
 };
@@ -144,7 +145,7 @@ void RenderChunk(std::int16_t* out, int m) {
     InterruptScope scope(begin);
     g.fm->Mix(g.mix.data(), m);
   }
-  const double gain = g.muted ? 0.0 : g.volume / 100.0;
+  const double gain = g.muted || g.user_muted ? 0.0 : g.volume / 100.0;
   for (int i = 0; i < m; ++i) {
     const std::uint64_t a = begin + static_cast<std::uint64_t>(i) * FINE_PER_SAMPLE;
     const std::uint64_t b = a + FINE_PER_SAMPLE;
@@ -341,6 +342,21 @@ void SetVolumePercent(int percent) {
 void SetMute(bool muted) {
   InterruptsOff off;
   g.muted = muted;
+}
+
+void SetUserMute(bool muted) {
+  InterruptsOff off;
+  g.user_muted = muted;
+}
+
+bool UserMuted() {
+  InterruptsOff off;
+  return g.user_muted;
+}
+
+bool Heard() {
+  InterruptsOff off;
+  return !g.muted && !g.user_muted;
 }
 
 std::uint64_t TicksElapsed() {

@@ -71,6 +71,12 @@ void SetFm(AudioSource* source);
 std::uint32_t QueueBits(const std::uint8_t* bits, std::size_t count, int rate);
 void SetVolumePercent(int percent);
 void SetMute(bool muted);
+// The listener's mute (the window's mute key), kept apart from SetMute so that unmuting never
+// brings back a sound the program's settings keep silent.
+void SetUserMute(bool muted);
+bool UserMuted();
+// Whether what is sounded reaches the output: muted neither way (the volume aside).
+bool Heard();
 
 // BIOS day counter (ticks since start of the run).
 std::uint64_t TicksElapsed();

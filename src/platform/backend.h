@@ -52,8 +52,9 @@ struct HeadlessOptions {
 
 // Parses the whole script first; a bad line is returned and nothing is installed.
 std::optional<ScriptError> InstallHeadlessBackend(const HeadlessOptions& options);
-// Writes the shots still pending and the recorded audio (the program's end calls it).
-void FinishHeadless();
+// Writes the shots still pending and the recorded audio (the program's end calls it); false
+// when a shot or the recording, now or earlier in the run, could not be written.
+bool FinishHeadless();
 // The audio rendered so far (16-bit mono at AUDIO_RATE) when recording or keep_audio is on.
 std::vector<std::int16_t> HeadlessAudio();
 

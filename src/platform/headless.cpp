@@ -77,7 +77,8 @@ class HeadlessBackend final : public Backend {
   bool AudioDevicePresent() const override { return false; }
 
   // The shots up to the next input, taken of the screen as the program left it, and the WAV.
-  void Finish() {
+  // Writes what is still pending; false when any shot or the recording could not be written.
+  bool Finish() {
     for (std::size_t i = cursor_; i < script_.commands.size(); ++i) {
       const Command& c = script_.commands[i];
       if (c.kind == Command::Kind::Shot) {
@@ -97,9 +98,12 @@ class HeadlessBackend final : public Backend {
     if (options_.record_audio && !wav_written_) {
       wav_written_ = true;
       std::string error;
-      if (!WriteWav(*options_.record_audio, audio_, AUDIO_RATE, error))
+      if (!WriteWav(*options_.record_audio, audio_, AUDIO_RATE, error)) {
         std::fprintf(stderr, "milim: %s\n", error.c_str());
+        write_failed_ = true;
+      }
     }
+    return !write_failed_;
   }
 
   const std::vector<std::int16_t>& audio() const { return audio_; }
@@ -138,8 +142,10 @@ class HeadlessBackend final : public Backend {
 
   void TakeShot(const std::string& file) {
     std::string error;
-    if (!WriteScreenPng(file, FrameBuffer(), DacRegisters(), error))
+    if (!WriteScreenPng(file, FrameBuffer(), DacRegisters(), error)) {
       std::fprintf(stderr, "milim: %s\n", error.c_str());
+      write_failed_ = true;
+    }
   }
 
   HeadlessOptions options_;
@@ -149,6 +155,7 @@ class HeadlessBackend final : public Backend {
   std::uint64_t wait_until_ = 0;
   std::vector<std::int16_t> audio_;
   bool wav_written_ = false;
+  bool write_failed_ = false;
 };
 
 HeadlessBackend* CurrentHeadless() {
@@ -167,8 +174,9 @@ std::optional<ScriptError> InstallHeadlessBackend(const HeadlessOptions& options
   return std::nullopt;
 }
 
-void FinishHeadless() {
-  if (HeadlessBackend* h = CurrentHeadless()) h->Finish();
+bool FinishHeadless() {
+  if (HeadlessBackend* h = CurrentHeadless()) return h->Finish();
+  return true;
 }
 
 std::vector<std::int16_t> HeadlessAudio() {

@@ -36,6 +36,7 @@
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "platform/sdl_video.h"
+#include "platform/sdl_window_keys.h"
 
 namespace milim::platform {
 
@@ -57,6 +58,8 @@ constexpr std::uint64_t TICK_SLEEP_MAX_NS = 100000000;
 // 46 ms: with half that, a sound server's stream underran a few times a minute on a busy
 // machine (the melody and its tones do not need less latency).
 constexpr int AUDIO_BUFFER_SAMPLES = 2048;
+// After the window was moved, resized or shown, frames are drawn in full for this long.
+constexpr std::uint64_t REPAINT_SETTLE_NS = 500'000'000;
 
 // Nanoseconds on the monotonic clock, comparable across processes (the trace's time base).
 std::uint64_t MonoNs() {
@@ -230,6 +233,9 @@ class SdlBackend final : public Backend {
     // Nothing happened since the last look: sleep until an event comes, or until a frame held
     // back by the frame rate is due.
     int timeout = IDLE_WAIT_MS;
+    // While the window settles after a move or resize, every frame is drawn again.
+    if (NowNs() < repaint_until_ns_)
+      timeout = static_cast<int>(std::max<std::uint64_t>(1, frame_interval_ns_ / 1000000u));
     if (present_pending_) {
       const std::uint64_t due = last_present_ns_ + frame_interval_ns_;
       const std::uint64_t now = NowNs();
@@ -252,9 +258,10 @@ class SdlBackend final : public Backend {
     for (;;) {
       std::uint64_t now = NowNs();
       if (now >= until) break;
-      // A frame drawn during the wait is shown when the frame rate allows, not after it.
+      // A frame drawn during the wait is shown when the frame rate allows, not after it (and
+      // while the window settles, every frame is).
       std::uint64_t wake = until;
-      if (present_pending_) {
+      if (present_pending_ || now < repaint_until_ns_) {
         const std::uint64_t due = last_present_ns_ + frame_interval_ns_;
         if (now >= due) {
           Present(false);
@@ -311,6 +318,7 @@ class SdlBackend final : public Backend {
       return;
     }
     present_pending_ = false;
+    force = force || now < repaint_until_ns_;
     const std::uint64_t begin = trace_.On() ? MonoNs() : 0;
     if (video_->Present(FrameBuffer(), DacRegisters(), force)) {
       last_present_ns_ = now;
@@ -349,15 +357,27 @@ class SdlBackend final : public Backend {
         }
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-          Present(true);
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_MOVED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            // The window manager may still be rearranging the window (fullscreen on or off):
+            // a frame drawn now can be lost, so the frames of a short while are drawn too.
+            repaint_until_ns_ = NowNs() + REPAINT_SETTLE_NS;
+            Present(true);
+            break;
+          default:
+            break;
+        }
         break;
       case SDL_KEYDOWN:
         if (trace_.On())
           trace_.Line("key %llu %d", static_cast<unsigned long long>(MonoNs()),
                       static_cast<int>(e.key.keysym.sym));
-        Key(e.key.keysym);
+        if (!HandleWindowKey(SDL_GetWindowFromID(video_->WindowId()), e.key)) Key(e.key.keysym);
         break;
       case SDL_TEXTINPUT:
         if ((SDL_GetModState() & (KMOD_CTRL | KMOD_ALT)) == 0) PushText(e.text.text);
@@ -628,6 +648,7 @@ class SdlBackend final : public Backend {
   Clock::time_point start_;
   std::uint64_t frame_interval_ns_ = 16666666;
   std::uint64_t last_present_ns_ = 0;
+  std::uint64_t repaint_until_ns_ = 0;  // frames are drawn unchanged until then
   bool presented_once_ = false;
   bool present_pending_ = false;  // a changed frame waits for the frame rate
   Trace trace_;

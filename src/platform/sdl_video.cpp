@@ -89,13 +89,18 @@ struct SdlVideo::Impl {
       if (shadow == nullptr) return false;
     }
     dest = Dest(surf_w, surf_h);
+    // Each window pixel shows the source pixel under its centre: column c shows source column
+    // (c + 1/2) * 320 / w, row r source row (r + 1/2) * 200 / h (rounded down). Source row y
+    // thus covers window rows from the first whose centre reaches it.
     xmap.resize(static_cast<std::size_t>(dest.w));
     for (int x = 0; x < dest.w; ++x)
-      xmap[static_cast<std::size_t>(x)] = static_cast<std::uint16_t>(x * SCREEN_WIDTH / dest.w);
-    // Window row r shows source row r * 200 / h (rounded down): source row y covers rows
-    // ceil(y * h / 200) up to the next one's first.
-    for (int y = 0; y <= SCREEN_HEIGHT; ++y)
-      first_row[static_cast<std::size_t>(y)] = (y * dest.h + SCREEN_HEIGHT - 1) / SCREEN_HEIGHT;
+      xmap[static_cast<std::size_t>(x)] =
+          static_cast<std::uint16_t>((2 * x + 1) * SCREEN_WIDTH / (2 * dest.w));
+    for (int y = 0; y <= SCREEN_HEIGHT; ++y) {
+      const int num = 2 * y * dest.h - SCREEN_HEIGHT;
+      first_row[static_cast<std::size_t>(y)] =
+          num <= 0 ? 0 : (num + 2 * SCREEN_HEIGHT - 1) / (2 * SCREEN_HEIGHT);
+    }
     SDL_FillRect(Target(), nullptr, SDL_MapRGB(Target()->format, 0, 0, 0));
     shown_once = false;  // the colour table depends on the surface's format
     relaid = true;

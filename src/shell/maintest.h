@@ -9,6 +9,8 @@ namespace milim {
 
 struct MaintestState {
   PICTUREPTR GATE = nullptr;  // the title picture while it is on screen
+  // Voice clips on the PC speaker: the start values give SWRM '1' instead of '3' (no clips).
+  bool VOICE = false;
 };
 extern MaintestState MAINTEST;
 
