@@ -5,7 +5,9 @@ Each program runs in its own virtual X server; once all are up and at their wait
 the process CPU time (utime + stime, all threads, /proc/PID/stat) of every one is read at the
 start and the end of the same window of time.
 
-  bench/idle.py [--seconds 10] [--quick]
+  bench/idle.py [--seconds 10] [--settle 8] [--quick]
+
+--settle: seconds between the last key and the start of the measurement.
 
 Our programs play their sound into a private PulseAudio daemon's null sink when pulseaudio is
 installed (a sound server that takes samples in real time, as on a desktop), else into SDL's
@@ -66,6 +68,7 @@ def targets(tmp, quick, audio):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--seconds", type=float, default=10.0)
+    ap.add_argument("--settle", type=float, default=8.0)
     ap.add_argument("--quick", action="store_true")
     args = ap.parse_args()
     seconds = 1.0 if args.quick else args.seconds
@@ -95,7 +98,9 @@ def main():
                 for key in t.get("keys", []):
                     time.sleep(0.5)
                     perfkit.xdotool(x, "key", key)
-        time.sleep(0.5 if args.quick else 2.0)  # past start-up and screen changes
+        # Past start-up and screen changes, and past the fading of the melody's last notes
+        # after it stops (the audio stream closes once they are below -60 dB).
+        time.sleep(0.5 if args.quick else args.settle)
         before = [perfkit.cpu_seconds(p.pid) for p in procs]
         t0 = time.monotonic()
         time.sleep(seconds)

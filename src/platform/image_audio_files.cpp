@@ -91,7 +91,7 @@ bool WriteWav(const std::filesystem::path& file, const std::vector<std::int16_t>
     return false;
   }
   bool ok = std::fwrite(head.data(), 1, head.size(), f) == head.size() &&
-            std::fwrite(body.data(), 1, body.size(), f) == body.size();
+            (body.empty() || std::fwrite(body.data(), 1, body.size(), f) == body.size());
   if (std::fclose(f) != 0) ok = false;
   if (!ok) error = "cannot write " + file.string();
   return ok;
