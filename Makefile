@@ -2,9 +2,14 @@
 JOBS ?= $(shell nproc)
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
+FUZZ_DIR ?= build-fuzz
+FUZZ_MINUTES ?= 30
+TSAN_DIR ?= build-tsan
+TSAN_TESTS ?= $(notdir $(wildcard tests/platform tests/sound))
+SOAK_INPUTS ?= 1000000
 CMAKE_FLAGS ?= -DMILIM_WERROR=ON
 
-.PHONY: deps build run test test-release test-sanitize bench install package clean
+.PHONY: deps build run test test-release test-sanitize test-fuzz fuzz-build fuzz-long soak-long test-tsan bench install package clean
 
 deps:
 	@scripts/install-deps.sh
@@ -16,7 +21,7 @@ build: deps
 run: build
 	cd data && ../$(BUILD_DIR)/src/app/milim
 
-test: deps test-release test-sanitize
+test: deps test-release test-sanitize test-fuzz
 
 test-release: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
@@ -26,6 +31,34 @@ test-sanitize: deps
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+
+# The fuzz targets, built with clang into a folder of their own (only they and what they link),
+# each run briefly over its seed corpus.
+fuzz-build: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMILIM_FUZZ=ON $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_DIR) --target milim_fuzzers -j $(JOBS)
+
+test-fuzz: fuzz-build
+	ctest --test-dir $(FUZZ_DIR) -L fuzz --output-on-failure -j $(JOBS)
+
+# Every fuzz target for FUZZ_MINUTES minutes (default 30), all at once.
+fuzz-long: fuzz-build
+	scripts/fuzz.sh -m $(FUZZ_MINUTES) -b $(FUZZ_DIR)
+
+# The random player for SOAK_INPUTS inputs (default a million) under the sanitizers.
+soak-long: deps
+	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DMILIM_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(ASAN_DIR) -j $(JOBS) --target milim test_soak
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  MILIM_SOAK_INPUTS=$(SOAK_INPUTS) MILIM_SOAK_JOBS=$(JOBS) $(ASAN_DIR)/tests/soak/test_soak
+
+# The sound and platform tests under ThreadSanitizer (the audio thread against the main flow).
+test-tsan: deps
+	cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMILIM_TSAN=ON $(CMAKE_FLAGS)
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target $(addprefix test_,$(TSAN_TESTS))
+	for t in $(TSAN_TESTS); do \
+	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(TSAN_DIR)/tests/$$t/test_$$t || exit 1; \
+	done
 
 bench: build
 	$(BUILD_DIR)/bench/milim_bench
@@ -38,4 +71,4 @@ package: build
 	cmake --build $(BUILD_DIR) --target package
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(TSAN_DIR)

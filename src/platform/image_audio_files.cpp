@@ -90,6 +90,7 @@ bool WriteWav(const std::filesystem::path& file, const std::vector<std::int16_t>
     error = "cannot create " + file.string();
     return false;
   }
+  // A run that sounded nothing still gets a valid, empty recording.
   bool ok = std::fwrite(head.data(), 1, head.size(), f) == head.size() &&
             (body.empty() || std::fwrite(body.data(), 1, body.size(), f) == body.size());
   if (std::fclose(f) != 0) ok = false;

@@ -58,6 +58,12 @@ void Wander() {
   std::int16_t x = X0, y = Y0;
   const std::uint16_t size = IMAGESIZE(X0, Y0, X1, Y1);
   void* figure = platform::GetMem(size);
+  // Given back also when the program ends while the figure wanders (Halt unwinds through here).
+  struct GiveBack {
+    void* block;
+    std::uint16_t size;
+    ~GiveBack() { platform::FreeMem(block, size); }
+  } give_back{figure, size};
   if (figure != nullptr) GETIMAGE(X0, Y0, X1, Y1, figure);
   while (!platform::KeyPressed()) {
     if (figure != nullptr) {
@@ -71,7 +77,6 @@ void Wander() {
     platform::Delay(30);
     if (TVARTYP.SWZLL == '1') platform::Sound(platform::Random(300));
   }
-  platform::FreeMem(figure, size);
 }
 
 }  // namespace

@@ -220,6 +220,23 @@ TEST_F(IntermissionTest, WithoutHeapForTheFigureTheDrawingStaysStill) {
   EXPECT_EQ(platform::MemAvail(), 1000u);
 }
 
+// The program may end while the figure wanders (the script runs out, a termination signal):
+// the figure's buffer is given back on the way out.
+TEST_F(IntermissionTest, AnEndWhileTheFigureWandersGivesItsBufferBack) {
+  const std::uint32_t heap = platform::MemAvail();
+  int waits = 0;
+  backend.on_delay = [&](std::uint32_t) {
+    if (++waits == 5) platform::Halt(3);
+  };
+  const int code = platform::RunProgram([] {
+    Choose(12);
+    DISPLAYFIRSTSCREEN();
+  });
+  EXPECT_EQ(code, 3);
+  EXPECT_EQ(waits, 5);
+  EXPECT_EQ(platform::MemAvail(), heap);
+}
+
 TEST_F(IntermissionTest, AMissingPictureLeavesTheAreaClearedAndTheAnimationRuns) {
   std::filesystem::remove(dir / "fl11.pic");
   std::uint8_t* fb = platform::FrameBuffer();

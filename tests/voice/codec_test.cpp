@@ -138,6 +138,20 @@ TEST(ClipLength, WholeRecordsUpToTheLimit) {
   EXPECT_THROW(EncodeClip(Sound{22050, {}}), VoiceError);
 }
 
+// Sound at a very low rate or very long is cut to a clip without resampling all of it first:
+// a WAV claiming one sample a second used to take minutes. What the clip holds is the same.
+TEST(ClipLength, LongOrLowRateSoundIsCutWithoutResamplingItAll) {
+  Sound slow{1, std::vector<float>(300, 0.2f)};  // 300 s at 1 Hz
+  const EncodeResult enc = EncodeClip(slow);
+  EXPECT_TRUE(enc.cut);
+  EXPECT_EQ(enc.clip.size(), MAX_BYTES);
+
+  const Sound tone = Tone(440, 0.7, 1.5, 22050);
+  Sound first_second = tone;
+  first_second.samples.resize(22050);
+  EXPECT_EQ(EncodeClip(tone).clip, EncodeClip(first_second).clip);
+}
+
 TEST(ClipLength, CutSoundFadesOutInsteadOfClicking) {
   const EncodeResult enc = EncodeClip(Tone(300, 0.8, 2.0, 22050));
   ASSERT_TRUE(enc.cut);

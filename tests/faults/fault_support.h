@@ -1,0 +1,102 @@
+// Shared pieces of the fault matrix: the game's files, copies of the data folder with one file
+// damaged, and the scripts that take the program into the exercise that reads a file.
+#pragma once
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "soak/child_process.h"
+
+namespace milim::testing {
+
+inline std::filesystem::path DataFolder() {
+  return std::filesystem::path(MILIM_SOURCE_DIR) / "data";
+}
+
+inline std::string ReadData(const std::string& name) {
+  return ReadAll(DataFolder() / name);
+}
+
+// The exercise files: prefix, menu digit, and the three levels as they appear in the names.
+struct ExerciseFile {
+  std::string name;  // e.g. "TowW3.Txt"
+  char menu_key;     // '1'..'5'
+  char level_key;    // the difficulty line that opens it: '1' easy (level 3) .. '3' hard (1)
+  bool rows;         // odd word out: screens of rows
+};
+
+inline std::vector<ExerciseFile> ExerciseFiles() {
+  const std::pair<const char*, char> prefixes[] = {
+      {"TowW", '1'}, {"NegaW", '2'}, {"SameW", '3'}, {"OutW", '4'}, {"CompS", '5'}};
+  std::vector<ExerciseFile> files;
+  for (const auto& [prefix, key] : prefixes)
+    for (int level = 1; level <= 3; ++level)
+      files.push_back({std::string(prefix) + std::to_string(level) + ".Txt", key,
+                       static_cast<char>('0' + 4 - level), key == '4'});
+  return files;
+}
+
+// Every file of the data folder, copied into `dir`.
+inline void CopyData(const std::filesystem::path& dir) {
+  std::filesystem::create_directories(dir);
+  for (const auto& e : std::filesystem::directory_iterator(DataFolder()))
+    std::filesystem::copy_file(e.path(), dir / e.path().filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+// Splits at CR LF, keeping each line's end with it.
+inline std::vector<std::string> LinesWithEnds(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find("\r\n", start);
+    end = end == std::string::npos ? bytes.size() : end + 2;
+    lines.push_back(bytes.substr(start, end - start));
+    start = end;
+  }
+  return lines;
+}
+
+inline std::string RandomBytes(std::size_t n, std::uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(rng() & 0xFF);
+  return s;
+}
+
+}  // namespace milim::testing
+
+namespace milim::testing {
+
+// An item-screen exercise file in which every answer and every bank word is the same word, so
+// that every Enter on an open item is a right answer and plays a prize.
+inline std::string AllAnswersAlike(int screens) {
+  std::string s;
+  const std::string word = "\x81\x80", marks = "  ;";  // two letters, no points
+  for (int screen = 0; screen < screens; ++screen) {
+    for (int item = 1; item <= 5; ++item)
+      s += "\x82\x83" + std::to_string(item) + "\r\n   ;\r\n" + word + "\r\n" + marks + "\r\n";
+    for (int extra = 0; extra < 4; ++extra) s += word + "\r\n" + marks + "\r\n";
+  }
+  return s;
+}
+
+// Runs a shell command and gives its standard output without the last line end.
+inline std::string CommandOutput(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = ::popen(cmd.c_str(), "r")) {
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    ::pclose(p);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
+inline bool HaveTool(const std::string& name) {
+  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+}  // namespace milim::testing

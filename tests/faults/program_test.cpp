@@ -1,0 +1,91 @@
+// The program's surroundings: no display, no mouse driver, no audio device, and the signals
+// that end a run. Every case must end in order.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
+#include "faults/fault_support.h"
+
+namespace milim::testing {
+namespace {
+
+class ProgramFaults : public ::testing::Test {
+ protected:
+  void SetUp() override { CopyData(dir_ / "data"); }
+  ChildOptions Options() const {
+    ChildOptions o;
+    o.dir = dir_.path();
+    return o;
+  }
+  ChildEnd RunScript(const std::string& script, std::vector<std::string> extra = {}) {
+    WriteAll(dir_ / "run.script", script);
+    std::vector<std::string> args = {"--headless", "--script", "run.script", "--data-dir", "data"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunMilim(args, Options());
+  }
+  TempFolder dir_{"faults_program"};
+};
+
+TEST_F(ProgramFaults, WithoutADisplayTheWindowProgramSaysSoOnceAndEndsWithOne) {
+  ChildOptions o = Options();
+  o.env["DISPLAY"] = std::nullopt;
+  o.env["WAYLAND_DISPLAY"] = std::nullopt;
+  o.env["SDL_VIDEODRIVER"] = "x11";
+  o.bound = std::chrono::seconds(60);
+  const ChildEnd end = RunMilim({"--data-dir", "data"}, o);
+  EXPECT_TRUE(end.Exited(1)) << end.Describe();
+  ASSERT_FALSE(end.err.empty());
+  EXPECT_EQ(end.err.find('\n'), end.err.size() - 1) << "more than one line: " << end.err;
+}
+
+// Keys only: no mouse driver answers, and every exercise still plays and gives way to Esc. The
+// menu's '7' does nothing, so extra keys after an exercise never end the program: it must use up
+// the whole script (code 3), which it could not if it had left early.
+TEST_F(ProgramFaults, WithoutAMouseEveryExercisePlaysOnKeys) {
+  std::string script = "key Space\nkey Space\n";
+  for (char exercise : {'1', '2', '3', '4', '5'})
+    script += std::string("key ") + exercise +
+              " 2\nkey Down Right Enter Left Enter Up Enter PgDn Enter\n"
+              "key Esc Space Space Space 7 7\n";
+  const ChildEnd end = RunScript(script, {"--seed", "11"});
+  EXPECT_TRUE(end.Exited(3)) << end.Describe();
+}
+
+// SIGTERM and SIGINT during a headless run end it in order with code 0. The first shot goes
+// to a named pipe: once it has been read, the program is up with its signal handlers in place.
+// Then it waits at the menu, ten minutes of its own time before each key, which keeps it busy
+// far longer than the signal takes to arrive; a lost signal would let it run on to the end of
+// its script (code 3).
+TEST_F(ProgramFaults, TerminationSignalsEndAHeadlessRunInOrder) {
+  std::string script = "key Space\nkey Space\nshot up.fifo\n";
+  for (int i = 0; i < 20000; ++i) script += "wait 600000\nkey Up\n";
+  WriteAll(dir_ / "signal.script", script);
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig);
+    std::filesystem::remove(dir_ / "up.fifo");
+    ASSERT_EQ(::mkfifo((dir_ / "up.fifo").c_str(), 0600), 0);
+    ChildOptions o = Options();
+    o.bound = std::chrono::seconds(300);
+    Child child({"--headless", "--script", "signal.script", "--data-dir", "data"}, o);
+    // Reads the pipe until the program has written and closed it (or ended, or time is up).
+    const int fd = ::open((dir_ / "up.fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    bool written = false;
+    char buf[4096];
+    while (!child.Poll() && !child.OverBound()) {
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n > 0) written = true;
+      if (n == 0 && written) break;
+      if (n <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ::close(fd);
+    ASSERT_TRUE(written) << "the run never got going: " << child.Wait().Describe();
+    child.Signal(sig);
+    const ChildEnd& end = child.Wait();
+    EXPECT_TRUE(end.Exited(0)) << end.Describe();
+  }
+}
+
+}  // namespace
+}  // namespace milim::testing

@@ -1,0 +1,92 @@
+// Window runs under Xvfb: the window closed at the title with the melody playing, during an
+// exercise and during a prize, and a window run sent SIGTERM, all end with code 0. The window
+// is closed as a window manager closes it. The test runs itself again inside a fresh X server;
+// it is skipped when Xvfb or xdotool is missing.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "faults/fault_support.h"
+
+namespace milim::testing {
+namespace {
+
+struct WindowCase {
+  const char* name;
+  const char* keys;  // xdotool key names typed before the end, with a short pause after each
+  bool prize_data;   // every answer alike, so that Enter on an item plays a prize
+  bool by_signal;    // SIGTERM instead of closing the window
+};
+
+const WindowCase kCases[] = {
+    {"closed at the title, melody playing", "", false, false},
+    {"closed during an exercise", "space space 1 1 Down Right", false, false},
+    {"closed during a prize", "space space 1 1 Return", true, false},
+    {"SIGTERM during an exercise", "space space 1 1 Down", false, true},
+};
+
+// Shown in test names and messages by its description.
+void PrintTo(const WindowCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class WindowFaults : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(WindowFaults, EndsInOrder) {
+#ifndef MILIM_WINDOW_CLOSE
+  GTEST_SKIP() << "built without the X11 library for closing windows";
+#else
+  if (std::getenv("MILIM_FAULTS_IN_XVFB") == nullptr) {
+    for (const char* tool : {"xvfb-run", "Xvfb", "xdotool", "xauth"})
+      if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string filter = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string cmd = "MILIM_FAULTS_IN_XVFB=1 xvfb-run -a -s '-screen 0 1024x768x24' '" +
+                            self + "' --gtest_filter='*" + filter + "' >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the run under Xvfb failed; run " << self << " with MILIM_FAULTS_IN_XVFB=1 inside "
+        << "xvfb-run to see why";
+    return;
+  }
+
+  const WindowCase& c = GetParam();
+  TempFolder dir("faults_window");
+  CopyData(dir / "data");
+  if (c.prize_data) WriteAll(dir / "data" / "TowW3.Txt", AllAnswersAlike(2));
+  ChildOptions o;
+  o.dir = dir.path();
+  o.env["SDL_AUDIODRIVER"] = "dummy";
+  // The window's system libraries keep memory to the end; leaks are checked headless.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  o.env["ASAN_OPTIONS"] = std::string(asan ? asan : "") + (asan ? ":" : "") + "detect_leaks=0";
+  o.bound = std::chrono::seconds(90);
+  Child child({"--data-dir", "data"}, o);
+
+  std::string wid;
+  while (wid.empty() && !child.Poll() && !child.OverBound()) {
+    wid = CommandOutput("xdotool search --onlyvisible --pid " + std::to_string(child.pid()) +
+                        " 2>/dev/null | head -n1");
+    if (wid.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_FALSE(wid.empty()) << "no window appeared: " << child.Wait().Describe();
+  std::system(("xdotool windowfocus --sync " + wid + " >/dev/null 2>&1").c_str());
+  if (*c.keys != '\0')
+    std::system(("xdotool key --delay 150 " + std::string(c.keys) + " >/dev/null 2>&1").c_str());
+  if (c.by_signal) {
+    child.Signal(SIGTERM);
+  } else {
+    std::system((std::string(MILIM_WINDOW_CLOSE) + " " + wid).c_str());
+  }
+  const ChildEnd& end = child.Wait();
+  EXPECT_TRUE(end.Exited(0)) << c.name << ": " << end.Describe();
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowFaults, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) {
+                           return std::to_string(info.index);
+                         });
+
+}  // namespace
+}  // namespace milim::testing
