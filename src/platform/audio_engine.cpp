@@ -59,6 +59,10 @@ Engine g;
 std::atomic<std::uint64_t> g_ticks{0};
 std::atomic<bool> g_tick_pending{false};
 std::function<std::uint64_t()> g_main_clock;
+std::function<void()> g_timer_changed;
+std::atomic<std::uint64_t> g_activity{0};
+std::atomic<bool> g_wake_armed{false};
+std::function<void()> g_quiet_wake;
 thread_local bool t_in_interrupt = false;
 thread_local std::uint64_t t_interrupt_fine = 0;
 
@@ -264,6 +268,17 @@ void Counter0Reloaded(std::uint32_t divisor) {
   InterruptsOff off;
   g.c0_divisor = divisor == 0 ? 65536 : divisor;
   g.next_tick = EventTime() + Period(g.c0_divisor);
+  if (g_timer_changed) g_timer_changed();
+}
+
+std::uint64_t NextTickFine() {
+  InterruptsOff off;
+  return g.next_tick;
+}
+
+void SetTimerChangedHook(std::function<void()> hook) {
+  InterruptsOff off;
+  g_timer_changed = std::move(hook);
 }
 
 void RunPendingTick() {
@@ -276,6 +291,31 @@ void RunPendingTick() {
 void SetFm(AudioSource* source) {
   InterruptsOff off;
   g.fm = source;
+  NoteActivity();
+}
+
+std::uint64_t Activity() {
+  return g_activity.load();
+}
+
+void NoteActivity() {
+  ++g_activity;
+  if (g_wake_armed.load(std::memory_order_relaxed) && g_wake_armed.exchange(false)) {
+    InterruptsOff off;
+    if (g_quiet_wake) g_quiet_wake();
+  }
+}
+
+void ArmQuietWake(std::function<void()> wake) {
+  InterruptsOff off;
+  g_quiet_wake = std::move(wake);
+  g_wake_armed = true;
+}
+
+void DisarmQuietWake() {
+  InterruptsOff off;
+  g_wake_armed = false;
+  g_quiet_wake = nullptr;
 }
 
 std::uint32_t QueueBits(const std::uint8_t* bits, std::size_t count, int rate) {
@@ -288,6 +328,7 @@ std::uint32_t QueueBits(const std::uint8_t* bits, std::size_t count, int rate) {
   st.bits.assign(bits, bits + (count + 7) / 8);
   st.end = st.Boundary(count);
   g.streams.push_back(std::move(st));
+  NoteActivity();
   return static_cast<std::uint32_t>(
       (std::uint64_t{count} * 1000 + static_cast<std::uint64_t>(rate) - 1) /
       static_cast<std::uint64_t>(rate));

@@ -52,6 +52,18 @@ struct SpeakerState {
 };
 void SpeakerChanged(const SpeakerState& state, bool restart_counter2);
 void Counter0Reloaded(std::uint32_t divisor);
+// Fine time of the next tick.
+std::uint64_t NextTickFine();
+// Everything that may change what is heard (port writes, queued speaker samples, a new FM
+// source) counts as activity. A backend that stops its audio stream while all is quiet arms
+// the wake: the next activity calls it once (under the interrupt lock: it may only signal).
+std::uint64_t Activity();
+void NoteActivity();
+void ArmQuietWake(std::function<void()> wake);
+void DisarmQuietWake();
+// Called (under the interrupt lock) after the tick's rate was reprogrammed, so that a backend
+// that sleeps until the next tick can wake for the new one (null: none).
+void SetTimerChangedHook(std::function<void()> hook);
 // Runs a tick held back while interrupts were disabled (EnableInterrupts calls it).
 void RunPendingTick();
 

@@ -1,5 +1,6 @@
 // The headless backend: a virtual clock, input from a script, PNG shots and recorded audio.
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/audio_engine.h"
@@ -87,6 +88,13 @@ class HeadlessBackend final : public Backend {
       }
     }
     cursor_ = script_.commands.size();
+    // With MILIM_TRACE naming a file, the program time the run covered (for bench/headless.py).
+    if (const char* trace = std::getenv("MILIM_TRACE"); trace != nullptr && *trace != 0) {
+      if (std::FILE* f = std::fopen(trace, "w")) {
+        std::fprintf(f, "end %llu\n", static_cast<unsigned long long>(now_));
+        std::fclose(f);
+      }
+    }
     if (options_.record_audio && !wav_written_) {
       wav_written_ = true;
       std::string error;

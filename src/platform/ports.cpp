@@ -150,6 +150,7 @@ void ResetPorts() {
 
 void Outp(std::uint16_t port, std::uint8_t value) {
   InterruptsOff off;
+  audio::NoteActivity();  // a stopped audio stream starts again
   switch (port) {
     case 0x40:
     case 0x41:

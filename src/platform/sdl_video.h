@@ -1,6 +1,8 @@
-// The window's picture: the 320x200 frame converted through a 256-entry ARGB table into a
-// streaming texture and drawn letterboxed at 4:3 with nearest-neighbour scaling. The header
-// keeps SDL out of its users (the window backend and the present benchmark).
+// The window's picture: the 320x200 frame, letterboxed at 4:3, scaled by our own code with
+// nearest-neighbour column maps and row duplication straight into the window's own surface,
+// which SDL hands to the display (shared-memory images on X11) without a renderer. Only the
+// rows that changed since the last present are converted and sent. The header keeps SDL out of
+// its users (the window backend and the present benchmarks).
 #pragma once
 
 #include <cstdint>
@@ -22,14 +24,19 @@ class SdlVideo {
   // Shows the frame if it or the colours differ from what was last shown (or `force`, after
   // the window was uncovered or resized). Returns whether anything was drawn.
   bool Present(const std::uint8_t* frame, const std::uint8_t* dac, bool force);
-  // The two halves of Present: converting a changed frame into the texture (false when
-  // nothing changed), and drawing the texture into the window.
+  // Whether the frame or the colours differ from what was last shown.
+  bool Changed(const std::uint8_t* frame, const std::uint8_t* dac) const;
+  // The two halves of Present: converting the changed rows of the frame into the window's
+  // surface (false when nothing changed), and handing the converted rows (after a forced
+  // present, the whole window) to the display.
   bool Upload(const std::uint8_t* frame, const std::uint8_t* dac);
   void Draw();
   // Where the picture lies in window coordinates.
   void PictureRect(double& x, double& y, double& w, double& h) const;
   std::uint32_t WindowId() const;
   int RefreshHz() const;
+  // The video driver, the surface's size and pixel format (for benchmarks and traces).
+  std::string Describe() const;
 
  private:
   SdlVideo();
