@@ -24,10 +24,6 @@ constexpr auto RIGHT_ANSWER = " הנוכנ הבושת *** "_cp862;       // corr
 constexpr auto WRONG_ANSWER = " הנוכנ אל הבושת *** "_cp862;    // wrong answer
 constexpr auto ALREADY_DONE = "אבה אלמ אלה ףיעסל רובע"_cp862;  // go on to the next open item
 
-std::int16_t RowY(int row) {
-  return static_cast<std::int16_t>(18 * row + 12);
-}
-
 // The selected word of a row text: q and p are the positions of its first and last character.
 // A word number beyond the last word of the row gives an empty word (q = p + 1) at the start
 // of the text.
@@ -91,18 +87,20 @@ void BorderRun() {
 
 }  // namespace
 
+void DRAWNUMBEREDLINE(int i, const TWOWORD& line) {
+  ANYSTR number(" .");
+  number += static_cast<char>('0' + i);
+  OUTTEXTXY(305, LINEY(i), number);
+  OUTTEXTXY(280, LINEY(i), line.BASEWORD);
+  GRAMMER(line.GBASE, 280, LINEY(i));
+}
+
 void DISPOUTWORDSCRN() {
   // No colour is set between the rows: the first row takes the colour the border leaves, the
   // others the colour the vowel points leave.
   GRECTANGLE();
   OUTTEXTXY(200, 10, ANYSTR(TITLE.view()));
-  for (int i = 1; i <= ROWS; ++i) {
-    ANYSTR number(" .");
-    number += static_cast<char>('0' + i);
-    OUTTEXTXY(305, RowY(i), number);
-    OUTTEXTXY(280, RowY(i), TESTLIB.OUTROWS[i].BASEWORD);
-    GRAMMER(TESTLIB.OUTROWS[i].GBASE, 280, RowY(i));
-  }
+  for (int i = 1; i <= ROWS; ++i) DRAWNUMBEREDLINE(i, TESTLIB.OUTROWS[i]);
 }
 
 void GETOUTWORDCURSOR() {
@@ -164,7 +162,7 @@ void OUTWORDANSWER() {
     ++TVARTYP.GOODANSWER;
     ++TVARTYP.ANSWERNUM;
     SETCOLOR(145);
-    OUTTEXTXY(313, RowY(r), ANYSTR("*"));
+    OUTTEXTXY(313, LINEY(r), ANYSTR("*"));
     REPAINTBORDER(14);
     SETCOLOR(133);
   } else {

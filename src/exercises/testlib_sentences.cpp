@@ -18,15 +18,11 @@ constexpr auto TITLE = "םיטפשמ  תמלשה"_cp862;  // sentence completion
 constexpr std::uint8_t HIGHLIGHT = 12;
 constexpr std::uint32_t PAUSE_MS = 1000;
 
-std::int16_t SentenceY(int t) {
-  return static_cast<std::int16_t>(18 * t + 12);
-}
-
 // Draws sentence t in the current colour, with its marks, and its filled word once it is done.
 void DrawSentence(int t) {
   const TWOWORD& item = TVARTYP.TESTDATA[t];
-  OUTTEXTXY(280, SentenceY(t), item.BASEWORD);
-  GRAMMER(item.GBASE, 280, SentenceY(t));
+  OUTTEXTXY(280, LINEY(t), item.BASEWORD);
+  GRAMMER(item.GBASE, 280, LINEY(t));
   if (item.DONE) SHOWFILLEDWORD();
 }
 
@@ -37,13 +33,7 @@ void DISPSENTSCRN() {
   // others the colour the vowel points leave.
   GRECTANGLE();
   OUTTEXTXY(205, 10, ANYSTR(TITLE.view()));
-  for (int i = 1; i <= SENTENCES; ++i) {
-    ANYSTR number(" .");
-    number += static_cast<char>('0' + i);
-    OUTTEXTXY(305, SentenceY(i), number);
-    OUTTEXTXY(280, SentenceY(i), TVARTYP.TESTDATA[i].BASEWORD);
-    GRAMMER(TVARTYP.TESTDATA[i].GBASE, 280, SentenceY(i));
-  }
+  for (int i = 1; i <= SENTENCES; ++i) DRAWNUMBEREDLINE(i, TVARTYP.TESTDATA[i]);
   DISPBANKDATA();
 }
 
@@ -72,8 +62,8 @@ void SHOWFILLEDWORD() {
   while (i <= l && s[i] == '_') ++i;
   const std::int16_t x = static_cast<std::int16_t>(blank ? 280 - 8 * (l - i + 1) : 280 - 8 * l);
   SETCOLOR(HIGHLIGHT);
-  OUTTEXTXY(x, SentenceY(t), item.FITWORD);
-  GRAMMER(item.GFIT, x, SentenceY(t));
+  OUTTEXTXY(x, LINEY(t), item.FITWORD);
+  GRAMMER(item.GFIT, x, LINEY(t));
 }
 
 void FILLWORDINSENT() {
