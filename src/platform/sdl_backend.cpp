@@ -678,6 +678,8 @@ class SdlBackend final : public Backend {
 }  // namespace
 
 bool InstallSdlBackend(const WindowOptions& options) {
+  // Before the window shows: a signal from then on ends the program in order.
+  InstallTerminationSignals();
   std::string error;
   auto video = SdlVideo::Open(options, error);
   if (!video) {
@@ -685,7 +687,6 @@ bool InstallSdlBackend(const WindowOptions& options) {
                  error.empty() ? "no display" : error.c_str());
     return false;
   }
-  InstallTerminationSignals();
   InstallBackend(std::make_unique<SdlBackend>(std::move(video), options));
   return true;
 }

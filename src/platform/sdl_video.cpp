@@ -174,6 +174,38 @@ struct SdlVideo::Impl {
   }
 };
 
+namespace {
+
+// Drivers that show nothing on any screen.
+bool ShowsNothing(const char* driver) {
+  for (const char* name : {"offscreen", "dummy", "evdev"})
+    if (SDL_strcasecmp(driver, name) == 0) return true;
+  return false;
+}
+
+// Starts SDL's video on a driver that shows a window. Left to itself, SDL falls back to its
+// offscreen driver when no display answers (a DISPLAY whose server is gone, say), and the game
+// would run on with nothing to see. Such drivers are taken only when SDL_VIDEODRIVER asks.
+bool StartVideoOnADisplay(std::string& error) {
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (asked != nullptr && *asked != '\0') {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    error = SDL_GetError();
+    return false;
+  }
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* driver = SDL_GetVideoDriver(i);
+    if (driver == nullptr || ShowsNothing(driver)) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  }
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  error = "no display";
+  return false;
+}
+
+}  // namespace
+
 SdlVideo::SdlVideo() : impl_(std::make_unique<Impl>()) {}
 SdlVideo::~SdlVideo() = default;
 
@@ -184,10 +216,7 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const WindowOptions& options, std::stri
   // every frame). Drivers without such a surface still get SDL's texture-backed one. The
   // environment variable of the same name overrides this.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
-    return nullptr;
-  }
+  if (!StartVideoOnADisplay(error)) return nullptr;
   std::unique_ptr<SdlVideo> v(new SdlVideo());
   Impl& m = *v->impl_;
   m.integer_scaling = options.integer_scaling;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "e2e/e2e_support.h"
+#include "e2e/xvfb_command.h"
 
 namespace milim::e2e {
 namespace {
@@ -77,9 +78,10 @@ TEST_F(WindowTest, MenuInAWindowMatchesTheHeadlessShot) {
     for (const char* tool : {"xvfb-run", "Xvfb", "xdotool", "import", "xauth"})
       if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string cmd = "MILIM_IN_XVFB=1 xvfb-run -a -s '-screen 0 1280x1024x24' " +
-                            Quote(self) +
-                            " --gtest_filter=WindowTest.MenuInAWindowMatchesTheHeadlessShot";
+    const std::string cmd =
+        "MILIM_IN_XVFB=1 " +
+        InXvfb("1280x1024x24",
+               Quote(self) + " --gtest_filter=WindowTest.MenuInAWindowMatchesTheHeadlessShot");
     const int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run under Xvfb failed";
     return;
@@ -117,7 +119,8 @@ TEST_F(WindowTest, MenuInAWindowMatchesTheHeadlessShot) {
       PollPause();
     }
   }
-  ASSERT_FALSE(wid.empty()) << "no window appeared";
+  ASSERT_FALSE(wid.empty()) << "no window appeared; milim's standard error: "
+                            << ReadText(dir_ / "window.err");
   std::system(("xdotool windowfocus " + wid + " >/dev/null 2>&1").c_str());
 
   // Grabs the window until it shows `screen` (or the tries run out); the number of pixels that

@@ -28,16 +28,24 @@ class ProgramFaults : public ::testing::Test {
   TempFolder dir_{"faults_program"};
 };
 
+// No display at all, and a DISPLAY whose server is gone: SDL's own choice would fall back to
+// its offscreen driver and the game would run on unseen. A console display (KMS) would be a
+// real one, so the test skips on a machine that has one.
 TEST_F(ProgramFaults, WithoutADisplayTheWindowProgramSaysSoOnceAndEndsWithOne) {
-  ChildOptions o = Options();
-  o.env["DISPLAY"] = std::nullopt;
-  o.env["WAYLAND_DISPLAY"] = std::nullopt;
-  o.env["SDL_VIDEODRIVER"] = "x11";
-  o.bound = std::chrono::seconds(60);
-  const ChildEnd end = RunMilim({"--data-dir", "data"}, o);
-  EXPECT_TRUE(end.Exited(1)) << end.Describe();
-  ASSERT_FALSE(end.err.empty());
-  EXPECT_EQ(end.err.find('\n'), end.err.size() - 1) << "more than one line: " << end.err;
+  if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "this machine has a console display";
+  for (const std::optional<std::string>& display : {std::optional<std::string>(), {":987"}}) {
+    ChildOptions o = Options();
+    o.env["DISPLAY"] = display;
+    o.env["WAYLAND_DISPLAY"] = std::nullopt;
+    o.env["XDG_RUNTIME_DIR"] = dir_.path().string();  // as in a session: no Wayland socket there
+    o.env["SDL_VIDEODRIVER"] = std::nullopt;
+    o.bound = std::chrono::seconds(60);
+    const ChildEnd end = RunMilim({"--data-dir", "data"}, o);
+    const std::string shown = display.value_or("unset");
+    EXPECT_TRUE(end.Exited(1)) << "DISPLAY " << shown << ": " << end.Describe();
+    ASSERT_FALSE(end.err.empty()) << "DISPLAY " << shown;
+    EXPECT_EQ(end.err.find('\n'), end.err.size() - 1) << "more than one line: " << end.err;
+  }
 }
 
 // Keys only: no mouse driver answers, and every exercise still plays and gives way to Esc. The

@@ -6,6 +6,7 @@
 
 #include <csignal>
 
+#include "e2e/xvfb_command.h"
 #include "faults/fault_support.h"
 
 namespace milim::testing {
@@ -41,12 +42,11 @@ TEST_P(WindowFaults, EndsInOrder) {
       if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string filter = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    const std::string cmd = "MILIM_FAULTS_IN_XVFB=1 xvfb-run -a -s '-screen 0 1024x768x24' '" +
-                            self + "' --gtest_filter='*" + filter + "' >/dev/null 2>&1";
+    const std::string cmd =
+        "MILIM_FAULTS_IN_XVFB=1 " +
+        e2e::InXvfb("1024x768x24", "'" + self + "' --gtest_filter='*" + filter + "'");
     const int status = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "the run under Xvfb failed; run " << self << " with MILIM_FAULTS_IN_XVFB=1 inside "
-        << "xvfb-run to see why";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run under Xvfb failed";
     return;
   }
 

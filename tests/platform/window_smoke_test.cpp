@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/xvfb_command.h"
 #include "platform/test_support.h"
 
 namespace milim::platform {
@@ -56,9 +57,9 @@ echo $? > rc.txt
 convert shot.png -depth 8 shot.ppm
 )";
   std::ofstream(dir / "run.sh") << script;
-  const std::string cmd = "xvfb-run -a -s '-screen 0 1280x1024x24' sh " +
-                          (dir / "run.sh").string() + " " + dir.path().string() + " " +
-                          MILIM_WINDOW_PROBE;
+  const std::string cmd =
+      e2e::InXvfb("1280x1024x24", "sh " + (dir / "run.sh").string() + " " + dir.path().string() +
+                                      " " + MILIM_WINDOW_PROBE);
   ASSERT_EQ(std::system(cmd.c_str()), 0) << "the probe did not come up";
 
   std::ifstream rc(dir / "rc.txt");

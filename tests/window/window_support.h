@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "e2e/e2e_support.h"
+#include "e2e/xvfb_command.h"
 
 namespace milim::window_test {
 
@@ -197,10 +198,10 @@ class MilimWindow : public ::testing::Test {
       // xvfb-run -a takes the first free display from its start number, and two runs that
       // start at once may both take the same one: tests running side by side start apart.
       const std::string first_display = std::to_string(200 + ::getpid() % 700);
-      const std::string cmd = std::string(IN_XVFB) + "=1 timeout -k 5 180 xvfb-run -a -n " +
-                              first_display + " -s " + "'-screen 0 " + std::to_string(SCREEN_W) +
-                              "x" + std::to_string(SCREEN_H) + "x24' " + e2e::Quote(self) +
-                              " --gtest_filter=" + e2e::Quote(name);
+      const std::string cmd =
+          std::string(IN_XVFB) + "=1 timeout -k 5 180 " +
+          e2e::InXvfb(std::to_string(SCREEN_W) + "x" + std::to_string(SCREEN_H) + "x24",
+                      e2e::Quote(self) + " --gtest_filter=" + e2e::Quote(name), first_display);
       const int status = std::system(cmd.c_str());
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
           << "the run under Xvfb failed: " << cmd;
