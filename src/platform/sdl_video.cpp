@@ -200,6 +200,8 @@ bool StartVideoOnADisplay(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
   }
   SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  // The tries may have opened the session bus; nothing of SDL's is kept.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   error = "no display";
   return false;
 }

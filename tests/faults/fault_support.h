@@ -2,6 +2,7 @@
 // damaged, and the scripts that take the program into the exercise that reads a file.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -17,6 +18,13 @@ inline std::filesystem::path DataFolder() {
 
 inline std::string ReadData(const std::string& name) {
   return ReadAll(DataFolder() / name);
+}
+
+// ASAN_OPTIONS for a run that opens the window system's libraries: they keep memory to the end
+// (X11, D-Bus), so leaks are checked in the headless runs instead.
+inline std::string AsanOptionsWithoutLeakChecks() {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  return std::string(asan ? asan : "") + (asan ? ":" : "") + "detect_leaks=0";
 }
 
 // The exercise files: prefix, menu digit, and the three levels as they appear in the names.

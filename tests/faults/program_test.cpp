@@ -39,6 +39,7 @@ TEST_F(ProgramFaults, WithoutADisplayTheWindowProgramSaysSoOnceAndEndsWithOne) {
     o.env["WAYLAND_DISPLAY"] = std::nullopt;
     o.env["XDG_RUNTIME_DIR"] = dir_.path().string();  // as in a session: no Wayland socket there
     o.env["SDL_VIDEODRIVER"] = std::nullopt;
+    o.env["ASAN_OPTIONS"] = AsanOptionsWithoutLeakChecks();  // D-Bus looks for a session bus
     o.bound = std::chrono::seconds(60);
     const ChildEnd end = RunMilim({"--data-dir", "data"}, o);
     const std::string shown = display.value_or("unset");

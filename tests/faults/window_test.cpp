@@ -57,9 +57,7 @@ TEST_P(WindowFaults, EndsInOrder) {
   ChildOptions o;
   o.dir = dir.path();
   o.env["SDL_AUDIODRIVER"] = "dummy";
-  // The window's system libraries keep memory to the end; leaks are checked headless.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  o.env["ASAN_OPTIONS"] = std::string(asan ? asan : "") + (asan ? ":" : "") + "detect_leaks=0";
+  o.env["ASAN_OPTIONS"] = AsanOptionsWithoutLeakChecks();
   o.bound = std::chrono::seconds(90);
   Child child({"--data-dir", "data"}, o);
 
