@@ -32,7 +32,7 @@ milim_exec_argument(data "${MILIM_DATA_DIR}")
 set(MILIM_EXEC "${program} --data-dir ${data}")
 
 # A folder of its own for each destination, so that installs to different places can run at
-# the same time.
+# the same time; removed once its files are installed.
 string(MD5 milim_key "$ENV{DESTDIR}|${CMAKE_INSTALL_PREFIX}")
 set(MILIM_WORK "${MILIM_WORK}/${milim_key}")
 file(MAKE_DIRECTORY "${MILIM_WORK}")
@@ -53,3 +53,4 @@ if(MILIM_GZIP)
 endif()
 milim_full_path(man_dir "${MILIM_MAN_DEST}")
 file(INSTALL DESTINATION "${man_dir}" TYPE FILE FILES "${man_page}")
+file(REMOVE_RECURSE "${MILIM_WORK}")
