@@ -8,7 +8,8 @@ the wall time the run took. Target: at least 200 times faster than real time.
 The script answers by trying the bank words in turn (Enter, Right) and moving on (Down), so
 that right answers (border, message, prize) and wrong ones (and the reveal after three) all
 come; Esc ends an exercise that is still running, then keys take the results and the
-intermission screens away. Total CPU time of the run is reported beside the wall time."""
+intermission screens away. Total CPU time of the run is reported beside the wall time, and
+how often each of the eight prizes and each intermission drawing came (from the trace)."""
 
 import argparse
 import os
@@ -60,14 +61,28 @@ def main():
         if not os.path.exists(trace):
             print("no program time written (exit code %d): %s" % (r.returncode, r.stderr[-300:]))
             return 1
+        program_ns, events = 0, {}
         with open(trace) as f:
-            program_ns = int(f.read().split()[1])
+            for line in f:
+                word = line.split()
+                if word[0] == "end":
+                    program_ns = int(word[1])
+                elif word[0] == "event":
+                    events[(word[1], int(word[2]))] = int(word[3])
     cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
     print("headless run, 5 exercises at level 1, %d answer rounds each (exit code %d):"
           % (rounds, r.returncode))
     print("  program time %.1f s, wall time %.3f s, CPU %.3f s, peak resident %.1f MB"
           % (program_ns / 1e9, wall, cpu, after.ru_maxrss / 1024.0))
     print("  %.0f times faster than real time (target >= 200)" % (program_ns / 1e9 / wall))
+    for name, kinds in (("prize", range(8)), ("intermission", (11, 12))):
+        seen = ["%d: %d" % (k, events.get((name, k), 0)) for k in kinds]
+        every = all(events.get((name, k), 0) > 0 for k in kinds)
+        print("  %s, times each came: %s%s" % (name, ", ".join(seen),
+                                                "" if every else "  (not every one came)"))
+        if not any(events.get((name, k), 0) for k in kinds):
+            print("  the trace marked no %s at all" % name)
+            return 1
     return 0
 
 

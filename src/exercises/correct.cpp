@@ -51,6 +51,7 @@ void PRIZE() {
   if (TVARTYP.WIN == nullptr) return;
 
   const std::int16_t r = static_cast<std::int16_t>(platform::Random(8));
+  platform::TraceEvent("prize", r);
   if (r == FACE_CHOICE) {
     ANIMATEFACE();
   } else {

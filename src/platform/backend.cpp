@@ -2,6 +2,7 @@
 #include "platform/backend.h"
 
 #include "platform/audio_engine.h"
+#include "platform/platform.h"
 
 namespace milim::platform {
 
@@ -20,6 +21,10 @@ void InstallBackend(std::unique_ptr<Backend> backend) {
 Backend& CurrentBackend() {
   if (!g_backend) InstallHeadlessBackend(HeadlessOptions{});
   return *g_backend;
+}
+
+void TraceEvent(const char* name, int number) {
+  CurrentBackend().OnProgramEvent(name, number);
 }
 
 }  // namespace milim::platform

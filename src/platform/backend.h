@@ -27,6 +27,12 @@ class Backend {
   virtual void OnPortAccess(std::uint32_t ns) { (void)ns; }
   // Called once the backend is in place (the clock and the sample stream start at 0).
   virtual void OnInstalled() {}
+  // The program reached a point that a trace records (a prize and its number, say); nothing
+  // happens unless a trace is being written.
+  virtual void OnProgramEvent(const char* name, int number) {
+    (void)name;
+    (void)number;
+  }
 };
 
 // Replaces the current backend. Before any call, a headless backend with an empty script is in

@@ -1,6 +1,9 @@
 // The headless backend: a virtual clock, input from a script, PNG shots and recorded audio.
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/audio_engine.h"
@@ -68,6 +71,7 @@ class HeadlessBackend final : public Backend {
   }
 
   void OnDelay(std::uint32_t ms) override { Advance(now_ + std::uint64_t{ms} * 1000000u); }
+  void OnProgramEvent(const char* name, int number) override { ++events_[{name, number}]; }
   void OnPortAccess(std::uint32_t ns) override { Advance(now_ + ns); }
 
   std::uint64_t NowNs() const override {
@@ -88,9 +92,12 @@ class HeadlessBackend final : public Backend {
       }
     }
     cursor_ = script_.commands.size();
-    // With MILIM_TRACE naming a file, the program time the run covered (for bench/headless.py).
+    // With MILIM_TRACE naming a file, the program time the run covered and how often each
+    // marked point came (for bench/headless.py).
     if (const char* trace = std::getenv("MILIM_TRACE"); trace != nullptr && *trace != 0) {
       if (std::FILE* f = std::fopen(trace, "w")) {
+        for (const auto& [event, count] : events_)
+          std::fprintf(f, "event %s %d %d\n", event.first.c_str(), event.second, count);
         std::fprintf(f, "end %llu\n", static_cast<unsigned long long>(now_));
         std::fclose(f);
       }
@@ -156,6 +163,7 @@ class HeadlessBackend final : public Backend {
   std::vector<std::int16_t> audio_;
   bool wav_written_ = false;
   bool write_failed_ = false;
+  std::map<std::pair<std::string, int>, int> events_;  // marked point -> times it came
 };
 
 HeadlessBackend* CurrentHeadless() {

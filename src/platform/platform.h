@@ -111,6 +111,9 @@ void GetTime(std::uint16_t& hour, std::uint16_t& minute, std::uint16_t& second,
              std::uint16_t& hundredths);
 // Program time in nanoseconds since the machine started (virtual in the headless backend).
 std::uint64_t ProgramTimeNs();
+// Marks a point of the program for the trace that MILIM_TRACE asks for (for the measuring
+// scripts): a prize with its number, an intermission with its drawing.
+void TraceEvent(const char* name, int number);
 
 extern std::int32_t RandSeed;
 // Seeds from the time of day, or from the fixed seed when one is set.

@@ -16,6 +16,8 @@
 //   tick   T T SAMPLE N TICKS DIVISOR       the same, run silently by the tick thread (no
 //                                           device, or its stream closed while all is quiet)
 //   stream stop|start T                     the device's stream closed for quiet, or reopened
+//   event  T NAME NUMBER                    a marked point of the program (a prize, an
+//                                           intermission)
 #include <SDL.h>
 
 #include <atomic>
@@ -282,6 +284,11 @@ class SdlBackend final : public Backend {
                   static_cast<unsigned long long>(begin_mono),
                   static_cast<unsigned long long>(MonoNs()));
     }
+  }
+
+  void OnProgramEvent(const char* name, int number) override {
+    if (trace_.On())
+      trace_.Line("event %llu %s %d", static_cast<unsigned long long>(MonoNs()), name, number);
   }
 
   // Sleeps until NowNs() reaches `t`.

@@ -84,6 +84,7 @@ void Wander() {
 void DISPLAYFIRSTSCREEN() {
   if (TVARTYP.IPTM != 2) return;
   const int n = platform::Random(2) == 0 ? 11 : 12;
+  platform::TraceEvent("intermission", n);
   const PicRuns runs = READPICFILE("fl" + std::to_string(n) + ".pic");
   SETFILLSTYLE(SOLIDFILL, 0);
   BAR(1, 1, 199, 199);
