@@ -76,6 +76,9 @@ def report_delays(t):
               % (len(allerr), perfkit.median([abs(e) for e in allerr]),
                  perfkit.percentile([abs(e) for e in allerr], 99),
                  max(abs(e) for e in allerr), over))
+        first = t["delay"][0]
+        print("  of them the first, Delay(%d), which also shows the window's first picture: "
+              "error %+.3f ms" % (first[0], first[1] / 1e6 - first[0]))
 
 
 def machine_baseline(rounds):
