@@ -131,7 +131,4 @@ def main():
 
 
 if __name__ == "__main__":
-    code = main()
-    print("load average at the end: %s (%d cores)" % (
-        " ".join("%.1f" % v for v in os.getloadavg()), os.cpu_count()))
-    sys.exit(code)
+    perfkit.run_main(main)

@@ -40,6 +40,18 @@ def skip(reason):
     sys.exit(77)
 
 
+def load_average():
+    """The machine's load averages over 1, 5 and 15 minutes, as printed beside each figure."""
+    return " ".join("%.1f" % v for v in os.getloadavg())
+
+
+def run_main(main):
+    """Runs a script's main, prints the load average at the end, and exits with main's code."""
+    code = main()
+    print("load average at the end: %s (%d cores)" % (load_average(), os.cpu_count()))
+    sys.exit(code)
+
+
 class Xvfb:
     """A virtual X server on a free display. -noreset: otherwise the server starts over each
     time its last client leaves, and a client connecting meanwhile is refused."""

@@ -92,7 +92,7 @@ def machine_baseline(rounds):
     print("this machine's own sleep (the script's time.sleep, same lengths): |error| median "
           "%.3f ms, 99th percentile %.3f ms, max %.3f ms; load average %s"
           % (perfkit.median(errs), perfkit.percentile(errs, 99), max(errs),
-             " ".join("%.1f" % v for v in os.getloadavg())))
+             perfkit.load_average()))
 
 
 def main():
