@@ -8,30 +8,10 @@
 #include <string>
 
 #include "e2e/e2e_support.h"
-#include "e2e/xvfb_command.h"
+#include "e2e/shell_commands.h"
 
 namespace milim::e2e {
 namespace {
-
-bool HaveTool(const std::string& name) {
-  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string Trim(std::string s) {
-  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
-  return s;
-}
-
-// Runs a shell command and returns its standard output.
-std::string Output(const std::string& cmd) {
-  std::string out;
-  if (FILE* p = ::popen(cmd.c_str(), "r")) {
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    ::pclose(p);
-  }
-  return Trim(out);
-}
 
 // Bounded polling for the window system (the only waiting in the tests).
 constexpr int POLL_TRIES = 300;
@@ -106,13 +86,13 @@ TEST_F(WindowTest, MenuInAWindowMatchesTheHeadlessShot) {
                             " --data-dir . >window.out 2>window.err; echo $? >window.rc.part && mv "
                             "window.rc.part window.rc) "
                             ">/dev/null 2>&1 & echo $!";
-  const std::string shell_pid = Output(start);
+  const std::string shell_pid = CommandOutput(start);
   ASSERT_FALSE(shell_pid.empty());
   std::string wid;
   for (int i = 0; i < POLL_TRIES && wid.empty(); ++i) {
-    wid = Output("xdotool search --onlyvisible --name milim 2>/dev/null | head -n1");
+    wid = CommandOutput("xdotool search --onlyvisible --name milim 2>/dev/null | head -n1");
     if (wid.empty())
-      wid = Output("xdotool search --onlyvisible --class milim 2>/dev/null | head -n1");
+      wid = CommandOutput("xdotool search --onlyvisible --class milim 2>/dev/null | head -n1");
     if (wid.empty()) {
       ASSERT_FALSE(std::filesystem::exists(dir_ / "window.rc"))
           << "milim ended before its window showed: " << ReadText(dir_ / "window.err");
@@ -151,7 +131,7 @@ TEST_F(WindowTest, MenuInAWindowMatchesTheHeadlessShot) {
   std::system("xdotool key 6");
   for (int i = 0; i < POLL_TRIES && !std::filesystem::exists(dir_ / "window.rc"); ++i) PollPause();
   ASSERT_TRUE(std::filesystem::exists(dir_ / "window.rc")) << "milim did not end";
-  EXPECT_EQ(Trim(ReadText(dir_ / "window.rc")), "0") << ReadText(dir_ / "window.err");
+  EXPECT_EQ(TrimEnd(ReadText(dir_ / "window.rc")), "0") << ReadText(dir_ / "window.err");
   std::filesystem::remove_all(dir_);
 }
 

@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "e2e/shell_commands.h"
 #include "soak/child_process.h"
 
 namespace milim::testing {
+
+using e2e::CommandOutput;
+using e2e::HaveTool;
 
 inline std::filesystem::path DataFolder() {
   return std::filesystem::path(MILIM_SOURCE_DIR) / "data";
@@ -89,22 +93,6 @@ inline std::string AllAnswersAlike(int screens) {
     for (int extra = 0; extra < 4; ++extra) s += word + "\r\n" + marks + "\r\n";
   }
   return s;
-}
-
-// Runs a shell command and gives its standard output without the last line end.
-inline std::string CommandOutput(const std::string& cmd) {
-  std::string out;
-  if (FILE* p = ::popen(cmd.c_str(), "r")) {
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    ::pclose(p);
-  }
-  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-  return out;
-}
-
-inline bool HaveTool(const std::string& name) {
-  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 }  // namespace milim::testing

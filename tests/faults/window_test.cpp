@@ -6,7 +6,7 @@
 
 #include <csignal>
 
-#include "e2e/xvfb_command.h"
+#include "e2e/shell_commands.h"
 #include "faults/fault_support.h"
 
 namespace milim::testing {

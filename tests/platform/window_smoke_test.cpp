@@ -7,17 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "e2e/xvfb_command.h"
+#include "e2e/shell_commands.h"
 #include "platform/test_support.h"
 
 namespace milim::platform {
 namespace {
 
 using testing::ScratchDir;
-
-bool OnPath(const std::string& tool) {
-  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 struct Ppm {
   int w = 0, h = 0;
@@ -38,7 +34,7 @@ bool ReadPpm(const std::filesystem::path& file, Ppm& img) {
 
 TEST(WindowSmoke, TheWindowShowsTheFrameScaledAtFourToThree) {
   for (const char* tool : {"xvfb-run", "xdotool", "import", "convert"})
-    if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
+    if (!e2e::HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
   ScratchDir dir;
   // The window's system libraries (X11, D-Bus) keep memory to the end; leaks are checked in
   // the headless runs, not here.

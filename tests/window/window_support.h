@@ -19,29 +19,13 @@
 #include <vector>
 
 #include "e2e/e2e_support.h"
-#include "e2e/xvfb_command.h"
+#include "e2e/shell_commands.h"
 
 namespace milim::window_test {
 
 inline constexpr int SCREEN_W = 1280, SCREEN_H = 1024;  // the X server's screen
 inline constexpr const char* IN_XVFB = "MILIM_WINDOW_TEST_IN_XVFB";
 inline constexpr int WAIT_MS = 20000;  // the bound of every wait for the window system
-
-inline bool HaveTool(const std::string& name) {
-  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// A shell command's standard output, trailing blanks removed.
-inline std::string Output(const std::string& cmd) {
-  std::string out;
-  if (FILE* p = ::popen(cmd.c_str(), "r")) {
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    ::pclose(p);
-  }
-  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-  return out;
-}
 
 inline bool Shell(const std::string& cmd) {
   return std::system((cmd + " >/dev/null 2>&1").c_str()) == 0;
@@ -116,7 +100,8 @@ inline std::ostream& operator<<(std::ostream& os, const Geometry& g) {
 
 inline Geometry WindowGeometry(const std::string& wid) {
   Geometry g;
-  std::istringstream lines(Output("xdotool getwindowgeometry --shell " + wid + " 2>/dev/null"));
+  std::istringstream lines(
+      e2e::CommandOutput("xdotool getwindowgeometry --shell " + wid + " 2>/dev/null"));
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("WIDTH=", 0) == 0) g.width = std::atoi(line.c_str() + 6);
     if (line.rfind("HEIGHT=", 0) == 0) g.height = std::atoi(line.c_str() + 7);
@@ -193,7 +178,7 @@ class MilimWindow : public ::testing::Test {
     if (outer_) {
       for (const char* tool :
            {"xvfb-run", "Xvfb", "xauth", "xdotool", "import", "openbox", "wmctrl", "timeout"})
-        if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+        if (!e2e::HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
       const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
       // xvfb-run -a takes the first free display from its start number, and two runs that
       // start at once may both take the same one: tests running side by side start apart.
@@ -218,8 +203,8 @@ class MilimWindow : public ::testing::Test {
     const auto ready = dir_ / "wm.ready";
     wm_ = std::make_unique<Child>(
         dir_,
-        std::vector<std::string>{Output("command -v openbox"), "--sm-disable", "--startup",
-                                 "touch " + e2e::Quote(ready.string())},
+        std::vector<std::string>{e2e::CommandOutput("command -v openbox"), "--sm-disable",
+                                 "--startup", "touch " + e2e::Quote(ready.string())},
         std::vector<std::string>{}, dir_ / "openbox.err");
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(ready); }))
         << "the window manager did not start: " << e2e::ReadText(dir_ / "openbox.err");
@@ -247,7 +232,8 @@ class MilimWindow : public ::testing::Test {
     WaitUntil([&] {
       if (milim_->Poll()) return true;
       // One program runs at a time in this X server: its window is the one named milim.
-      wid = Output("xdotool search --onlyvisible --name '^milim$' 2>/dev/null | head -n1");
+      wid = e2e::CommandOutput(
+          "xdotool search --onlyvisible --name '^milim$' 2>/dev/null | head -n1");
       return !wid.empty();
     });
     EXPECT_FALSE(milim_->Poll().has_value()) << "milim ended early: " << ErrText();
