@@ -2,7 +2,6 @@
 // the reason it is not: hspell knows the full (unpointed) spelling, while pointed text is written
 // in the shorter spelling that goes with the vowel points.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,61 +13,56 @@
 #include <sstream>
 #include <string>
 
+#include "hebrew_text.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+namespace author = milim::author;
 
 constexpr const char* kPointedSpelling = "pointed spelling (full spelling has an extra vav or yod)";
 
 // Word (unpointed, UTF-8) -> why hspell does not know it.
 const std::map<std::string, std::string> kAllowed = {
-    {"אוקינוס", kPointedSpelling}, {"אחין", kPointedSpelling},   {"אמא", kPointedSpelling},
-    {"ארן", kPointedSpelling},     {"בצה", kPointedSpelling},    {"בצותא", kPointedSpelling},
-    {"ברוז", kPointedSpelling},    {"בשעור", kPointedSpelling},  {"האויר", kPointedSpelling},
-    {"הידים", kPointedSpelling},   {"השלחן", kPointedSpelling},  {"התזמרת", kPointedSpelling},
-    {"התרנגלת", kPointedSpelling}, {"טפש", kPointedSpelling},    {"כח", kPointedSpelling},
-    {"כסא", kPointedSpelling},     {"לויתן", kPointedSpelling},  {"מטריה", kPointedSpelling},
-    {"מיצרות", kPointedSpelling},  {"מרויח", kPointedSpelling},  {"נחשת", kPointedSpelling},
-    {"נסיון", kPointedSpelling},   {"סים", kPointedSpelling},    {"סיע", kPointedSpelling},
-    {"סתו", kPointedSpelling},     {"עגבניה", kPointedSpelling}, {"עוגיה", kPointedSpelling},
-    {"עיף", kPointedSpelling},     {"עכשו", kPointedSpelling},   {"צהב", kPointedSpelling},
-    {"צואר", kPointedSpelling},    {"קנמון", kPointedSpelling},  {"רטב", kPointedSpelling},
-    {"תבה", kPointedSpelling},     {"תף", kPointedSpelling},     {"תפים", kPointedSpelling},
+    {"אוקינוס", kPointedSpelling},
+    {"אחין", kPointedSpelling},
+    {"אמא", kPointedSpelling},
+    {"ארן", kPointedSpelling},
+    {"בצה", kPointedSpelling},
+    {"בצותא", kPointedSpelling},
+    {"ברוז", kPointedSpelling},
+    {"בשעור", kPointedSpelling},
+    {"האויר", kPointedSpelling},
+    {"הידים", kPointedSpelling},
+    {"השלחן", kPointedSpelling},
+    {"התזמרת", kPointedSpelling},
+    {"התרנגלת", kPointedSpelling},
+    {"טפש", kPointedSpelling},
+    {"כח", kPointedSpelling},
+    {"כסא", kPointedSpelling},
+    {"לויתן", kPointedSpelling},
+    {"מטריה", kPointedSpelling},
+    {"מיצרות", kPointedSpelling},
+    {"מרויח", kPointedSpelling},
+    {"נחשת", kPointedSpelling},
+    {"נסיון", kPointedSpelling},
+    {"סים", kPointedSpelling},
+    {"סיע", kPointedSpelling},
+    {"סתו", kPointedSpelling},
+    {"עגבניה", kPointedSpelling},
+    {"עוגיה", kPointedSpelling},
+    {"עיף", kPointedSpelling},
+    {"עכשו", kPointedSpelling},
+    {"צהב", kPointedSpelling},
+    {"צואר", kPointedSpelling},
+    {"קנמון", kPointedSpelling},
+    {"רטב", kPointedSpelling},
+    {"תבה", kPointedSpelling},
+    {"תף", kPointedSpelling},
+    {"תפים", kPointedSpelling},
     {"תרנגלת", kPointedSpelling},
     {"פנגוין", "pointed spelling of a loanword (full spelling פינגווין)"},
 };
-
-// Decodes UTF-8 into code points.
-std::u32string Decode(const std::string& s) {
-  std::u32string out;
-  for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : 3;
-    char32_t cp = extra == 0 ? b : b & (0x3F >> extra);
-    for (int k = 1; k <= extra && i + k < s.size(); ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out += cp;
-    i += 1 + extra;
-  }
-  return out;
-}
-
-std::string EncodeUtf8(const std::u32string& s) {
-  std::string out;
-  for (char32_t cp : s) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-  return out;
-}
 
 // The Hebrew words (points removed) of every text line of a source file.
 std::set<std::u32string> WordsOf(const fs::path& file) {
@@ -76,8 +70,10 @@ std::set<std::u32string> WordsOf(const fs::path& file) {
   std::ifstream in(file);
   std::string line;
   while (std::getline(in, line)) {
+    const auto decoded = author::DecodeUtf8(line);
+    if (!decoded) ADD_FAILURE() << file << ": a line that is not UTF-8: " << line;
     std::u32string text;
-    for (char32_t cp : Decode(line)) {
+    for (char32_t cp : decoded.value_or(U"")) {
       if (cp >= 0x0591 && cp <= 0x05C7 && cp != 0x05BE) continue;  // points, not maqaf
       text += cp;
     }
@@ -138,7 +134,7 @@ TEST(Hspell, KnowsEveryWordOfTheExercises) {
     std::u32string word;
     for (std::size_t i = 2; i < line.size() && line[i] != ' '; ++i)
       word += static_cast<char32_t>(0x05D0 + (static_cast<unsigned char>(line[i]) - 0xE0));
-    unknown.insert(EncodeUtf8(word));
+    unknown.insert(author::EncodeUtf8(word));
   }
   EXPECT_EQ(checked, static_cast<int>(words.size())) << "hspell answered for every word";
   for (const auto& w : unknown)
