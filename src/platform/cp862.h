@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/utf8.h"
+
 namespace milim {
 
 template <std::size_t N>
@@ -36,25 +38,12 @@ template <std::size_t N>
 consteval Cp862Text<N> Convert(const char (&s)[N]) {
   Cp862Text<N> out;
   std::size_t i = 0;
-  while (i + 1 < N) {  // the last byte is the terminating zero
-    const auto b = static_cast<unsigned char>(s[i]);
-    char32_t cp = 0;
-    std::size_t extra = 0;
-    if (b < 0x80) {
-      cp = b;
-    } else if ((b & 0xE0) == 0xC0) {
-      cp = b & 0x1F;
-      extra = 1;
-    } else if ((b & 0xF0) == 0xE0) {
-      cp = b & 0x0F;
-      extra = 2;
-    } else {
-      throw "unsupported UTF-8 sequence";
-    }
-    for (std::size_t k = 1; k <= extra; ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out.bytes[out.size++] = FromCodePoint(cp);
-    i += 1 + extra;
+  const std::string_view text(s, N - 1);  // the last byte is the terminating zero
+  while (i < text.size()) {
+    const Utf8Step step = NextUtf8(text, i);
+    if (step.length == 0) throw "not UTF-8";  // a compile error in a constant expression
+    out.bytes[out.size++] = FromCodePoint(step.cp);
+    i += step.length;
   }
   return out;
 }

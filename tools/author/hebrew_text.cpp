@@ -4,41 +4,19 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/utf8.h"
+
 namespace milim::author {
 
 // --- UTF-8 --------------------------------------------------------------------------------------
 
 std::optional<std::u32string> DecodeUtf8(std::string_view s) {
   std::u32string out;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    char32_t cp = 0;
-    std::size_t extra = 0;
-    if (b < 0x80) {
-      cp = b;
-    } else if ((b & 0xE0) == 0xC0) {
-      cp = b & 0x1F;
-      extra = 1;
-    } else if ((b & 0xF0) == 0xE0) {
-      cp = b & 0x0F;
-      extra = 2;
-    } else if ((b & 0xF8) == 0xF0) {
-      cp = b & 0x07;
-      extra = 3;
-    } else {
-      return std::nullopt;
-    }
-    if (i + extra >= s.size() && extra > 0) return std::nullopt;
-    for (std::size_t k = 1; k <= extra; ++k) {
-      const auto c = static_cast<unsigned char>(s[i + k]);
-      if ((c & 0xC0) != 0x80) return std::nullopt;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-    out.push_back(cp);
-    i += 1 + extra;
+  for (std::size_t i = 0; i < s.size();) {
+    const Utf8Step step = NextUtf8(s, i);
+    if (step.length == 0) return std::nullopt;
+    out.push_back(step.cp);
+    i += step.length;
   }
   return out;
 }
