@@ -1,0 +1,61 @@
+#include "web/dbopl_synth.h"
+
+#include <dbopl.h>
+
+#include <algorithm>
+
+namespace milim::sound {
+
+namespace {
+
+// DBOPL hands its output to a mixer channel, at most 512 samples a call.
+constexpr int MAX_BLOCK = 512;
+// DBOPL's samples are about half as loud as Woody's for the same registers (the npm package's
+// own wrapper doubles them too): doubled, the melody keeps the loudness it has on the desktop.
+constexpr int GAIN_SHIFT = 1;
+
+class Adder final : public MixerChannel {
+ public:
+  std::int32_t* out = nullptr;
+  void AddSamples_m32(Bitu samples, Bit32s* buffer) override {
+    for (Bitu i = 0; i < samples; ++i) out[i] += buffer[i] * (1 << GAIN_SHIFT);
+  }
+  // OPL3 mode, which an OPL2 program never enables: both channels, averaged.
+  void AddSamples_s32(Bitu samples, Bit32s* buffer) override {
+    for (Bitu i = 0; i < samples; ++i)
+      out[i] += (buffer[2 * i] + buffer[2 * i + 1]) / 2 * (1 << GAIN_SHIFT);
+  }
+};
+
+class DboplSynth final : public OplSynth {
+ public:
+  explicit DboplSynth(int rate) : rate_(rate) { Reset(); }
+
+  void Reset() override {
+    handler_ = std::make_unique<DBOPL::Handler>();
+    handler_->Init(static_cast<Bitu>(rate_));
+  }
+  void Write(std::uint8_t reg, std::uint8_t value) override { handler_->WriteReg(reg, value); }
+  void Mix(std::int32_t* out, int n) override {
+    while (n > 0) {
+      const int m = std::min(n, MAX_BLOCK);
+      adder_.out = out;
+      handler_->Generate(&adder_, static_cast<Bitu>(m));
+      out += m;
+      n -= m;
+    }
+  }
+
+ private:
+  int rate_;
+  std::unique_ptr<DBOPL::Handler> handler_;
+  Adder adder_;
+};
+
+}  // namespace
+
+std::unique_ptr<OplSynth> MakeDboplSynth(int rate) {
+  return std::make_unique<DboplSynth>(rate);
+}
+
+}  // namespace milim::sound

@@ -1,0 +1,50 @@
+// `milim` in a browser: the page passes its URL parameters as command-line options
+// (?sound=speaker is --sound=speaker) and starts the program on the pupil's first key or click.
+#include <iostream>
+
+#include "app/cli.h"
+#include "graphics/graph256.h"
+#include "platform/platform.h"
+#include "shell/maintest.h"
+#include "sound/sound_mode.h"
+#include "web/web_backend.h"
+
+namespace {
+
+// Where the page puts the bundled files and the teacher's own.
+constexpr const char* DATA_DIR = "/data";
+
+void Body() {
+  milim::PROGRAM();
+}
+
+int Run(int argc, char** argv) {
+  using namespace milim;
+  const app::ParseResult parsed = app::ParseCommandLine(argc, argv);
+  if (!parsed.options) return parsed.exit_code;
+  const app::Options& o = *parsed.options;
+  if (o.headless) {
+    std::cerr << "milim: --headless runs only outside a browser\n";
+    return app::EXIT_BAD_USAGE;
+  }
+  platform::SetDataDir(o.data_dir.value_or(DATA_DIR));
+  platform::SetFixedSeed(o.seed);
+  platform::SetConsoleFont(DEFAULTFONT.data());
+
+  platform::WebOptions w;
+  w.integer_scaling = o.integer_scaling;
+  w.volume = o.volume;
+  platform::InstallWebBackend(w);
+  // Before the sound start-up looks for the card, first thing in the program's body.
+  SetSoundMode(o.sound);
+  MAINTEST.VOICE = o.voice;
+  return platform::RunProgram(Body);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int code = Run(argc, argv);
+  milim::platform::WebProgramEnded(code);
+  return code;
+}

@@ -1,0 +1,417 @@
+// The page around the program: the start screen, the picture, keys, mouse and touch, the
+// audio output, the teacher's own files, and the options in the address.
+//
+// A test or a measurement may set `window.milimProbe` before the page loads; the page then
+// tells it what happens: onWait(ms) (the program looks for input and waits), onPresent() (a
+// new picture), onAudio(Int16Array) (each block of samples the program made), onEnd(code).
+'use strict';
+
+(() => {
+  const AUDIO_RATE = 44100; // the program's audio engine
+  const TAP_SLOP_PX = 12; // a touch that moves less than this is a tap
+  const TAP_RELEASE_MS = 80; // a tap's button is released after the program has seen it
+
+  const params = new URLSearchParams(location.search);
+  const probe = () => window.milimProbe || null;
+  const $ = (id) => document.getElementById(id);
+  const stage = $('stage');
+  const screenBox = $('screen');
+  const canvas = $('canvas');
+  const context2d = canvas.getContext('2d', { alpha: false });
+  const image = context2d.createImageData(320, 200);
+  const messageBox = $('message');
+  const integerScaling = ['integer-scaling', 'integer_scaling'].some((p) => truthy(params.get(p)));
+
+  let program = null; // the module, once loaded
+  let phase = 'loading'; // loading, ready (start screen), running, ended
+  let wakeProgram = null;
+  let waitTimer = 0;
+  let audio = null; // { ctx, node }
+  let integerLayout = integerScaling;
+
+  function truthy(v) {
+    return v !== null && !/^(0|false|no|off)$/i.test(v);
+  }
+
+  function say(text) {
+    messageBox.textContent = text;
+  }
+
+  // ---- options: ?name=value is --name=value, ?name alone is --name
+
+  function programArguments() {
+    const args = [];
+    for (const [name, value] of params) args.push(value === '' ? `--${name}` : `--${name}=${value}`);
+    return args;
+  }
+
+  // ---- the hooks the program calls (src/web/web_backend.cpp)
+
+  const web = {
+    wait(wakeUp, timeoutMs) {
+      wakeProgram = wakeUp;
+      waitTimer = setTimeout(wake, timeoutMs);
+      probe()?.onWait?.(timeoutMs);
+    },
+    present(rgba) {
+      image.data.set(rgba);
+      context2d.putImageData(image, 0, 0);
+      probe()?.onPresent?.();
+    },
+    audioOutput() {
+      return audio !== null;
+    },
+    programEvent(name, number) {
+      if (name === 'menu') showDigits(number);
+    },
+    setIntegerScaling(on) {
+      integerLayout = on;
+      layout();
+    },
+    ended(code) {
+      phase = 'ended';
+      closeAudio();
+      showDigits(0);
+      $('end').hidden = false;
+      probe()?.onEnd?.(code);
+    },
+  };
+
+  function wake() {
+    if (!wakeProgram) return;
+    clearTimeout(waitTimer);
+    const w = wakeProgram;
+    wakeProgram = null;
+    w();
+  }
+
+  // ---- loading: the program, then the bundled files into its folder /data
+
+  const loaded = (async () => {
+    const m = await createMilim({
+      web,
+      print: say,
+      printErr: say,
+    });
+    m.FS.mkdir('/data');
+    const list = await (await fetch('files.json')).json();
+    await Promise.all(list.data.map(async (name) => {
+      const r = await fetch('data/' + encodeURIComponent(name));
+      // A file the site lacks is missing for the program too, which handles that as usual.
+      if (r.ok) m.FS.writeFile('/data/' + name, new Uint8Array(await r.arrayBuffer()));
+    }));
+    program = m;
+    if (phase === 'loading') phase = 'ready';
+  })();
+  loaded.catch((e) => say('milim: the program did not load: ' + e));
+
+  // ---- start, on the first key or click (browsers start sound only after one)
+
+  function openAudio() {
+    let ctx;
+    try {
+      ctx = new AudioContext({ sampleRate: AUDIO_RATE, latencyHint: 'interactive' });
+    } catch (e) {
+      return Promise.resolve(null);
+    }
+    return Promise.all([ctx.resume(), ctx.audioWorklet.addModule('audio-output.js')])
+      .then(() => (ctx.state === 'running' ? ctx : Promise.reject(new Error(ctx.state))))
+      .catch(() => {
+        ctx.close();
+        return null;
+      });
+  }
+
+  function feedAudio(node, request) {
+    const n = request | 0;
+    const at = phase === 'running' ? program._milim_web_audio_render(n) : 0;
+    if (!at) {
+      node.port.postMessage(null);
+      return;
+    }
+    const samples = program.HEAP16.subarray(at >> 1, (at >> 1) + n);
+    const block = new Float32Array(n);
+    for (let i = 0; i < n; i++) block[i] = samples[i] / 32768;
+    node.port.postMessage(block, [block.buffer]);
+    probe()?.onAudio?.(Int16Array.from(samples));
+  }
+
+  function closeAudio() {
+    if (!audio) return;
+    audio.node.disconnect();
+    audio.ctx.close();
+    audio = null;
+  }
+
+  let starting = false;
+  async function start() {
+    if (starting) return;
+    starting = true;
+    if (truthy(params.get('fullscreen'))) toggleFullscreen();
+    const opening = openAudio(); // inside the gesture
+    $('start').hidden = true;
+    try {
+      await loaded;
+    } catch (e) {
+      return;
+    }
+    const ctx = await opening;
+    if (ctx) {
+      const node = new AudioWorkletNode(ctx, 'milim-output', {
+        numberOfInputs: 0,
+        outputChannelCount: [1],
+      });
+      audio = { ctx, node };
+    } else {
+      say('milim: no audio output; the game runs silent');
+    }
+    phase = 'running';
+    program.callMain(programArguments());
+    if (audio && phase === 'running') {
+      audio.node.port.onmessage = (e) => feedAudio(audio.node, e.data);
+      audio.node.connect(audio.ctx.destination);
+    } else {
+      closeAudio();
+    }
+  }
+
+  // ---- keys: as the window sends them; Alt+Enter or F11 fullscreen, F12 mute
+
+  const NAMED_KEYS = {
+    Enter: 'Enter', Escape: 'Esc', Backspace: 'Backspace', Tab: 'Tab',
+    ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right',
+    PageUp: 'PgUp', PageDown: 'PgDn', Home: 'Home', End: 'End', Insert: 'Ins', Delete: 'Del',
+    F1: 'F1', F2: 'F2', F3: 'F3', F4: 'F4', F5: 'F5', F6: 'F6', F7: 'F7', F8: 'F8', F9: 'F9',
+    F10: 'F10',
+  };
+
+  // The program's name for a key press, or null for keys the program does not take.
+  function keyName(e) {
+    if (e.ctrlKey && (e.key === 'Pause' || e.key === 'Cancel' || e.key === 'ScrollLock')) {
+      return 'CtrlBreak';
+    }
+    if (e.ctrlKey || e.altKey || e.metaKey) return null; // the browser's own shortcuts
+    if (NAMED_KEYS[e.key]) return NAMED_KEYS[e.key];
+    if ([...e.key].length === 1) return e.key; // a character, in the machine's own layout
+    return null;
+  }
+
+  function sendKey(name) {
+    if (phase !== 'running') return false;
+    const sent = program.ccall('milim_web_key', 'number', ['string'], [name]) !== 0;
+    wake();
+    return sent;
+  }
+
+  function onKeyDown(e) {
+    if (document.querySelector('dialog[open]')) return;
+    const fullscreenKey = e.key === 'F11' || (e.altKey && e.key === 'Enter');
+    if (fullscreenKey || e.key === 'F12') {
+      e.preventDefault();
+      if (e.repeat) return;
+      if (fullscreenKey) toggleFullscreen();
+      else toggleMute();
+      return;
+    }
+    if (phase === 'ready' || phase === 'loading') {
+      if (!e.repeat && !['Shift', 'Control', 'Alt', 'Meta', 'Tab'].includes(e.key)) {
+        e.preventDefault();
+        start();
+      }
+      return;
+    }
+    if (phase === 'ended') {
+      e.preventDefault();
+      location.reload();
+      return;
+    }
+    const name = keyName(e);
+    if (name === null) return;
+    e.preventDefault();
+    sendKey(name);
+  }
+  window.addEventListener('keydown', onKeyDown);
+
+  // ---- the mouse, and touch on the picture as the mouse: a drag moves, a tap clicks
+
+  const touches = new Map(); // pointer id -> { x, y, moved }
+
+  function motion(dx, dy) {
+    if (phase !== 'running' || (dx === 0 && dy === 0)) return;
+    const r = canvas.getBoundingClientRect();
+    program._milim_web_mouse_motion(dx, dy, r.width, r.height);
+    wake();
+  }
+
+  function button(b, down) {
+    if (phase !== 'running') return;
+    program._milim_web_mouse_button(b, down ? 1 : 0);
+    wake();
+  }
+
+  const BUTTONS = [0, 2, 1]; // the page's left, middle, right: the driver's 0, 2, 1
+  canvas.addEventListener('pointerdown', (e) => {
+    if (phase !== 'running') return;
+    e.preventDefault();
+    if (e.pointerType === 'mouse') {
+      if (e.button >= 0 && e.button <= 2) button(BUTTONS[e.button], true);
+    } else {
+      touches.set(e.pointerId, { x: e.clientX, y: e.clientY, moved: 0 });
+    }
+  });
+  canvas.addEventListener('pointermove', (e) => {
+    if (e.pointerType === 'mouse') {
+      motion(e.movementX, e.movementY);
+      return;
+    }
+    const t = touches.get(e.pointerId);
+    if (!t) return;
+    const dx = e.clientX - t.x;
+    const dy = e.clientY - t.y;
+    t.x = e.clientX;
+    t.y = e.clientY;
+    t.moved += Math.abs(dx) + Math.abs(dy);
+    motion(dx, dy);
+  });
+  const release = (e) => {
+    if (e.pointerType === 'mouse') {
+      if (e.button >= 0 && e.button <= 2) button(BUTTONS[e.button], false);
+      return;
+    }
+    const t = touches.get(e.pointerId);
+    touches.delete(e.pointerId);
+    if (!t || e.type === 'pointercancel' || t.moved >= TAP_SLOP_PX) return;
+    button(0, true);
+    setTimeout(() => button(0, false), TAP_RELEASE_MS);
+  };
+  canvas.addEventListener('pointerup', release);
+  canvas.addEventListener('pointercancel', release);
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  // Clicking (or touching) the start or end screen.
+  $('start').addEventListener('pointerdown', (e) => {
+    e.preventDefault();
+    start();
+  });
+  $('end').addEventListener('pointerdown', () => location.reload());
+
+  // ---- touch buttons under the picture, shown on a touch screen
+
+  const touchRow = $('touch');
+  const digitsRow = $('digits');
+
+  function showTouchRow() {
+    touchRow.hidden = false;
+    layout();
+  }
+  if (matchMedia('(any-pointer: coarse)').matches) showTouchRow();
+  window.addEventListener('touchstart', showTouchRow, { once: true, passive: true });
+
+  function pressButton(e) {
+    const b = e.target.closest('button[data-key]');
+    if (!b) return;
+    e.preventDefault();
+    if (phase === 'ready' || phase === 'loading') start();
+    else sendKey(b.dataset.key);
+  }
+  touchRow.addEventListener('click', pressButton);
+
+  // While a menu waits for its choice, the digits of its lines.
+  function showDigits(lines) {
+    digitsRow.replaceChildren();
+    for (let i = 1; i <= lines; i++) {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.dataset.key = String(i);
+      b.textContent = String(i);
+      digitsRow.append(b);
+    }
+    digitsRow.hidden = lines <= 0;
+    layout();
+  }
+
+  // ---- the picture's size: 4:3 in the space there is, letterboxed; whole multiples only
+  // with ?integer-scaling
+
+  function layout() {
+    const w = screenBox.clientWidth;
+    const h = screenBox.clientHeight;
+    if (w <= 0 || h <= 0) return;
+    let cw;
+    let ch;
+    if (integerLayout) {
+      const dpr = window.devicePixelRatio || 1;
+      const k = Math.max(1, Math.floor(Math.min((w * dpr) / 320, (h * dpr) / 240)));
+      cw = (320 * k) / dpr;
+      ch = (240 * k) / dpr;
+    } else if (w * 240 > h * 320) {
+      ch = h;
+      cw = (h * 320) / 240;
+    } else {
+      cw = w;
+      ch = (w * 240) / 320;
+    }
+    canvas.style.width = cw + 'px';
+    canvas.style.height = ch + 'px';
+  }
+  new ResizeObserver(layout).observe(screenBox);
+  layout();
+
+  // ---- the bar: fullscreen, mute, files, about
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+  }
+
+  function toggleMute() {
+    if (phase !== 'running') return;
+    const muted = program._milim_web_toggle_mute() !== 0;
+    $('mute').setAttribute('aria-pressed', String(muted));
+  }
+
+  $('fullscreen').addEventListener('click', toggleFullscreen);
+  $('mute').addEventListener('click', toggleMute);
+  $('about-button').addEventListener('click', () => $('about').showModal());
+  for (const b of document.querySelectorAll('#bar button, #bar label')) b.tabIndex = -1;
+
+  // ---- the teacher's own files: dropped on the page or chosen; for this visit they replace
+  // the bundled file of the same name, whatever its letter case
+
+  async function takeFiles(files) {
+    await loaded;
+    const names = [];
+    for (const f of files) {
+      const name = f.name.split(/[\\/]/).pop();
+      if (!name || name === '.' || name === '..') continue;
+      const bytes = new Uint8Array(await f.arrayBuffer());
+      for (const old of program.FS.readdir('/data')) {
+        if (old.toLowerCase() === name.toLowerCase()) program.FS.unlink('/data/' + old);
+      }
+      program.FS.writeFile('/data/' + name, bytes);
+      names.push(name);
+    }
+    if (names.length) say('קבצים משלכם · Your files: ' + names.join(', '));
+  }
+
+  $('file-input').addEventListener('change', (e) => {
+    takeFiles([...e.target.files]);
+    e.target.value = '';
+  });
+  window.addEventListener('dragover', (e) => {
+    e.preventDefault();
+    stage.classList.add('dropping');
+  });
+  window.addEventListener('dragleave', () => stage.classList.remove('dropping'));
+  window.addEventListener('drop', (e) => {
+    e.preventDefault();
+    stage.classList.remove('dropping');
+    if (e.dataTransfer && e.dataTransfer.files.length) takeFiles([...e.dataTransfer.files]);
+  });
+
+  // ---- offline: the service worker keeps the whole site
+
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
+})();
