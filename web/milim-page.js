@@ -2,8 +2,11 @@
 // audio output, the teacher's own files, and the options in the address.
 //
 // A test or a measurement may set `window.milimProbe` before the page loads; the page then
-// tells it what happens: onWait(ms) (the program looks for input and waits), onPresent() (a
-// new picture), onAudio(Int16Array) (each block of samples the program made), onEnd(code).
+// tells it what happens: onWait(ms) (the program waits for input), onPresent() (a new
+// picture), onAudio(Int16Array) (each block of samples the program made), onEnd(code); with
+// `wantLook` set, onLook() at the program's next look for input that finds none, with the
+// screen as the program left it on the canvas; with `lookAfterInput` set, the same at the first
+// such look after the next key or button.
 'use strict';
 
 (() => {
@@ -67,6 +70,14 @@
     setIntegerScaling(on) {
       integerLayout = on;
       layout();
+    },
+    lookWanted() {
+      return probe()?.wantLook === true;
+    },
+    looked() {
+      const p = probe();
+      p.wantLook = false;
+      p.onLook?.();
     },
     ended(code) {
       phase = 'ended';
@@ -196,10 +207,20 @@
     return null;
   }
 
+  // A test that asked for the look after its next input gets the first look that follows it.
+  function inputGiven() {
+    const p = probe();
+    if (p?.lookAfterInput) {
+      p.lookAfterInput = false;
+      p.wantLook = true;
+    }
+    wake();
+  }
+
   function sendKey(name) {
     if (phase !== 'running') return false;
     const sent = program.ccall('milim_web_key', 'number', ['string'], [name]) !== 0;
-    wake();
+    inputGiven();
     return sent;
   }
 
@@ -246,7 +267,7 @@
   function button(b, down) {
     if (phase !== 'running') return;
     program._milim_web_mouse_button(b, down ? 1 : 0);
-    wake();
+    inputGiven();
   }
 
   const BUTTONS = [0, 2, 1]; // the page's left, middle, right: the driver's 0, 2, 1

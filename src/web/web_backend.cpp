@@ -39,6 +39,9 @@ EM_JS(int, milim_page_time_of_day, (), {
   return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 100;
 });
 EM_JS(void, milim_page_ended, (int code), { Module["web"].ended(code); });
+// A test's look at the screen: whether it wants one now, and that the picture it wants is shown.
+EM_JS(int, milim_page_look_wanted, (), { return Module["web"].lookWanted() ? 1 : 0; });
+EM_JS(void, milim_page_looked, (), { Module["web"].looked(); });
 
 namespace milim::platform {
 
@@ -60,9 +63,9 @@ class CanvasPicture {
            std::memcmp(dac, dac_.data(), dac_.size()) != 0;
   }
 
-  // Converts the frame when it changed (or `force`); false when there was nothing to show.
-  bool Convert(const std::uint8_t* frame, const std::uint8_t* dac, bool force) {
-    if (!force && !Changed(frame, dac)) return false;
+  // Converts the frame when it changed; false when there was nothing new to show.
+  bool Convert(const std::uint8_t* frame, const std::uint8_t* dac) {
+    if (!Changed(frame, dac)) return false;
     std::memcpy(frame_.data(), frame, frame_.size());
     std::memcpy(dac_.data(), dac, dac_.size());
     std::array<std::uint32_t, 256> colour;
@@ -163,6 +166,11 @@ class WebBackend final : public Backend {
   }
 
   void OnInputPoll(bool idle) override {
+    // A test sees the screen at a look that finds no key, as the headless backend's shots do.
+    if (milim_page_look_wanted() != 0) {
+      Present(true);
+      milim_page_looked();
+    }
     Present(false);
     if (!feed_.present()) feed_.RenderSilentlyTo(NowNs());
     if (!idle) return;
@@ -222,8 +230,8 @@ class WebBackend final : public Backend {
   }
 
  private:
-  // Shows a changed frame at most once a display frame; a change held back is remembered, so
-  // that the waits wake for it when it is due.
+  // Shows a changed frame at most once a display frame (`force`: now); a change held back is
+  // remembered, so that the waits wake for it when it is due.
   void Present(bool force) {
     const std::uint64_t now = NowNs();
     if (!force && presented_once_ && now - last_present_ns_ < FRAME_INTERVAL_NS) {
@@ -231,7 +239,7 @@ class WebBackend final : public Backend {
       return;
     }
     present_pending_ = false;
-    if (picture_.Convert(FrameBuffer(), DacRegisters(), force)) {
+    if (picture_.Convert(FrameBuffer(), DacRegisters())) {
       milim_page_present(picture_.rgba(), RGBA_BYTES);
       last_present_ns_ = now;
       presented_once_ = true;
