@@ -9,7 +9,7 @@ PACKAGES=(
   hspell xvfb xauth xdotool x11-apps imagemagick openbox wmctrl
   espeak-ng sox
   desktop-file-utils appstream dpkg-dev groff-base
-  emscripten node-acorn nodejs chromium
+  emscripten node-acorn nodejs chromium libfftw3-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

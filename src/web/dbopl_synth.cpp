@@ -8,22 +8,21 @@ namespace milim::sound {
 
 namespace {
 
-// DBOPL hands its output to a mixer channel, at most 512 samples a call.
+// DBOPL hands its output to a mixer channel, at most 512 samples a call. Its level is Woody's
+// for the same registers (bench/opl/opl_compare: RMS 1107 against 1138 over the melody's first
+// seconds), so the melody is as loud as on the desktop without any gain.
 constexpr int MAX_BLOCK = 512;
-// DBOPL's samples are about half as loud as Woody's for the same registers (the npm package's
-// own wrapper doubles them too): doubled, the melody keeps the loudness it has on the desktop.
-constexpr int GAIN_SHIFT = 1;
 
 class Adder final : public MixerChannel {
  public:
   std::int32_t* out = nullptr;
   void AddSamples_m32(Bitu samples, Bit32s* buffer) override {
-    for (Bitu i = 0; i < samples; ++i) out[i] += buffer[i] * (1 << GAIN_SHIFT);
+    for (Bitu i = 0; i < samples; ++i) out[i] += buffer[i];
   }
   // OPL3 mode, which an OPL2 program never enables: both channels, averaged.
   void AddSamples_s32(Bitu samples, Bit32s* buffer) override {
     for (Bitu i = 0; i < samples; ++i)
-      out[i] += (buffer[2 * i] + buffer[2 * i + 1]) / 2 * (1 << GAIN_SHIFT);
+      out[i] += (buffer[2 * i] + buffer[2 * i + 1]) / 2;
   }
 };
 
