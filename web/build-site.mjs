@@ -17,7 +17,7 @@ rmSync(site, { recursive: true, force: true });
 mkdirSync(join(site, 'data'), { recursive: true });
 mkdirSync(join(site, 'icons'), { recursive: true });
 
-const pageFiles = ['index.html', 'milim.css', 'milim-page.js', 'audio-output.js', 'manifest.webmanifest'];
+const pageFiles = ['index.html', 'milim.css', 'milim-page.js', 'manifest.webmanifest'];
 for (const f of pageFiles) copyFileSync(join(here, f), join(site, f));
 for (const f of ['milim.js', 'milim.wasm']) copyFileSync(join(programDir, f), join(site, f));
 const icons = readdirSync(iconsDir).filter((f) => f.endsWith('.png')).sort();

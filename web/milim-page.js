@@ -2,7 +2,8 @@
 // audio output, the teacher's own files, and the options in the address.
 //
 // A test or a measurement may set `window.milimProbe` before the page loads; the page then
-// tells it what happens: onWait(ms) (the program waits for input), onPresent() (a new
+// tells it what happens: onReady() (the program and its files are loaded, the start screen
+// waits), onWait(ms) (the program waits for input), onPresent() (a new
 // picture), onAudio(Int16Array) (each block of samples the program made), onEnd(code); with
 // `wantLook` set, onLook() at the program's next look for input that finds none, with the
 // screen as the program left it on the canvas; with `lookAfterInput` set, the same at the first
@@ -113,10 +114,17 @@
     }));
     program = m;
     if (phase === 'loading') phase = 'ready';
+    probe()?.onReady?.();
   })();
   loaded.catch((e) => say('milim: the program did not load: ' + e));
 
   // ---- start, on the first key or click (browsers start sound only after one)
+
+  // The audio output: blocks of samples rendered a little ahead of the output's clock and
+  // queued back to back as buffers, so that between blocks no script runs for the sound.
+  const BLOCK = 2048; // samples a block (46 ms)
+  const AHEAD_S = 0.14; // how far ahead of the output blocks are queued
+  const PUMP_MS = 40; // how often the queue is topped up
 
   function openAudio() {
     let ctx;
@@ -125,7 +133,7 @@
     } catch (e) {
       return Promise.resolve(null);
     }
-    return Promise.all([ctx.resume(), ctx.audioWorklet.addModule('audio-output.js')])
+    return ctx.resume()
       .then(() => (ctx.state === 'running' ? ctx : Promise.reject(new Error(ctx.state))))
       .catch(() => {
         ctx.close();
@@ -133,23 +141,31 @@
       });
   }
 
-  function feedAudio(node, request) {
-    const n = request | 0;
-    const at = phase === 'running' ? program._milim_web_audio_render(n) : 0;
-    if (!at) {
-      node.port.postMessage(null);
-      return;
+  function pumpAudio() {
+    if (!audio || phase !== 'running') return;
+    const { ctx } = audio;
+    // After a stall (a busy page, a hidden tab) the queue starts again just ahead of the output.
+    if (audio.next < ctx.currentTime + 0.005) audio.next = ctx.currentTime + 0.02;
+    while (audio.next < ctx.currentTime + AHEAD_S) {
+      const at = program._milim_web_audio_render(BLOCK);
+      if (!at) return;
+      const samples = program.HEAP16.subarray(at >> 1, (at >> 1) + BLOCK);
+      const buffer = ctx.createBuffer(1, BLOCK, AUDIO_RATE);
+      const data = buffer.getChannelData(0);
+      for (let i = 0; i < BLOCK; i++) data[i] = samples[i] / 32768;
+      const source = ctx.createBufferSource();
+      source.buffer = buffer;
+      source.connect(ctx.destination);
+      source.start(audio.next);
+      audio.next += BLOCK / AUDIO_RATE;
+      probe()?.onAudio?.(Int16Array.from(samples));
     }
-    const samples = program.HEAP16.subarray(at >> 1, (at >> 1) + n);
-    const block = new Float32Array(n);
-    for (let i = 0; i < n; i++) block[i] = samples[i] / 32768;
-    node.port.postMessage(block, [block.buffer]);
-    probe()?.onAudio?.(Int16Array.from(samples));
+    audio.timer = setTimeout(pumpAudio, PUMP_MS);
   }
 
   function closeAudio() {
     if (!audio) return;
-    audio.node.disconnect();
+    clearTimeout(audio.timer);
     audio.ctx.close();
     audio = null;
   }
@@ -167,23 +183,11 @@
       return;
     }
     const ctx = await opening;
-    if (ctx) {
-      const node = new AudioWorkletNode(ctx, 'milim-output', {
-        numberOfInputs: 0,
-        outputChannelCount: [1],
-      });
-      audio = { ctx, node };
-    } else {
-      say('milim: no audio output; the game runs silent');
-    }
+    if (ctx) audio = { ctx, next: 0, timer: 0 };
+    else say('milim: no audio output; the game runs silent');
     phase = 'running';
     program.callMain(programArguments());
-    if (audio && phase === 'running') {
-      audio.node.port.onmessage = (e) => feedAudio(audio.node, e.data);
-      audio.node.connect(audio.ctx.destination);
-    } else {
-      closeAudio();
-    }
+    if (phase === 'running') pumpAudio();
   }
 
   // ---- keys: as the window sends them; Alt+Enter or F11 fullscreen, F12 mute
@@ -372,8 +376,11 @@
       cw = w;
       ch = (w * 240) / 320;
     }
-    canvas.style.width = cw + 'px';
-    canvas.style.height = ch + 'px';
+    // Set only when it changes: a change resizes the box, whose observer calls this again.
+    const width = Math.floor(cw) + 'px';
+    const height = Math.floor(ch) + 'px';
+    if (canvas.style.width !== width) canvas.style.width = width;
+    if (canvas.style.height !== height) canvas.style.height = height;
   }
   new ResizeObserver(layout).observe(screenBox);
   layout();
@@ -432,7 +439,9 @@
 
   // ---- offline: the service worker keeps the whole site
 
+  // Registered once the page has what it needs, so that the worker's copying does not slow the
+  // first start.
   if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
+    loaded.then(() => navigator.serviceWorker.register('sw.js')).catch(() => {});
   }
 })();

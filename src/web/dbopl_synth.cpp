@@ -3,6 +3,7 @@
 #include <dbopl.h>
 
 #include <algorithm>
+#include <map>
 
 namespace milim::sound {
 
@@ -26,20 +27,27 @@ class Adder final : public MixerChannel {
   }
 };
 
+// The chip at power-on for a sample rate. Setting a chip up for a rate costs DBOPL a search
+// for each attack rate (a tenth of a second in a browser), so each rate is set up once and
+// later chips and resets copy the result (the chip holds no pointers into itself).
+const DBOPL::Chip& PowerOnChip(int rate) {
+  static std::map<int, DBOPL::Handler> set_up;
+  auto [it, added] = set_up.try_emplace(rate);
+  if (added) it->second.Init(static_cast<Bitu>(rate));
+  return it->second.chip;
+}
+
 class DboplSynth final : public OplSynth {
  public:
   explicit DboplSynth(int rate) : rate_(rate) { Reset(); }
 
-  void Reset() override {
-    handler_ = std::make_unique<DBOPL::Handler>();
-    handler_->Init(static_cast<Bitu>(rate_));
-  }
-  void Write(std::uint8_t reg, std::uint8_t value) override { handler_->WriteReg(reg, value); }
+  void Reset() override { handler_.chip = PowerOnChip(rate_); }
+  void Write(std::uint8_t reg, std::uint8_t value) override { handler_.WriteReg(reg, value); }
   void Mix(std::int32_t* out, int n) override {
     while (n > 0) {
       const int m = std::min(n, MAX_BLOCK);
       adder_.out = out;
-      handler_->Generate(&adder_, static_cast<Bitu>(m));
+      handler_.Generate(&adder_, static_cast<Bitu>(m));
       out += m;
       n -= m;
     }
@@ -47,7 +55,7 @@ class DboplSynth final : public OplSynth {
 
  private:
   int rate_;
-  std::unique_ptr<DBOPL::Handler> handler_;
+  DBOPL::Handler handler_;
   Adder adder_;
 };
 

@@ -48,6 +48,15 @@ export async function startSite() {
 function installProbe() {
   const p = {
     presents: 0, ended: null, audio: [], keepAudio: false, wantLook: false, lookers: [],
+    isReady: false, readyWaiters: [],
+    onReady() {
+      this.isReady = true;
+      for (const w of this.readyWaiters.splice(0)) w();
+    },
+    // The program loaded, the start screen waiting for its key.
+    ready() {
+      return this.isReady ? Promise.resolve() : new Promise((r) => this.readyWaiters.push(r));
+    },
     onPresent() { this.presents++; },
     onAudio(block) { if (this.keepAudio) this.audio.push(block); },
     onEnd(code) { this.ended = code; },
