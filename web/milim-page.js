@@ -24,14 +24,13 @@
   const context2d = canvas.getContext('2d', { alpha: false });
   const image = context2d.createImageData(320, 200);
   const messageBox = $('message');
-  const integerScaling = ['integer-scaling', 'integer_scaling'].some((p) => truthy(params.get(p)));
 
   let program = null; // the module, once loaded
   let phase = 'loading'; // loading, ready (start screen), running, ended
   let wakeProgram = null;
   let waitTimer = 0;
   let audio = null; // { ctx, node }
-  let integerLayout = integerScaling;
+  let integerLayout = false; // --integer-scaling, as the program tells it
 
   function truthy(v) {
     return v !== null && !/^(0|false|no|off)$/i.test(v);
@@ -39,6 +38,11 @@
 
   function say(text) {
     messageBox.textContent = text;
+  }
+
+  // The program's own output (its messages, ?help): kept line by line.
+  function programSays(line) {
+    messageBox.textContent += (messageBox.textContent ? '\n' : '') + line;
   }
 
   // ---- options: ?name=value is --name=value, ?name alone is --name
@@ -102,8 +106,8 @@
   const loaded = (async () => {
     const m = await createMilim({
       web,
-      print: say,
-      printErr: say,
+      print: programSays,
+      printErr: programSays,
     });
     m.FS.mkdir('/data');
     const list = await (await fetch('files.json')).json();
