@@ -215,7 +215,8 @@
     return null;
   }
 
-  // A test that asked for the look after its next input gets the first look that follows it.
+  // A test that asked for the look after its next input (a key, a motion, a button) gets the
+  // first look that follows it.
   function inputGiven() {
     const p = probe();
     if (p?.lookAfterInput) {
@@ -269,7 +270,7 @@
     if (phase !== 'running' || (dx === 0 && dy === 0)) return;
     const r = canvas.getBoundingClientRect();
     program._milim_web_mouse_motion(dx, dy, r.width, r.height);
-    wake();
+    inputGiven();
   }
 
   function button(b, down) {

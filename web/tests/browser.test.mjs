@@ -60,7 +60,7 @@ key Enter\nshot answered.png\nkey PgDn\nshot next.png\n`, { seed: SEED });
 
 test('touch: the buttons under the picture drive the menus, with the digits in a menu', async () => {
   const shots = desktopShots(`shot title.png\nkey Space\nkey Space\nkey Down\nkey Down
-shot cursor.png\nkey 2\nshot level.png\n`, { seed: SEED });
+shot cursor.png\nkey 2\nshot level.png\nclick\nshot chosen.png\n`, { seed: SEED });
   const { ctx, page, problems } = await openPage(site, {
     query: `?seed=${SEED}`,
     context: { hasTouch: true, isMobile: true, viewport: { width: 800, height: 600 } },
@@ -82,6 +82,61 @@ shot cursor.png\nkey 2\nshot level.png\n`, { seed: SEED });
     await tap('2');
     await assertSamePicture(page, shots.level, 'the level menu');
     assert.equal(await page.$$eval('#digits button', (b) => b.length), 3, 'the level menu\'s digits');
+    // A tap on the picture is the mouse's click: the line under the arrow.
+    await afterInput(page, () => page.tap('#canvas'));
+    await settled(page);
+    await assertSamePicture(page, shots.chosen, 'the level chosen by a tap');
+    assertQuietConsole(problems);
+  } finally {
+    await ctx.close();
+  }
+});
+
+test('the mouse moves the menu\'s arrow by its motion and chooses with its button', async () => {
+  const shots = desktopShots(`shot title.png\nkey Space\nkey Space\nmouse 0 40\nshot moved.png
+click\nshot level.png\n`, { seed: SEED });
+  const { ctx, page, problems } = await openPage(site, { query: `?seed=${SEED}` });
+  try {
+    await startGame(page);
+    await press(page, 'Space', 'Space');
+    const box = await page.locator('#canvas').boundingBox();
+    const x = box.x + box.width / 2;
+    const y = box.y + box.height / 2;
+    await page.mouse.move(x, y);
+    // 40 mickeys down: a fifth of the picture's height is 80 mickeys.
+    await afterInput(page, () => page.mouse.move(x, y + box.height / 10));
+    await assertSamePicture(page, shots.moved, 'the arrow one line down');
+    await afterInput(page, () => page.mouse.down());
+    await page.mouse.up();
+    await settled(page);
+    await assertSamePicture(page, shots.level, 'the line chosen');
+    assertQuietConsole(problems);
+  } finally {
+    await ctx.close();
+  }
+});
+
+test('the window\'s keys: F12 and the button mute, F11 and Alt+Enter go fullscreen', async () => {
+  const { ctx, page, problems } = await openPage(site, { keepAudio: true });
+  try {
+    await startGame(page);
+    const before = await canvasPixels(page);
+    await page.keyboard.press('F12');
+    assert.equal(await page.getAttribute('#mute', 'aria-pressed'), 'true');
+    await page.evaluate(() => { window.milimProbe.audio = []; });
+    await page.waitForFunction(() => window.milimProbe.audio.length >= 8);
+    const muted = await page.evaluate(() => window.milimProbe.audio.every((b) => b.every((v) => v === 0)));
+    assert.ok(muted, 'muted, the output is silent');
+    await page.click('#mute');
+    assert.equal(await page.getAttribute('#mute', 'aria-pressed'), 'false');
+    for (const key of ['F11', 'Alt+Enter']) {
+      const was = await page.evaluate(() => document.fullscreenElement !== null);
+      await page.keyboard.press(key);
+      await page.waitForFunction((w) => (document.fullscreenElement !== null) !== w, was);
+    }
+    await settled(page);
+    assert.equal(pixelDifference(await canvasPixels(page), before).count, 0,
+      'the program saw none of these keys');
     assertQuietConsole(problems);
   } finally {
     await ctx.close();
