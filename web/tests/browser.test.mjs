@@ -7,8 +7,8 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  DATA, afterInput, canvasPixels, desktopShots, openPage, pixelDifference, press, settled, startGame,
-  startSite, pitchHz,
+  DATA, afterInput, canvasPixels, desktopShots, pixelDifference, press, settled, startGame,
+  startSite, pitchHz, withPage,
 } from './harness.mjs';
 
 const SEED = 7;
@@ -42,8 +42,7 @@ key 1\nshot level\nkey 1\nshot pairs\n`.replace(/shot (\w+)/g, 'shot $1.png');
 test('a pupil\'s keys give the headless desktop run\'s pictures, pixel for pixel', async () => {
   const shots = desktopShots(`${TO_PAIRS_SCRIPT}key Down\nkey Left\nshot moved.png
 key Enter\nshot answered.png\nkey PgDn\nshot next.png\n`, { seed: SEED });
-  const { ctx, page, problems } = await openPage(site, { query: `?seed=${SEED}` });
-  try {
+  await withPage(site, { query: `?seed=${SEED}` }, async ({ page, problems }) => {
     await startGame(page);
     await assertSamePicture(page, shots.title, 'title');
     const steps = [['Space', 'instructions'], ['Space', 'menu'], ['1', 'level'], ['1', 'pairs'],
@@ -53,19 +52,16 @@ key Enter\nshot answered.png\nkey PgDn\nshot next.png\n`, { seed: SEED });
       if (shot) await assertSamePicture(page, shots[shot], shot);
     }
     assertQuietConsole(problems);
-  } finally {
-    await ctx.close();
-  }
+  });
 });
 
 test('touch: the buttons under the picture drive the menus, with the digits in a menu', async () => {
   const shots = desktopShots(`shot title.png\nkey Space\nkey Space\nkey Down\nkey Down
 shot cursor.png\nkey 2\nshot level.png\nclick\nshot chosen.png\n`, { seed: SEED });
-  const { ctx, page, problems } = await openPage(site, {
+  await withPage(site, {
     query: `?seed=${SEED}`,
     context: { hasTouch: true, isMobile: true, viewport: { width: 800, height: 600 } },
-  });
-  try {
+  }, async ({ page, problems }) => {
     assert.ok(await page.isVisible('#touch'), 'the touch buttons show on a touch screen');
     await page.tap('#start');
     await settled(page);
@@ -87,16 +83,13 @@ shot cursor.png\nkey 2\nshot level.png\nclick\nshot chosen.png\n`, { seed: SEED 
     await settled(page);
     await assertSamePicture(page, shots.chosen, 'the level chosen by a tap');
     assertQuietConsole(problems);
-  } finally {
-    await ctx.close();
-  }
+  });
 });
 
 test('the mouse moves the menu\'s arrow by its motion and chooses with its button', async () => {
   const shots = desktopShots(`shot title.png\nkey Space\nkey Space\nmouse 0 40\nshot moved.png
 click\nshot level.png\n`, { seed: SEED });
-  const { ctx, page, problems } = await openPage(site, { query: `?seed=${SEED}` });
-  try {
+  await withPage(site, { query: `?seed=${SEED}` }, async ({ page, problems }) => {
     await startGame(page);
     await press(page, 'Space', 'Space');
     const box = await page.locator('#canvas').boundingBox();
@@ -111,14 +104,11 @@ click\nshot level.png\n`, { seed: SEED });
     await settled(page);
     await assertSamePicture(page, shots.level, 'the line chosen');
     assertQuietConsole(problems);
-  } finally {
-    await ctx.close();
-  }
+  });
 });
 
 test('the window\'s keys: F12 and the button mute, F11 and Alt+Enter go fullscreen', async () => {
-  const { ctx, page, problems } = await openPage(site, { keepAudio: true });
-  try {
+  await withPage(site, { keepAudio: true }, async ({ page, problems }) => {
     await startGame(page);
     const before = await canvasPixels(page);
     await page.keyboard.press('F12');
@@ -138,9 +128,7 @@ test('the window\'s keys: F12 and the button mute, F11 and Alt+Enter go fullscre
     assert.equal(pixelDifference(await canvasPixels(page), before).count, 0,
       'the program saw none of these keys');
     assertQuietConsole(problems);
-  } finally {
-    await ctx.close();
-  }
+  });
 });
 
 // Drops `files` ({name: Buffer}) on the page as a user drags them from a folder.
@@ -160,16 +148,13 @@ test('a dropped exercise file replaces the bundled one of the same name, whateve
   const shots = desktopShots(TO_PAIRS_SCRIPT, { seed: SEED, data: { 'TowW3.Txt': HARD_PAIRS } });
   const bundled = desktopShots(TO_PAIRS_SCRIPT, { seed: SEED });
   assert.notEqual(pixelDifference(shots.pairs, bundled.pairs).count, 0, 'the files differ on screen');
-  const { ctx, page, problems } = await openPage(site, { query: `?seed=${SEED}` });
-  try {
+  await withPage(site, { query: `?seed=${SEED}` }, async ({ page, problems }) => {
     await dropFiles(page, { 'towW3.txt': HARD_PAIRS });
     await startGame(page);
     await press(page, ...TO_PAIRS);
     await assertSamePicture(page, shots.pairs, 'the dropped file\'s first screen');
     assertQuietConsole(problems);
-  } finally {
-    await ctx.close();
-  }
+  });
 });
 
 test('a damaged or missing file shows the screen the desktop shows', async () => {
@@ -181,11 +166,10 @@ test('a damaged or missing file shows the screen the desktop shows', async () =>
   for (const [what, data] of cases) {
     const shots = desktopShots(TO_PAIRS_SCRIPT, { seed: SEED, data });
     // With the service worker out of the way, the test's route answers for the server.
-    const { ctx, page, problems } = await openPage(site, {
+    await withPage(site, {
       query: `?seed=${SEED}`,
       context: { serviceWorkers: 'block' },
-    });
-    try {
+    }, async ({ page, problems }) => {
       if (data['TowW3.Txt'] === null) {
         await page.route('**/data/TowW3.Txt', (r) => r.fulfill({ status: 404, body: '' }));
         await page.reload();
@@ -198,27 +182,22 @@ test('a damaged or missing file shows the screen the desktop shows', async () =>
       await assertSamePicture(page, shots.pairs, what);
       // The missing file's 404, and the test tool's note that it kept the service worker out.
       assertQuietConsole(problems, [/404/, /Service Worker registration blocked by Playwright/]);
-    } finally {
-      await ctx.close();
-    }
+    });
   }
 });
 
 // The first note's pitch in what the page renders: 30 ms of onset skipped, 4096 samples read.
 async function firstNoteHz(query) {
-  const { ctx, page, problems } = await openPage(site, { query, keepAudio: true });
-  try {
+  return withPage(site, { query, keepAudio: true }, async ({ page, problems }) => {
     await startGame(page);
-    await page.waitForFunction(() => window.milimProbe.audio.length * 1024 > 44100 * 1.5);
+    await page.waitForFunction(() => window.milimProbe.audio.reduce((n, b) => n + b.length, 0) > 44100 * 1.5);
     const blocks = await page.evaluate(() => window.milimProbe.audio.map((b) => Array.from(b)));
     const samples = blocks.flat();
     const onset = samples.findIndex((v) => Math.abs(v) > 300);
     assert.ok(onset >= 0, 'the melody sounds');
     assertQuietConsole(problems);
     return pitchHz(samples.slice(onset + 1323, onset + 1323 + 4096), 44100);
-  } finally {
-    await ctx.close();
-  }
+  });
 }
 
 test('the sound: the melody\'s first note at 784 Hz on the FM chip, at 1567 Hz on the speaker', async () => {
@@ -231,21 +210,18 @@ test('the sound: the melody\'s first note at 784 Hz on the FM chip, at 1567 Hz o
 
 test('after the first visit the game starts with the network cut', async () => {
   const shots = desktopShots('shot title.png\n', { seed: SEED });
-  const { ctx, page, problems } = await openPage(site, { query: `?seed=${SEED}` });
-  try {
+  await withPage(site, { query: `?seed=${SEED}` }, async ({ ctx, page, problems }) => {
     await page.evaluate(async () => {
       const reg = await navigator.serviceWorker.ready;
       if (!navigator.serviceWorker.controller) {
         await new Promise((r) => navigator.serviceWorker.addEventListener('controllerchange', r));
       }
       return reg.active.state;
-    });
-    await ctx.setOffline(true);
-    await page.reload();
-    await startGame(page);
-    await assertSamePicture(page, shots.title, 'the title, offline');
-    assertQuietConsole(problems);
-  } finally {
-    await ctx.close();
-  }
+  });
+  await ctx.setOffline(true);
+  await page.reload();
+  await startGame(page);
+  await assertSamePicture(page, shots.title, 'the title, offline');
+  assertQuietConsole(problems);
+  });
 });

@@ -88,6 +88,16 @@ export async function openPage(site, { query = '', context = {}, keepAudio = fal
   return { ctx, page, problems };
 }
 
+// Runs `use` with a page (openPage's options), and closes the page's context after it.
+export async function withPage(site, options, use) {
+  const opened = await openPage(site, options);
+  try {
+    return await use(opened);
+  } finally {
+    await opened.ctx.close();
+  }
+}
+
 // Until the program next looks for a key and finds none, its picture shown: where the headless
 // backend takes a shot.
 export async function settled(page) {
