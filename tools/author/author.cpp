@@ -8,6 +8,7 @@
 #include "exercise_file.h"
 #include "layout_rules.h"
 #include "picture_check.h"
+#include "pointing_rules.h"
 #include "source_format.h"
 
 namespace milim::author {
@@ -46,16 +47,42 @@ void CompareLine(const StoredText& original, const StoredText& rebuilt, Diagnost
   }
 }
 
+// The texts of an exercise file in reading order, for the rules that read words.
+std::vector<LineText> StoredTexts(const Exercise& ex) {
+  std::vector<LineText> texts;
+  auto add = [&](const StoredText& t) {
+    if (t.line != 0) texts.push_back({ReadingText(t), t.line});
+  };
+  for (const Screen& s : ex.screens) {
+    for (const Entry& e : s.entries) {
+      add(e.base);
+      add(e.fit);
+    }
+    for (const StoredText& x : s.extras) add(x);
+  }
+  return texts;
+}
+
+// Every rule of the screens and of the content.
+void CheckAll(const Exercise& ex, const std::vector<LineText>& texts, PointsKnown known,
+              const UnknownWords* spelling, Diagnostics& diag) {
+  for (const Screen& s : ex.screens) CheckScreen(ex.kind, s, diag);
+  CheckOddWordPlaces(ex, diag);
+  for (const LineText& t : texts) CheckPointing(t.text, t.line, known, diag);
+  if (spelling) CheckSpelling(texts, *spelling, diag);
+}
+
 }  // namespace
 
 std::optional<std::string> BuildExercise(std::string_view source, const fs::path& out_name,
-                                         Diagnostics& diag) {
-  Exercise ex = ParseSource(source, diag);
+                                         Diagnostics& diag, const UnknownWords* spelling) {
+  std::vector<LineText> texts;
+  Exercise ex = ParseSource(source, diag, &texts);
   if (const std::optional<Kind> named = KindFromFileName(out_name); named && *named != ex.kind) {
     diag.Error(0, "the kind is " + std::string(KindKeyword(ex.kind)) + " but the game reads " +
                       out_name.filename().string() + " as " + std::string(KindKeyword(*named)));
   }
-  for (const Screen& s : ex.screens) CheckScreen(ex.kind, s, diag);
+  CheckAll(ex, texts, PointsKnown::kAll, spelling, diag);
   if (diag.HasErrors()) return std::nullopt;
   return WriteExerciseFile(ex);
 }
@@ -63,7 +90,7 @@ std::optional<std::string> BuildExercise(std::string_view source, const fs::path
 std::string ExtractExercise(std::string_view bytes, Kind kind, std::string_view origin,
                             Diagnostics& diag) {
   const Exercise ex = ReadExerciseFile(bytes, kind, diag);
-  for (const Screen& s : ex.screens) CheckScreen(kind, s, diag);
+  CheckAll(ex, StoredTexts(ex), PointsKnown::kAsStored, nullptr, diag);
   std::string source = WriteSource(ex, origin);
 
   // Build the new source again and say which lines would not come back as they are.
@@ -83,12 +110,65 @@ std::string ExtractExercise(std::string_view bytes, Kind kind, std::string_view 
   return source;
 }
 
-void CheckExerciseFile(std::string_view bytes, Kind kind, Diagnostics& diag) {
+void CheckExerciseFile(std::string_view bytes, Kind kind, Diagnostics& diag,
+                       const UnknownWords* spelling) {
   const Exercise ex = ReadExerciseFile(bytes, kind, diag);
-  for (const Screen& s : ex.screens) CheckScreen(kind, s, diag);
+  CheckAll(ex, StoredTexts(ex), PointsKnown::kAsStored, spelling, diag);
 }
 
-bool CheckDirectory(const fs::path& dir, std::vector<Diagnostic>& report) {
+namespace {
+
+// Checks one file: a source (by its content), an exercise file or a picture (by its name).
+// Returns false when the file is none of them.
+bool CheckFile(const fs::path& file, const CheckOptions& options, std::vector<Diagnostic>& report) {
+  const std::optional<Kind> kind = KindFromFileName(file);
+  const PictureType picture = PictureTypeOfName(file);
+  Diagnostics diag(file.string());
+  diag.set_strict(options.strict);
+  const std::optional<std::string> bytes = ReadFile(file);
+  if (!bytes) {
+    if (!kind && picture == PictureType::kNone) return false;
+    diag.Error(0, "cannot be read");
+  } else if (LooksLikeSource(*bytes)) {
+    BuildExercise(*bytes, file, diag, options.spelling);
+  } else if (kind) {
+    CheckExerciseFile(*bytes, *kind, diag, options.spelling);
+  } else if (picture != PictureType::kNone) {
+    CheckPicture(picture, *bytes, diag);
+  } else {
+    return false;
+  }
+  report.insert(report.end(), diag.all().begin(), diag.all().end());
+  return true;
+}
+
+// The list of words hspell cannot know: `given`, or the one in `folder`; empty when there is
+// none. Its own problems go to `report`.
+UnknownWords LoadUnknownWords(const std::string& given, const fs::path& folder,
+                              std::vector<Diagnostic>& report) {
+  const fs::path path = given.empty() ? folder / kUnknownWordsFile : fs::path(given);
+  Diagnostics diag(path.string());
+  std::error_code ec;
+  UnknownWords list;
+  if (!given.empty() || fs::exists(path, ec)) {
+    const std::optional<std::string> bytes = ReadFile(path);
+    if (bytes)
+      list = ReadUnknownWords(*bytes, diag);
+    else
+      diag.Error(0, "cannot be read");
+  }
+  report.insert(report.end(), diag.all().begin(), diag.all().end());
+  return list;
+}
+
+fs::path FolderOf(const fs::path& file) {
+  return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+}  // namespace
+
+bool CheckDirectory(const fs::path& dir, std::vector<Diagnostic>& report,
+                    const CheckOptions& options) {
   std::error_code ec;
   std::vector<fs::path> files;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
@@ -97,19 +177,8 @@ bool CheckDirectory(const fs::path& dir, std::vector<Diagnostic>& report) {
   if (ec) return false;
   std::sort(files.begin(), files.end());
   for (const fs::path& file : files) {
-    const std::optional<Kind> kind = KindFromFileName(file);
-    const PictureType picture = PictureTypeOfName(file);
-    if (!kind && picture == PictureType::kNone) continue;
-    Diagnostics diag(file.string());
-    const std::optional<std::string> bytes = ReadFile(file);
-    if (!bytes) {
-      diag.Error(0, "cannot be read");
-    } else if (kind) {
-      CheckExerciseFile(*bytes, *kind, diag);
-    } else {
-      CheckPicture(picture, *bytes, diag);
-    }
-    report.insert(report.end(), diag.all().begin(), diag.all().end());
+    if (!KindFromFileName(file) && PictureTypeOfName(file) == PictureType::kNone) continue;
+    CheckFile(file, options, report);
   }
   return true;
 }
@@ -117,14 +186,30 @@ bool CheckDirectory(const fs::path& dir, std::vector<Diagnostic>& report) {
 int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   CLI::App app{
       "Builds the game's exercise files from their sources, turns them back into "
-      "sources, and checks a folder of game files."};
+      "sources, and checks sources and folders of game files."};
   app.name("milim-author");
   app.require_subcommand(1);
+  app.footer(
+      "Besides the errors that keep a file from working, build and check warn of breaches of "
+      "the content rules (the odd word's place, blanks as long as their answers, pointing, "
+      "spelling); --strict makes them errors. Words hspell does not know are checked when hspell "
+      "is installed; those it cannot know are listed, each with a tab and its reason, in " +
+      std::string(kUnknownWordsFile) + " beside the files checked.");
+
+  bool strict = false;
+  std::string unknown_words;
+  auto add_rule_options = [&](CLI::App* command) {
+    command->add_flag("--strict", strict, "breaches of the content rules are errors");
+    command->add_option("--unknown-words", unknown_words,
+                        "the list of words hspell cannot know (default: " +
+                            std::string(kUnknownWordsFile) + " beside the files checked)");
+  };
 
   std::string build_source, build_out;
   CLI::App* build = app.add_subcommand("build", "build SOURCE (UTF-8) into the exercise file OUT");
   build->add_option("SOURCE", build_source, "source file")->required();
   build->add_option("OUT", build_out, "exercise file to write")->required();
+  add_rule_options(build);
 
   std::string extract_file, extract_source, extract_kind;
   CLI::App* extract = app.add_subcommand("extract", "turn the exercise file FILE into SOURCE");
@@ -136,9 +221,11 @@ int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostr
                    "synonyms, sentences, odd-word-out")
       ->check(CLI::IsMember({"pairs", "opposites", "synonyms", "sentences", "odd-word-out"}));
 
-  std::string check_dir;
-  CLI::App* check = app.add_subcommand("check", "check the exercise and picture files of DIR");
-  check->add_option("DIR", check_dir, "folder of game files")->required();
+  std::vector<std::string> check_paths;
+  CLI::App* check = app.add_subcommand(
+      "check", "check source files, and the exercise and picture files of folders");
+  check->add_option("PATH", check_paths, "source file, or folder of game files")->required();
+  add_rule_options(check);
 
   try {
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -154,8 +241,13 @@ int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostr
       err << build_source << ": cannot be read\n";
       return 2;
     }
+    std::vector<Diagnostic> list_report;
+    const UnknownWords spelling = LoadUnknownWords(unknown_words, FolderOf(build_source),
+                                                   list_report);
     Diagnostics diag(build_source);
-    const std::optional<std::string> bytes = BuildExercise(*source, build_out, diag);
+    diag.set_strict(strict);
+    const std::optional<std::string> bytes = BuildExercise(*source, build_out, diag, &spelling);
+    for (const Diagnostic& d : list_report) err << FormatDiagnostic(d) << '\n';
     diag.Print(err);
     if (!bytes) return 1;
     if (!WriteFile(build_out, *bytes)) {
@@ -189,15 +281,34 @@ int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
 
   std::vector<Diagnostic> report;
-  if (!CheckDirectory(check_dir, report)) {
-    err << check_dir << ": cannot be read as a folder\n";
-    return 2;
+  bool unreadable = false;
+  for (const std::string& path : check_paths) {
+    std::error_code ec;
+    const bool folder = fs::is_directory(path, ec);
+    CheckOptions options;
+    options.strict = strict;
+    const UnknownWords spelling =
+        LoadUnknownWords(unknown_words, folder ? fs::path(path) : FolderOf(path), report);
+    options.spelling = &spelling;
+    if (folder) {
+      if (!CheckDirectory(path, report, options)) {
+        err << path << ": cannot be read as a folder\n";
+        unreadable = true;
+      }
+    } else if (!fs::exists(path, ec)) {
+      err << path << ": no such file or folder\n";
+      unreadable = true;
+    } else if (!CheckFile(path, options, report)) {
+      err << path << ": neither an exercise source nor a game file\n";
+      unreadable = true;
+    }
   }
   bool errors = false;
   for (const Diagnostic& d : report) {
     out << FormatDiagnostic(d) << '\n';
     errors = errors || d.severity == Severity::kError;
   }
+  if (unreadable) return 2;
   return errors ? 1 : 0;
 }
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <ostream>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,13 @@ class Diagnostics {
 
   void Error(int line, std::string message) { Add(line, Severity::kError, std::move(message)); }
   void Warning(int line, std::string message) { Add(line, Severity::kWarning, std::move(message)); }
+  // A breach of the content rules (odd-word places, blank lengths, pointing, spelling): a
+  // warning, or an error when the rules are strict.
+  // The same breach found twice on one line (a row and its odd word) is told once.
+  void Rule(int line, std::string message) {
+    if (!rules_seen_.emplace(line, message).second) return;
+    Add(line, strict_ ? Severity::kError : Severity::kWarning, std::move(message));
+  }
   void Add(int line, Severity severity, std::string message) {
     items_.push_back({file_, line, severity, std::move(message)});
   }
@@ -32,6 +41,8 @@ class Diagnostics {
     items_.insert(items_.end(), other.items_.begin(), other.items_.end());
   }
 
+  void set_strict(bool strict) { strict_ = strict; }
+  bool strict() const { return strict_; }
   const std::string& file() const { return file_; }
   const std::vector<Diagnostic>& all() const { return items_; }
   bool HasErrors() const;
@@ -40,6 +51,8 @@ class Diagnostics {
 
  private:
   std::string file_;
+  bool strict_ = false;
+  std::set<std::pair<int, std::string>> rules_seen_;
   std::vector<Diagnostic> items_;
 };
 

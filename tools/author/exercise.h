@@ -52,4 +52,10 @@ struct Exercise {
   std::vector<Screen> screens;
 };
 
+// One text of an exercise in reading order with its points (Unicode), and its line.
+struct LineText {
+  std::u32string text;
+  int line = 0;
+};
+
 }  // namespace milim::author

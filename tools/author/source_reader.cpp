@@ -50,9 +50,28 @@ bool IsScreenLine(const std::u32string& line) {
   return line.size() == 6 || IsBlank(line[6]) || line[6] == U':';
 }
 
+// A blank written as exactly three underscores stands for one as long as the answer.
+constexpr std::u32string_view kBlankOfAnswerLength = U"___";
+
+// `sentence` with a blank of exactly three underscores widened to the answer's stored length.
+std::u32string WidenBlank(const std::u32string& sentence, const std::u32string& answer) {
+  const std::size_t first = sentence.find(U'_');
+  if (first == std::u32string::npos) return sentence;
+  std::size_t end = first;
+  while (end < sentence.size() && sentence[end] == U'_') ++end;
+  if (end - first != kBlankOfAnswerLength.size() || sentence.find(U'_', end) != std::u32string::npos)
+    return sentence;
+  Diagnostics ignored;
+  const std::size_t length = EncodeSourceText(answer, 0, ignored).chars.size();
+  if (length == 0) return sentence;
+  std::u32string out = sentence;
+  out.replace(first, end - first, length, U'_');
+  return out;
+}
+
 class Parser {
  public:
-  explicit Parser(Diagnostics& diag) : diag_(diag) {}
+  Parser(Diagnostics& diag, std::vector<LineText>* texts) : diag_(diag), texts_(texts) {}
 
   Exercise Run(std::string_view source) {
     if (source.starts_with("\xEF\xBB\xBF")) source.remove_prefix(3);
@@ -134,14 +153,16 @@ class Parser {
     }
     if (line.find(U'=', eq + 1) != std::u32string::npos)
       diag_.Error(number, "more than one \"=\" on the line");
-    const std::u32string left = Tidy(line.substr(0, eq));
+    std::u32string left = Tidy(line.substr(0, eq));
     const std::u32string right = Tidy(line.substr(eq + 1));
+    if (*kind_ == Kind::kSentences) left = WidenBlank(left, right);
     if (left.empty()) diag_.Error(number, "nothing before \"=\"");
     if (right.empty()) diag_.Error(number, "nothing after \"=\"");
     screen_.entries.push_back({Text(left, number), Text(right, number)});
   }
 
   StoredText Text(const std::u32string& text, int number) {
+    if (texts_) texts_->push_back({text, number});
     StoredText t = ToDisplayOrder(EncodeSourceText(text, number, diag_));
     t.line = number;
     return t;
@@ -168,6 +189,7 @@ class Parser {
   }
 
   Diagnostics& diag_;
+  std::vector<LineText>* texts_;
   Exercise ex_;
   std::optional<Kind> kind_;
   bool open_ = false;
@@ -176,8 +198,25 @@ class Parser {
 
 }  // namespace
 
-Exercise ParseSource(std::string_view source, Diagnostics& diag) {
-  Parser parser(diag);
+bool LooksLikeSource(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string_view raw = bytes.substr(start, end - start);
+    if (raw.ends_with('\r')) raw.remove_suffix(1);
+    const std::optional<std::u32string> line = DecodeUtf8(raw);
+    if (!line) return false;
+    const std::u32string tidy = Tidy(*line);
+    if (!tidy.empty() && tidy[0] != U'#') return KindLine(tidy).has_value();
+    start = end + 1;
+  }
+  return false;
+}
+
+Exercise ParseSource(std::string_view source, Diagnostics& diag, std::vector<LineText>* texts) {
+  Parser parser(diag, texts);
   return parser.Run(source);
 }
 
