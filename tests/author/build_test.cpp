@@ -192,7 +192,7 @@ TEST(Build, FileLevelProblems) {
 TEST(Build, CommandLineWritesOnlyWhenThereIsNoError) {
   const auto dir = testing::ScratchDir();
   const std::string good = (dir / "TowW3.Txt").string();
-  const std::string bad_source = (dir / "bad.txt").string();
+  const std::string bad_source = (dir / "bad-source.txt").string();
   const std::string bad_out = (dir / "bad.Txt").string();
   testing::WriteBytes(bad_source, "kind: pairs\nscreen\nכלב = עצם\n");
   std::ostringstream out, err;

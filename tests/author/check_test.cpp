@@ -43,9 +43,14 @@ std::string Screen(std::size_t size) {
   return std::string("\xFF\x00", 2) + std::string(size - 2, '\x01');
 }
 
+// All fifteen exercise files (the three fixtures stand for every kind and level) and pictures.
 void WriteGoodFiles(const fs::path& dir) {
-  WriteBytes(dir / "TowW3.Txt", Built("TowW3.txt"));
-  WriteBytes(dir / "outw3.txt", Built("OutW3.txt"));  // any case
+  for (const std::string& name : ExerciseFileNames()) {
+    const std::string fixture = name.starts_with("OutW")    ? "OutW3.txt"
+                                : name.starts_with("CompS") ? "CompS3.txt"
+                                                            : "TowW3.txt";
+    WriteBytes(dir / (name == "OutW3.Txt" ? "outw3.txt" : name), Built(fixture));  // any case
+  }
   WriteBytes(dir / "Tavit.scr", Screen(64002));
   WriteBytes(dir / "smile.vie", View(3, 2, 6));
   WriteBytes(dir / "fl11.pic", std::string(256, '\x3F'));  // runs of colour 0

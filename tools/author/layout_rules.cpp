@@ -214,25 +214,23 @@ void CheckScreen(Kind kind, const Screen& screen, Diagnostics& diag) {
   }
 }
 
-void CheckOddWordPlaces(const Exercise& exercise, Diagnostics& diag) {
-  if (!HasRows(exercise.kind)) return;
-  std::array<std::vector<int>, 5> lines_at;  // the rows whose odd word stands at each place
-  int rows = 0;
-  for (const Screen& s : exercise.screens) {
-    for (const Entry& e : s.entries) {
-      if (e.base.line == 0) continue;
-      ++rows;
-      if (const int place = OddWordPlace(e); place > 0)
-        lines_at[static_cast<std::size_t>(place - 1)].push_back(e.base.line);
-    }
+void OddWordPlaces::Add(const Screen& screen) {
+  for (const Entry& e : screen.entries) {
+    if (e.base.line == 0) continue;
+    ++rows_;
+    if (const int place = OddWordPlace(e); place > 0)
+      lines_at_[static_cast<std::size_t>(place - 1)].push_back(e.base.line);
   }
-  const std::size_t most = static_cast<std::size_t>(std::max(1, rows / 3));
-  for (std::size_t p = 0; p < lines_at.size(); ++p) {
-    if (lines_at[p].size() <= most) continue;
-    diag.Rule(lines_at[p][most],
+}
+
+void OddWordPlaces::Report(Diagnostics& diag) const {
+  const std::size_t most = static_cast<std::size_t>(std::max(1, rows_ / 3));
+  for (std::size_t p = 0; p < lines_at_.size(); ++p) {
+    if (lines_at_[p].size() <= most) continue;
+    diag.Rule(lines_at_[p][most],
               "the odd word is word " + std::to_string(p + 1) +
-                  " of its row (in reading order) in " + std::to_string(lines_at[p].size()) +
-                  " of the file's " + std::to_string(rows) + " rows; at most a third (" +
+                  " of its row (in reading order) in " + std::to_string(lines_at_[p].size()) +
+                  " of the file's " + std::to_string(rows_) + " rows; at most a third (" +
                   std::to_string(most) + ") may share a place, and this row is the first beyond");
   }
 }

@@ -5,6 +5,9 @@
 // and of a length that another bank word shares, the odd words spread over their rows' places.
 #pragma once
 
+#include <array>
+#include <vector>
+
 #include "diagnostics.h"
 #include "exercise.h"
 
@@ -19,9 +22,17 @@ constexpr int kMaxRow = 34;
 // Checks one screen's texts; the number of entries is the reader's business.
 void CheckScreen(Kind kind, const Screen& screen, Diagnostics& diag);
 
-// Checks that the odd words of an odd-word-out file are spread over the five places of their
-// rows: at most a third of the rows may have theirs at any one place.
-void CheckOddWordPlaces(const Exercise& exercise, Diagnostics& diag);
+// Gathers, screen by screen, where the odd word of each row stands, and reports a place that
+// holds more than a third of the file's rows: the odd words must be spread over the five.
+class OddWordPlaces {
+ public:
+  void Add(const Screen& screen);
+  void Report(Diagnostics& diag) const;
+
+ private:
+  std::array<std::vector<int>, 5> lines_at_;  // the rows' lines, for each place
+  int rows_ = 0;
+};
 
 // Checks a mark line against its text: one code per character, ";" last, codes only under
 // letters.

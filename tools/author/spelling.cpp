@@ -198,4 +198,17 @@ void CheckSpelling(const std::vector<LineText>& texts, const UnknownWords& list,
   }
 }
 
+void SpellingCheck::Add(const LineText& text) {
+  constexpr std::size_t kBatchLetters = 1 << 20;
+  texts_.push_back(text);
+  letters_ += text.text.size();
+  if (letters_ >= kBatchLetters) Finish();
+}
+
+void SpellingCheck::Finish() {
+  CheckSpelling(texts_, list_, diag_);
+  texts_.clear();
+  letters_ = 0;
+}
+
 }  // namespace milim::author

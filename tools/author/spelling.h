@@ -36,4 +36,19 @@ std::optional<std::set<std::u32string>> HspellUnknown(const std::set<std::u32str
 void CheckSpelling(const std::vector<LineText>& texts, const UnknownWords& list,
                    Diagnostics& diag);
 
+// The same for a file read screen by screen: the texts are looked up a batch at a time, so that
+// no file, however large, makes one large batch.
+class SpellingCheck {
+ public:
+  SpellingCheck(const UnknownWords& list, Diagnostics& diag) : list_(list), diag_(diag) {}
+  void Add(const LineText& text);
+  void Finish();
+
+ private:
+  const UnknownWords& list_;
+  Diagnostics& diag_;
+  std::vector<LineText> texts_;
+  std::size_t letters_ = 0;
+};
+
 }  // namespace milim::author
