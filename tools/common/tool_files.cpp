@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -39,6 +40,11 @@ std::string KindReason(mode_t mode) {
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a file";
   if (S_ISSOCK(mode)) return "is a socket, not a file";
   return "is not a regular file";
+}
+
+std::string TooLarge(std::uint64_t size, std::size_t max_bytes) {
+  return "has " + std::to_string(size) + " bytes, more than a file of its kind can need (at most " +
+         std::to_string(max_bytes) + " are read)";
 }
 
 std::string Lower(std::string s) {
@@ -94,25 +100,33 @@ std::size_t InputFile::Read(char* buffer, std::size_t n) {
   }
 }
 
-std::string InputFile::ReadAll(std::size_t max_bytes) {
-  if (size_ > max_bytes)
-    throw FileError("has " + std::to_string(size_) + " bytes, more than the " +
-                    std::to_string(max_bytes) + " this can be");
-  std::string bytes(static_cast<std::size_t>(size_), '\0');
+template <typename Bytes>
+Bytes InputFile::ReadRest(std::size_t max_bytes) {
+  if (size_ > max_bytes) throw FileError(TooLarge(size_, max_bytes));
+  // One byte beyond the most tells a file that has grown past it.
+  const std::size_t most = max_bytes < SIZE_MAX ? max_bytes + 1 : max_bytes;
+  Bytes bytes(static_cast<std::size_t>(size_), 0);
   std::size_t have = 0;
   while (true) {
     if (have == bytes.size()) {
-      if (bytes.size() > max_bytes)
-        throw FileError("has more than the " + std::to_string(max_bytes) +
-                        " bytes this can be");
-      bytes.resize(std::min(bytes.size() + 65536, max_bytes + 1));
+      if (bytes.size() > max_bytes) throw FileError(TooLarge(bytes.size(), max_bytes));
+      bytes.resize(bytes.size() + std::min<std::size_t>(65536, most - bytes.size()));
     }
-    const std::size_t got = Read(bytes.data() + have, bytes.size() - have);
+    const std::size_t got =
+        Read(reinterpret_cast<char*>(bytes.data()) + have, bytes.size() - have);
     if (got == 0) break;
     have += got;
   }
   bytes.resize(have);
   return bytes;
+}
+
+std::string InputFile::ReadAll(std::size_t max_bytes) {
+  return ReadRest<std::string>(max_bytes);
+}
+
+std::vector<std::uint8_t> InputFile::ReadAllBytes(std::size_t max_bytes) {
+  return ReadRest<std::vector<std::uint8_t>>(max_bytes);
 }
 
 void InputFile::Rewind() {
@@ -122,6 +136,11 @@ void InputFile::Rewind() {
 std::string ReadWholeFile(const std::string& path, std::size_t max_bytes) {
   InputFile file(path);
   return file.ReadAll(max_bytes);
+}
+
+std::vector<std::uint8_t> ReadWholeFileBytes(const std::string& path, std::size_t max_bytes) {
+  InputFile file(path);
+  return file.ReadAllBytes(max_bytes);
 }
 
 void RefuseSameFile(const std::string& input, const std::string& output) {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace milim::tools {
 
@@ -34,16 +35,21 @@ class InputFile {
   std::size_t Read(char* buffer, std::size_t n);
   // The rest of the file. Throws FileError when it holds more than max_bytes.
   std::string ReadAll(std::size_t max_bytes);
+  std::vector<std::uint8_t> ReadAllBytes(std::size_t max_bytes);
   // Back to the first byte.
   void Rewind();
 
  private:
+  template <typename Bytes>
+  Bytes ReadRest(std::size_t max_bytes);
+
   int fd_ = -1;
   std::uint64_t size_ = 0;
 };
 
 // The whole of a file of at most max_bytes.
 std::string ReadWholeFile(const std::string& path, std::size_t max_bytes);
+std::vector<std::uint8_t> ReadWholeFileBytes(const std::string& path, std::size_t max_bytes);
 
 // Throws FileError when `output` would be the file `input`: the same file (same device and
 // inode, also through hard or symbolic links), or a name in the same folder that differs only in
