@@ -36,7 +36,6 @@ const std::map<std::string, std::string> kAllowed = {
     {"השלחן", kPointedSpelling},
     {"התזמרת", kPointedSpelling},
     {"התרנגלת", kPointedSpelling},
-    {"טפש", kPointedSpelling},
     {"כח", kPointedSpelling},
     {"כסא", kPointedSpelling},
     {"לויתן", kPointedSpelling},
