@@ -25,7 +25,6 @@ constexpr const char* kPointedSpelling = "pointed spelling (full spelling has an
 // Word (unpointed, UTF-8) -> why hspell does not know it.
 const std::map<std::string, std::string> kAllowed = {
     {"אוירון", kPointedSpelling},
-    {"אוקינוס", kPointedSpelling},
     {"אמא", kPointedSpelling},
     {"בצה", kPointedSpelling},
     {"בשעור", kPointedSpelling},
@@ -39,7 +38,6 @@ const std::map<std::string, std::string> kAllowed = {
     {"לויתן", kPointedSpelling},
     {"מטריה", kPointedSpelling},
     {"מיצרות", kPointedSpelling},
-    {"מרויח", kPointedSpelling},
     {"נסיון", kPointedSpelling},
     {"סים", kPointedSpelling},
     {"סיע", kPointedSpelling},
@@ -48,10 +46,8 @@ const std::map<std::string, std::string> kAllowed = {
     {"עיף", kPointedSpelling},
     {"עכשו", kPointedSpelling},
     {"צהב", kPointedSpelling},
-    {"רטב", kPointedSpelling},
-    {"תרנגלת", kPointedSpelling},
-    {"פנגוין", "pointed spelling of a loanword (full spelling פינגווין)"},
     {"סנדויץ", "pointed spelling of a loanword (full spelling סנדוויץ')"},
+    {"פינגוין", "pointed spelling of a loanword (full spelling פינגווין)"},
 };
 
 // The Hebrew words (points removed) of every text line of a source file.
