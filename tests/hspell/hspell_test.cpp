@@ -42,7 +42,6 @@ const std::map<std::string, std::string> kAllowed = {
     {"סים", kPointedSpelling},
     {"סיע", kPointedSpelling},
     {"סתו", kPointedSpelling},
-    {"עוגיה", kPointedSpelling},
     {"עיף", kPointedSpelling},
     {"עכשו", kPointedSpelling},
     {"צהב", kPointedSpelling},
