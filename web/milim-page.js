@@ -104,18 +104,22 @@
   // ---- loading: the program, then the bundled files into its folder /data
 
   const loaded = (async () => {
+    // The files come while the program compiles.
+    const files = fetch('files.json').then((r) => r.json()).then((list) => Promise.all(
+      list.data.map(async (name) => {
+        const r = await fetch('data/' + encodeURIComponent(name));
+        return [name, r.ok ? new Uint8Array(await r.arrayBuffer()) : null];
+      })));
     const m = await createMilim({
       web,
       print: programSays,
       printErr: programSays,
     });
     m.FS.mkdir('/data');
-    const list = await (await fetch('files.json')).json();
-    await Promise.all(list.data.map(async (name) => {
-      const r = await fetch('data/' + encodeURIComponent(name));
+    for (const [name, bytes] of await files) {
       // A file the site lacks is missing for the program too, which handles that as usual.
-      if (r.ok) m.FS.writeFile('/data/' + name, new Uint8Array(await r.arrayBuffer()));
-    }));
+      if (bytes) m.FS.writeFile('/data/' + name, bytes);
+    }
     program = m;
     if (phase === 'loading') phase = 'ready';
     probe()?.onReady?.();
