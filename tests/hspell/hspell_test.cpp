@@ -24,7 +24,6 @@ constexpr const char* kPointedSpelling = "pointed spelling (full spelling has an
 
 // Word (unpointed, UTF-8) -> why hspell does not know it.
 const std::map<std::string, std::string> kAllowed = {
-    {"אוקינוס", kPointedSpelling},
     {"אחין", kPointedSpelling},
     {"אמא", kPointedSpelling},
     {"ארן", kPointedSpelling},
@@ -37,13 +36,11 @@ const std::map<std::string, std::string> kAllowed = {
     {"כסא", kPointedSpelling},
     {"לויתן", kPointedSpelling},
     {"מטריה", kPointedSpelling},
-    {"מרויח", kPointedSpelling},
     {"נחשת", kPointedSpelling},
     {"סים", kPointedSpelling},
     {"סיע", kPointedSpelling},
     {"סתו", kPointedSpelling},
     {"עגבניה", kPointedSpelling},
-    {"עוגיה", kPointedSpelling},
     {"עיף", kPointedSpelling},
     {"עכשו", kPointedSpelling},
     {"צהב", kPointedSpelling},
@@ -53,8 +50,7 @@ const std::map<std::string, std::string> kAllowed = {
     {"תבה", kPointedSpelling},
     {"תף", kPointedSpelling},
     {"תפים", kPointedSpelling},
-    {"תרנגלת", kPointedSpelling},
-    {"פנגוין", "pointed spelling of a loanword (full spelling פינגווין)"},
+    {"פינגוין", "pointed spelling of a loanword (full spelling פינגווין)"},
 };
 
 // The Hebrew words (points removed) of every text line of a source file.
