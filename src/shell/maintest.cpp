@@ -8,7 +8,7 @@
 #include "pictures/gr_plus.h"
 #include "platform/cp862.h"
 #include "shell/menus.h"
-#include "shell/mouse.h"
+#include "shell/mouse_unit.h"
 #include "sound/soundb.h"
 #include "sound/ukol.h"
 

@@ -1,6 +1,6 @@
 #include "shell/tvartyp.h"
 
-#include "shell/mouse.h"
+#include "shell/mouse_unit.h"
 
 namespace milim {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "graphics/graph256.h"
 #include "platform/platform.h"
+#include "platform/rt_types.h"
 
 namespace milim {
 

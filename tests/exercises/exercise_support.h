@@ -14,6 +14,7 @@
 
 #include "platform/backend.h"
 #include "platform/rt_types.h"
+#include "platform/scan_codes.h"
 
 namespace milim::test {
 
@@ -49,8 +50,11 @@ StepBackend& FreshMachine();
 // Steps: put a key into the keyboard buffer (an extended key as 0 and its scan code).
 StepBackend::Step Key(std::uint8_t ascii, std::uint8_t scan = 0);
 StepBackend::Step ExtendedKey(std::uint8_t scan);
-inline constexpr std::uint8_t SCAN_UP = 72, SCAN_DOWN = 80, SCAN_LEFT = 75, SCAN_RIGHT = 77,
-                              SCAN_PGDN = 81;
+inline constexpr std::uint8_t SCAN_UP = platform::keys::UP.scan,
+                              SCAN_DOWN = platform::keys::DOWN.scan,
+                              SCAN_LEFT = platform::keys::LEFT.scan,
+                              SCAN_RIGHT = platform::keys::RIGHT.scan,
+                              SCAN_PGDN = platform::keys::PGDN.scan;
 
 // A data directory of its own for the running test, made empty, and set as the program's.
 std::filesystem::path FreshDataDir();

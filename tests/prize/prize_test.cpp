@@ -10,6 +10,7 @@
 #include "exercises/correct.h"
 #include "graphics/graph256.h"
 #include "platform/platform.h"
+#include "platform/scan_codes.h"
 #include "shell/tvartyp.h"
 #include "sound/ukol.h"
 #include "testlib/virtual_backend.h"
@@ -221,7 +222,7 @@ TEST_F(PrizeTest, RefusedBuffersAreReportedAndNeverUsed) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     VirtualBackend& b = FreshMachine();
-    for (std::size_t i = 0; i < c.report.size() / 2; ++i) b.Key(ENTER, 0x1C);
+    for (std::size_t i = 0; i < c.report.size() / 2; ++i) b.Key(ENTER, platform::keys::ENTER.scan);
     auto& t = TVARTYP;
     SpySprite doni(20), smile(30);
     t.DONI = &doni;

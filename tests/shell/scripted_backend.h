@@ -11,10 +11,11 @@
 
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "platform/scan_codes.h"
 
 namespace milim::testing {
 
-inline constexpr int STILL_WAITING = 3;
+inline constexpr int STILL_WAITING = platform::EXIT_SCRIPT_DONE;
 
 class ScriptedBackend : public platform::Backend {
  public:
@@ -50,18 +51,17 @@ inline ScriptedBackend& InstallScriptedBackend() {
 inline ScriptedBackend::Action Key(std::uint8_t ascii, std::uint8_t scan = 0) {
   return [=] { platform::BiosPushKey(ascii, scan); };
 }
-inline constexpr std::uint8_t SCAN_UP = 72, SCAN_DOWN = 80, SCAN_ENTER = 28, SCAN_ESC = 1;
 inline ScriptedBackend::Action Up() {
-  return Key(0, SCAN_UP);
+  return Key(0, platform::keys::UP.scan);
 }
 inline ScriptedBackend::Action Down() {
-  return Key(0, SCAN_DOWN);
+  return Key(0, platform::keys::DOWN.scan);
 }
 inline ScriptedBackend::Action Enter() {
-  return Key(13, SCAN_ENTER);
+  return Key(platform::keys::ENTER.ascii, platform::keys::ENTER.scan);
 }
 inline ScriptedBackend::Action Esc() {
-  return Key(27, SCAN_ESC);
+  return Key(platform::keys::ESC.ascii, platform::keys::ESC.scan);
 }
 inline ScriptedBackend::Action Motion(int dy) {
   return [=] { platform::MouseMotion(0, dy); };

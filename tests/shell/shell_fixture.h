@@ -13,7 +13,7 @@
 #include "graphics/graph256.h"
 #include "platform/platform.h"
 #include "shell/maintest.h"
-#include "shell/mouse.h"
+#include "shell/mouse_unit.h"
 #include "shell/scripted_backend.h"
 #include "shell/tvartyp.h"
 #include "sound/ukol.h"

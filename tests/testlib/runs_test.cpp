@@ -8,6 +8,7 @@
 
 #include "exercises/testlib.h"
 #include "platform/platform.h"
+#include "platform/scan_codes.h"
 #include "shell/tvartyp.h"
 #include "testlib/exercise_files.h"
 #include "testlib/virtual_backend.h"
@@ -23,7 +24,8 @@ using testing_support::SentenceScreen;
 using testing_support::VirtualBackend;
 using testing_support::WriteLines;
 
-constexpr std::uint8_t PGDN = 81, DOWN_KEY = 80, LEFT_KEY = 75, RIGHT_KEY = 77;
+constexpr std::uint8_t PGDN = platform::keys::PGDN.scan, DOWN_KEY = platform::keys::DOWN.scan,
+                       LEFT_KEY = platform::keys::LEFT.scan, RIGHT_KEY = platform::keys::RIGHT.scan;
 
 TEST(ExerciseRuns, OddWordOutRunToItsResults) {
   VirtualBackend& b = FreshMachine();
@@ -110,15 +112,16 @@ TEST(ExerciseRuns, SentenceRunToItsResults) {
     const TWOWORD& item = t.TESTDATA[t.TESTDATAPTR];
     if (screen == 2 && t.TESTDATA[1].DONE) {
       escaped = true;
-      return platform::BiosPushKey(ESC, 1);
+      return platform::BiosPushKey(ESC, platform::keys::ESC.scan);
     }
     if (item.DONE) return platform::BiosPushKey(0, DOWN_KEY);
     const bool fits = t.BANKDATA[t.BANKDATAPTR].WRD == item.FITWORD;
     if (!wrong_given && !fits) {
       wrong_given = true;
-      return platform::BiosPushKey(ENTER, 0x1C);
+      return platform::BiosPushKey(ENTER, platform::keys::ENTER.scan);
     }
-    return fits ? platform::BiosPushKey(ENTER, 0x1C) : platform::BiosPushKey(0, LEFT_KEY);
+    return fits ? platform::BiosPushKey(ENTER, platform::keys::ENTER.scan)
+                : platform::BiosPushKey(0, LEFT_KEY);
   };
 
   COMPSENTENCES();

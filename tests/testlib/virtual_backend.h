@@ -15,6 +15,7 @@
 
 #include "graphics/graph256.h"
 #include "platform/backend.h"
+#include "platform/cp862.h"
 #include "platform/platform.h"
 #include "shell/tvartyp.h"
 #include "sound/ukol.h"
@@ -100,16 +101,7 @@ inline VirtualBackend& FreshMachine() {
 
 // UTF-8 Hebrew to code page 862, character for character, for readable fixtures.
 inline STRINGWORD Heb(std::string_view utf8) {
-  std::string out;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    if (b == 0xD7 && i + 1 < utf8.size()) {
-      out += static_cast<char>(0x80 + (static_cast<unsigned char>(utf8[++i]) - 0x90));
-    } else {
-      out += static_cast<char>(b);
-    }
-  }
-  return STRINGWORD(out);
+  return STRINGWORD(Utf8ToCp862(utf8).value());
 }
 
 // Seeds the random generator so that its next Random(n) gives `value`.

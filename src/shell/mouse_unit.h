@@ -1,4 +1,5 @@
-// MOUSE: the mouse driver's reset, speed threshold and event handler.
+// MOUSE, the game's unit over the mouse driver (platform/mouse_driver.cpp): the driver's reset,
+// speed threshold and event handler.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,7 @@ inline constexpr std::uint16_t ACTIVED_LEFT = 2;
 inline constexpr std::uint16_t ACTIVED_RIGHT = 8;
 inline constexpr std::uint16_t ACTIVED_CENTRAL = 32;
 
-struct MouseState {
+struct MouseUnitState {
   bool MOUSE_EVENT = false;
   std::uint16_t BUTTONS = 0;
   bool MOUSE_PRESENT = false;
@@ -23,7 +24,7 @@ struct MouseState {
   std::uint16_t MOUSE_X_VAR = 0, MOUSE_Y_VAR = 0;
   platform::Registers REGS;
 };
-extern MouseState MOUSE;
+extern MouseUnitState MOUSE;
 
 void RESET_MOUSE();
 void INIT_MOUSE();

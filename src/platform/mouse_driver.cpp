@@ -1,5 +1,5 @@
-// The mouse driver (interrupt 33h) as the program sees it: reset, motion counters, the event
-// handler with its mask, and the double-speed threshold.
+// The mouse driver's stand-in (interrupt 33h) as the program sees it: reset, motion counters,
+// the event handler with its mask, and the double-speed threshold.
 #include <algorithm>
 
 #include "platform/machine.h"
@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::uint16_t EVENT_MOVED = 1;
 
-MouseState& ms() {
+MouseDriverState& ms() {
   return machine().mouse;
 }
 
@@ -56,7 +56,7 @@ void MouseInt33(Registers& regs, MouseHandler handler) {
   switch (regs.ax) {
     case 0x00: {
       const std::uint16_t buttons = m.buttons;
-      m = MouseState{};
+      m = MouseDriverState{};
       m.present = true;
       m.buttons = buttons;  // a held button stays held
       regs.ax = 0xFFFF;

@@ -1,10 +1,10 @@
-// MOUSE: resets the driver, sets its double-speed threshold and installs the event handler that
-// records each event for the menus and the waits.
-#include "shell/mouse.h"
+// MOUSE, the game's unit: resets the driver, sets its double-speed threshold and installs the
+// event handler that records each event for the menus and the waits.
+#include "shell/mouse_unit.h"
 
 namespace milim {
 
-MouseState MOUSE;
+MouseUnitState MOUSE;
 
 namespace {
 
