@@ -8,7 +8,7 @@
 #include "graphics/graph256.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
-#include "shell/maintest.h"
+#include "program/maintest.h"
 #include "sound/sound_mode.h"
 
 namespace {

@@ -1,5 +1,7 @@
 // Judging one answer in the exercises with a word bank: the counters, the running border, the
 // message, the prize and the voice clip.
+#include "exercises/answer_check.h"
+
 #include "exercises/correct.h"
 #include "exercises/genlib.h"
 #include "exercises/genlib_texts.h"

@@ -1,4 +1,6 @@
 // The exercise data files: the file name, opening, and loading one screen at a time.
+#include "exercises/exercise_files.h"
+
 #include "exercises/genlib.h"
 #include "exercises/testlib.h"
 #include "platform/platform.h"

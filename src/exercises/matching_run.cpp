@@ -1,5 +1,7 @@
 // One run of a matching exercise (word pairs, opposites, synonyms): the level choice, screen
 // after screen from the data file, the key loop, and the results.
+#include "exercises/matching_run.h"
+
 #include "exercises/genlib.h"
 #include "graphics/graph256.h"
 #include "platform/platform.h"

@@ -1,5 +1,7 @@
 // The matching screen: items with their blanks, the smiley, the word bank, the two cursor
 // frames and the connector lines that join the smiley to the selected item and bank word.
+#include "exercises/matching_screen.h"
+
 #include "exercises/genlib.h"
 #include "exercises/genlib_texts.h"
 #include "graphics/graph256.h"

@@ -1,4 +1,6 @@
 // The screen shown instead of an exercise whose data file cannot be opened.
+#include "exercises/missing_file.h"
+
 #include "exercises/genlib.h"
 #include "exercises/genlib_texts.h"
 #include "graphics/graph256.h"

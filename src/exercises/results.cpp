@@ -1,4 +1,6 @@
 // The results screen at the end of an exercise run, and the numbers on it.
+#include "exercises/results.h"
+
 #include <cmath>
 
 #include "exercises/genlib.h"

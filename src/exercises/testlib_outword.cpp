@@ -17,6 +17,8 @@ TestlibState TESTLIB;
 
 namespace {
 
+[[maybe_unused]] const bool RESET_REGISTERED = platform::RegisterStateReset([] { TESTLIB = {}; });
+
 constexpr int ROWS = 9;
 constexpr int WORDS = 5;
 constexpr auto TITLE = "ןפוד תואצוי םילימ"_cp862;              // odd words out

@@ -1,5 +1,7 @@
 // The vowel points and the dagesh dot, drawn under (and in) the letters of a text line from its
 // mark line: one mark code per character, in display order, closed by ";".
+#include "exercises/vowel_points.h"
+
 #include "exercises/genlib.h"
 #include "graphics/graph256.h"
 

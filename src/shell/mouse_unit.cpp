@@ -18,6 +18,11 @@ constexpr std::uint16_t DOUBLE_SPEED_THRESHOLD = 5000;  // mickeys per second
 // The exit procedure that was in force before ours; ours hands over to it.
 platform::ExitProcedure SAVED_EXIT = nullptr;
 
+[[maybe_unused]] const bool RESET_REGISTERED = platform::RegisterStateReset([] {
+  MOUSE = {};
+  SAVED_EXIT = nullptr;
+});
+
 // Runs in the exit chain: the driver must not call into a program that has ended.
 void MOUSE_EXIT() {
   platform::ExitProc = SAVED_EXIT;

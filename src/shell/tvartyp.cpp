@@ -10,6 +10,10 @@ void ResetTvartyp() {
   TVARTYP = TvartypState{};
 }
 
+namespace {
+[[maybe_unused]] const bool RESET_REGISTERED = platform::RegisterStateReset(ResetTvartyp);
+}  // namespace
+
 void WAITFOREVENT() {
   // Busy poll: the mouse handler raises MOUSE_EVENT asynchronously, the key buffer fills
   // from the keyboard. The last look at the keyboard decides whether a key is taken, so that

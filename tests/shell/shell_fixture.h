@@ -12,7 +12,7 @@
 
 #include "graphics/graph256.h"
 #include "platform/platform.h"
-#include "shell/maintest.h"
+#include "program/maintest.h"
 #include "shell/mouse_unit.h"
 #include "shell/scripted_backend.h"
 #include "shell/tvartyp.h"

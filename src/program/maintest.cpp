@@ -1,6 +1,6 @@
 // The main program: brings up graphics and sound, shows the title and the instructions while the
 // melody plays, and runs the menu loop until the pupil leaves.
-#include "shell/maintest.h"
+#include "program/maintest.h"
 
 #include "exercises/genlib.h"
 #include "exercises/testlib.h"
@@ -17,6 +17,8 @@ namespace milim {
 MaintestState MAINTEST;
 
 namespace {
+
+[[maybe_unused]] const bool RESET_REGISTERED = platform::RegisterStateReset([] { MAINTEST = {}; });
 
 constexpr auto TITLE_PAIRS = "םילימ  ידמצ"_cp862;
 constexpr auto TITLE_OPPOSITES = "ןכופהו   םילימ"_cp862;

@@ -1,5 +1,6 @@
 // The graphics set-up at start and the three-line border of the menus and exercise screens.
-#include "exercises/genlib.h"
+#include "shell/screen_setup.h"
+
 #include "graphics/graph256.h"
 #include "pictures/gr_plus.h"
 
