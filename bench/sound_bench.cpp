@@ -14,8 +14,7 @@ namespace {
 using milim::sound::OplEmulator;
 
 void BM_MelodySecondOfAudio(benchmark::State& state) {
-  milim::platform::ResetMachine();
-  milim::SOUNDB = {};
+  milim::platform::ResetProgramState();
   milim::sound::SoundCardConfig card;
   card.emulator = static_cast<OplEmulator>(state.range(0));
   milim::InstallSoundCard(&card);
@@ -59,11 +58,10 @@ BENCHMARK(BM_MelodySecondOfAudio)
 // The same through the machine's audio engine, as the program hears it: the headless backend
 // renders a second of program time, mixing the chip and the speaker and running the ticks.
 void BM_MelodyThroughTheAudioEngine(benchmark::State& state) {
-  milim::platform::ResetMachine();
+  milim::platform::ResetProgramState();
   milim::platform::HeadlessOptions options;
   options.keep_audio = true;
   milim::platform::InstallHeadlessBackend(options);
-  milim::SOUNDB = {};
   milim::SetSoundMode(milim::SoundMode::kFm);
   milim::SOUNDB_STARTUP();
   milim::INIT_MELODY(milim::MANGINA1);

@@ -16,10 +16,7 @@ namespace milim {
 namespace {
 
 TEST(SoundWithAnAudioThread, MainFlowAndTickShareStateUnderTheLock) {
-  platform::ResetMachine();
-  SOUNDB = {};
-  SBKIT = {};
-  SetSoundKit(nullptr);
+  platform::ResetProgramState();
   sound::SoundCardConfig config;
   InstallSoundCard(&config);
   SOUNDB_STARTUP();

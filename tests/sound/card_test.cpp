@@ -10,15 +10,9 @@
 namespace milim {
 namespace {
 
-class CardKitTest : public testing::Test {
+class CardKitTest : public ::testing::Test {
  protected:
-  CardKitTest() {
-    platform::ResetMachine();
-    SOUNDB = {};
-    SBKIT = {};
-    sound::ResetCtVoiceDriver();
-    SetSoundKit(nullptr);
-  }
+  CardKitTest() { platform::ResetProgramState(); }
   ~CardKitTest() override {
     InstallSoundCard(nullptr);
     SOUNDB = {};

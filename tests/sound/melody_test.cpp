@@ -11,7 +11,7 @@
 namespace milim {
 namespace {
 
-using sound_test::SoundFixtureBase;
+using testing::SoundFixtureBase;
 using Log = std::vector<std::string>;
 
 // A melody block from its channels' elements.
@@ -29,7 +29,7 @@ std::vector<std::uint8_t> Melody(std::vector<std::vector<std::uint8_t>> channels
   return m;
 }
 
-class MelodyPlayer : public SoundFixtureBase, public testing::Test {
+class MelodyPlayer : public SoundFixtureBase, public ::testing::Test {
  protected:
   // The kit calls of each of the next n ticks.
   std::vector<Log> Ticks(int n) {

@@ -11,11 +11,11 @@
 namespace milim {
 namespace {
 
-using sound_test::FakeKit;
-using sound_test::SoundFixtureBase;
+using testing::FakeKit;
+using testing::SoundFixtureBase;
 using Log = std::vector<std::string>;
 
-class SoundStartup : public SoundFixtureBase, public testing::Test {};
+class SoundStartup : public SoundFixtureBase, public ::testing::Test {};
 
 TEST_F(SoundStartup, BlasterGivesTheBasePort) {
   struct Case {
@@ -66,7 +66,7 @@ void PrintTo(const PathCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class SoundStartupPaths : public SoundFixtureBase, public testing::TestWithParam<PathCase> {};
+class SoundStartupPaths : public SoundFixtureBase, public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(SoundStartupPaths, StepsInOrder) {
   const PathCase& c = GetParam();
@@ -104,7 +104,7 @@ TEST_P(SoundStartupPaths, StepsInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cards, SoundStartupPaths,
-    testing::Values(
+    ::testing::Values(
         PathCase{"FmAndDsp",
                  6,
                  5,

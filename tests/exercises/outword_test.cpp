@@ -9,14 +9,14 @@
 #include "platform/platform.h"
 #include "shell/tvartyp.h"
 #include "sound/ukol.h"
-#include "testlib/virtual_backend.h"
+#include "support/fresh_machine.h"
 
 namespace milim {
 namespace {
 
-using testing_support::FreshMachine;
-using testing_support::Heb;
-using testing_support::VirtualBackend;
+using testing::FreshMachine;
+using testing::Heb;
+using testing::TestBackend;
 
 // The colours other than the background found in the text band of row `row` between two
 // columns.
@@ -40,7 +40,7 @@ struct OutWordTest : ::testing::Test {
     }
     CLEARVIEWPORT();
   }
-  VirtualBackend& backend;
+  TestBackend& backend;
 };
 
 struct FrameCase {

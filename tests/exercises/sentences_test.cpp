@@ -8,14 +8,14 @@
 #include "graphics/graph256.h"
 #include "platform/platform.h"
 #include "shell/tvartyp.h"
-#include "testlib/virtual_backend.h"
+#include "support/fresh_machine.h"
 
 namespace milim {
 namespace {
 
-using testing_support::FreshMachine;
-using testing_support::Heb;
-using testing_support::VirtualBackend;
+using testing::FreshMachine;
+using testing::Heb;
+using testing::TestBackend;
 
 int SentenceY(int t) {
   return 18 * t + 12;
@@ -57,7 +57,7 @@ struct SentenceTest : ::testing::Test {
     MOVEBANKCURSOR(0);
     MOVESENTCURSOR(0);
   }
-  VirtualBackend& backend;
+  TestBackend& backend;
 };
 
 struct FillCase {

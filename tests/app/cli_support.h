@@ -11,16 +11,13 @@
 #include <vector>
 
 #include "e2e/e2e_support.h"
+#include "support/files.h"
 
-namespace milim::cli_test {
+namespace milim::testing {
 
 // A fresh folder for the running test, holding a copy of the game's data when asked.
 inline std::filesystem::path FreshDir(bool with_data) {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("milim_cli_" + std::string(info->test_suite_name()) + "_" + info->name());
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const auto dir = FreshTestDir();
   if (with_data)
     for (const auto& f :
          std::filesystem::directory_iterator(std::filesystem::path(MILIM_SOURCE_DIR) / "data"))
@@ -72,4 +69,4 @@ inline bool ReadWav(const std::filesystem::path& file, Wav& wav) {
   return have_fmt && have_data;
 }
 
-}  // namespace milim::cli_test
+}  // namespace milim::testing

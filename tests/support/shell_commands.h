@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace milim::e2e {
+namespace milim::testing {
 
 inline bool HaveTool(const std::string& name) {
   return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
@@ -39,4 +39,4 @@ inline std::string InXvfb(const std::string& screen, const std::string& command,
          "-s '-screen 0 " + screen + " -noreset' " + command;
 }
 
-}  // namespace milim::e2e
+}  // namespace milim::testing

@@ -8,10 +8,10 @@
 #include <set>
 #include <string>
 
-#include "cli/cli_support.h"
+#include "app/cli_support.h"
 #include "sound/ukol.h"
 
-namespace milim::cli_test {
+namespace milim::testing {
 namespace {
 
 constexpr int RATE = 44100;
@@ -51,7 +51,7 @@ class SoundOptions : public ::testing::Test {
   Wav Record(const std::string& script, const std::string& options, int exit_code = 0) {
     std::ofstream(dir_ / "run.script") << script;
     std::filesystem::remove(dir_ / "out.wav");
-    const e2e::RunResult r = e2e::RunMilim(
+    const testing::RunResult r = testing::RunMilim(
         dir_,
         "--headless --script run.script --data-dir . --seed 7 --record-audio out.wav " + options);
     EXPECT_EQ(r.exit_code, exit_code) << options << "\n" << r.err;
@@ -150,4 +150,4 @@ TEST_F(SoundOptions, VoicePlaysAClipAfterAnAnswer) {
 }
 
 }  // namespace
-}  // namespace milim::cli_test
+}  // namespace milim::testing

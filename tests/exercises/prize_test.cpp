@@ -13,14 +13,14 @@
 #include "platform/scan_codes.h"
 #include "shell/tvartyp.h"
 #include "sound/ukol.h"
-#include "testlib/virtual_backend.h"
+#include "support/fresh_machine.h"
 
 namespace milim {
 namespace {
 
-using testing_support::FreshMachine;
-using testing_support::SeedNextRandom;
-using testing_support::VirtualBackend;
+using testing::FreshMachine;
+using testing::SeedNextRandom;
+using testing::TestBackend;
 
 // A sprite that records where it is shown and draws a solid block there, with a different
 // colour per call so that every redraw is visible.
@@ -71,7 +71,7 @@ struct PrizeTest : ::testing::Test {
     return x >= 50 && x <= 200 && y >= 50 && y <= 150;
   }
 
-  VirtualBackend& backend;
+  TestBackend& backend;
   std::vector<std::unique_ptr<SpySprite>> sprites;
 };
 
@@ -221,7 +221,7 @@ TEST_F(PrizeTest, RefusedBuffersAreReportedAndNeverUsed) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    VirtualBackend& b = FreshMachine();
+    TestBackend& b = FreshMachine();
     for (std::size_t i = 0; i < c.report.size() / 2; ++i) b.Key(ENTER, platform::keys::ENTER.scan);
     auto& t = TVARTYP;
     SpySprite doni(20), smile(30);
@@ -239,7 +239,7 @@ TEST_F(PrizeTest, RefusedBuffersAreReportedAndNeverUsed) {
     std::string expected;
     for (const auto& line : c.report) expected += line + "\n";
     EXPECT_EQ(err, expected);
-    EXPECT_FALSE(b.KeysLeft()) << "one Enter awaited per report";
+    EXPECT_FALSE(b.Pending() != 0) << "one Enter awaited per report";
     EXPECT_EQ(platform::MemAvail(), c.heap);
     EXPECT_EQ(t.D, 0);
     EXPECT_EQ(doni.calls.size() + smile.calls.size() > 0, c.animation_runs);

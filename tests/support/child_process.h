@@ -18,21 +18,12 @@
 #include <thread>
 #include <vector>
 
+#include "support/files.h"
+
 namespace milim::testing {
 
 inline std::filesystem::path MilimBinary() {
   return std::filesystem::path(MILIM_BINARY_DIR) / "src" / "app" / "milim";
-}
-
-inline std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-inline void WriteAll(const std::filesystem::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 struct ChildEnd {
@@ -178,22 +169,5 @@ inline int ParallelJobs() {
   if (v != nullptr && std::atoi(v) > 0) return std::atoi(v);
   return 2;
 }
-
-// A fresh folder under the temporary folder, removed afterwards.
-class TempFolder {
- public:
-  explicit TempFolder(const std::string& name) {
-    path_ = std::filesystem::temp_directory_path() /
-            ("milim_" + name + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
 
 }  // namespace milim::testing

@@ -12,53 +12,29 @@
 #include <string>
 #include <vector>
 
+#include "exercise_fixtures.h"
 #include "exercises/genlib.h"
 #include "platform/platform.h"
 #include "shell/tvartyp.h"
-#include "testlib/exercise_files.h"
-#include "testlib/virtual_backend.h"
-
-#ifdef MILIM_PROGRAM
+#include "support/child_process.h"
+#include "support/files.h"
+#include "support/fresh_machine.h"
+#include "support/png.h"
 
 namespace milim {
 namespace {
 
-using testing_support::FixtureDir;
-using testing_support::FreshMachine;
-using testing_support::OddWord;
-using testing_support::OddWordScreen;
-using testing_support::VirtualBackend;
-using testing_support::WriteLines;
+using testing::FreshDataDir;
+using testing::FreshMachine;
+using testing::OddWord;
+using testing::OddWordScreen;
+using testing::TestBackend;
+using testing::WriteLines;
 using Screen = std::vector<std::uint8_t>;
-
-// The palette indices of a 320x200 PNG shot, or nothing when it cannot be read.
-std::optional<Screen> ReadShot(const std::filesystem::path& file) {
-  std::FILE* f = std::fopen(file.c_str(), "rb");
-  if (f == nullptr) return std::nullopt;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  Screen pixels;
-  bool ok = false;
-  if (setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, f);
-    png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-    if (png_get_image_width(png, info) == 320 && png_get_image_height(png, info) == 200 &&
-        png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE &&
-        png_get_bit_depth(png, info) == 8) {
-      png_bytepp rows = png_get_rows(png, info);
-      for (int y = 0; y < 200; ++y) pixels.insert(pixels.end(), rows[y], rows[y] + 320);
-      ok = true;
-    }
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(f);
-  if (!ok) return std::nullopt;
-  return pixels;
-}
 
 // The results screen for the given counts, as the program draws it.
 Screen ResultsScreen(std::int16_t answers, std::int16_t good) {
-  VirtualBackend& b = FreshMachine();
+  TestBackend& b = FreshMachine();
   TVARTYP.ANSWERNUM = answers;
   TVARTYP.GOODANSWER = good;
   Screen shown;
@@ -78,7 +54,7 @@ int RunProgram(const std::filesystem::path& dir, const std::vector<std::string>&
     std::ofstream out(dir / "run.script");
     for (const auto& line : script) out << line << "\n";
   }
-  const std::string command = std::string("\"") + MILIM_PROGRAM + "\" --headless --seed 7" +
+  const std::string command = "\"" + testing::MilimBinary().string() + "\" --headless --seed 7" +
                               " --data-dir \"" + dir.string() + "\" --script \"" +
                               (dir / "run.script").string() + "\" 2>\"" +
                               (dir / "stderr.txt").string() + "\"";
@@ -92,7 +68,7 @@ std::vector<std::string> StartToMenu(char choice) {
 }
 
 TEST(ProgramRuns, OddWordOutFromTheMenuToItsResultsAndOut) {
-  const auto dir = FixtureDir();
+  const auto dir = FreshDataDir();
   std::vector<std::string> file = OddWordScreen(1);
   const std::vector<std::string> second = OddWordScreen(2);
   file.insert(file.end(), second.begin(), second.end());
@@ -112,13 +88,13 @@ TEST(ProgramRuns, OddWordOutFromTheMenuToItsResultsAndOut) {
   std::filesystem::remove(dir / "results.png");
 
   ASSERT_EQ(RunProgram(dir, script), 0);
-  const std::optional<Screen> shot = ReadShot(dir / "results.png");
+  const std::optional<Screen> shot = testing::ReadShot(dir / "results.png");
   ASSERT_TRUE(shot.has_value());
   EXPECT_TRUE(*shot == ResultsScreen(11, 10)) << "11 answers, 10 right";
 }
 
 TEST(ProgramRuns, SentenceCompletionFromTheMenuToItsResultsAndOut) {
-  const auto dir = FixtureDir();
+  const auto dir = FreshDataDir();
   // Screen 1: every answer and every distractor is the same word, so any bank slot is right.
   // Screen 2 ends after its sentences: its bank stays the first screen's, which does not hold
   // the answer of its first sentence.
@@ -138,12 +114,10 @@ TEST(ProgramRuns, SentenceCompletionFromTheMenuToItsResultsAndOut) {
   std::filesystem::remove(dir / "results.png");
 
   ASSERT_EQ(RunProgram(dir, script), 0);
-  const std::optional<Screen> shot = ReadShot(dir / "results.png");
+  const std::optional<Screen> shot = testing::ReadShot(dir / "results.png");
   ASSERT_TRUE(shot.has_value());
   EXPECT_TRUE(*shot == ResultsScreen(6, 5)) << "6 answers, 5 right";
 }
 
 }  // namespace
 }  // namespace milim
-
-#endif  // MILIM_PROGRAM

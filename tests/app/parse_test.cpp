@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/cli.h"
-#include "cli/cli_support.h"
+#include "app/cli_support.h"
 
 namespace milim::app {
 namespace {
@@ -166,10 +166,10 @@ TEST(ParseCommandLine, VersionIsOneLineOnStandardOutput) {
 
 // The program itself passes the parser's verdict on as its exit code, before opening anything.
 TEST(ProgramCommandLine, UnknownOptionAndOutOfRangeValueEndTheProgramWithCode2) {
-  const auto dir = cli_test::FreshDir(false);
+  const auto dir = testing::FreshDir(false);
   for (const char* args : {"--no-such-option", "--scale 11", "--volume 200"}) {
     SCOPED_TRACE(args);
-    const e2e::RunResult r = e2e::RunMilim(dir, args);
+    const testing::RunResult r = testing::RunMilim(dir, args);
     EXPECT_EQ(r.exit_code, EXIT_BAD_USAGE);
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out;
@@ -179,7 +179,7 @@ TEST(ProgramCommandLine, UnknownOptionAndOutOfRangeValueEndTheProgramWithCode2) 
 
 // A run whose shot or recording cannot be written does not end as a success.
 TEST(ProgramCommandLine, AShotOrRecordingThatCannotBeWrittenEndsWithCode4) {
-  const auto dir = cli_test::FreshDir(false);
+  const auto dir = testing::FreshDir(false);
   std::ofstream(dir / "shot.script") << "shot no-such-folder/title.png\n";
   std::ofstream(dir / "plain.script") << "shot title.png\n";
   struct Case {
@@ -194,7 +194,7 @@ TEST(ProgramCommandLine, AShotOrRecordingThatCannotBeWrittenEndsWithCode4) {
                 EXIT_SCRIPT_DONE},
        }) {
     SCOPED_TRACE(c.args);
-    const e2e::RunResult r = e2e::RunMilim(dir, c.args);
+    const testing::RunResult r = testing::RunMilim(dir, c.args);
     EXPECT_EQ(r.exit_code, c.code) << r.err;
   }
   EXPECT_TRUE(std::filesystem::exists(dir / "title.png"));

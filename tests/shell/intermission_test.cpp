@@ -15,14 +15,17 @@
 #include "platform/cp862.h"
 #include "platform/platform.h"
 #include "shell/tvartyp.h"
-#include "testlib/virtual_backend.h"
+#include "support/files.h"
+#include "support/fresh_machine.h"
+#include "support/screen.h"
 
 namespace milim {
 namespace {
 
-using testing_support::FreshMachine;
-using testing_support::SeedNextRandom;
-using testing_support::VirtualBackend;
+using testing::FreshDataDir;
+using testing::FreshMachine;
+using testing::SeedNextRandom;
+using testing::TestBackend;
 using Screen = std::vector<std::uint8_t>;
 
 constexpr int FIG_X0 = 64, FIG_Y0 = 48, FIG_W = 74, FIG_H = 62;
@@ -49,11 +52,8 @@ void WritePictures(const std::filesystem::path& dir) {
 
 struct IntermissionTest : ::testing::Test {
   IntermissionTest() : backend(FreshMachine()) {
-    dir = std::filesystem::path(MILIM_BINARY_DIR) / "intermission_fixture" /
-          ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::create_directories(dir);
+    dir = FreshDataDir();
     WritePictures(dir);
-    platform::SetDataDir(dir);
     TVARTYP.IPTM = 2;
   }
 
@@ -74,7 +74,7 @@ struct IntermissionTest : ::testing::Test {
 
   static void Choose(int n) { SeedNextRandom(2, n == 11 ? 0 : 1); }
 
-  VirtualBackend& backend;
+  TestBackend& backend;
   std::filesystem::path dir;
 };
 
@@ -83,11 +83,11 @@ TEST_F(IntermissionTest, AKeyAlreadyWaitingEndsItBeforeAnyPass) {
     SCOPED_TRACE("drawing " + std::to_string(n));
     const Screen ref = Reference(n, n == 11 ? 148 : 133);
     const std::uint32_t heap = platform::MemAvail();
-    const int delays = backend.Delays();
+    const std::size_t delays = backend.delays.size();
     platform::BiosPushKey('x', 0x2D);
     Choose(n);
     DISPLAYFIRSTSCREEN();
-    EXPECT_EQ(backend.Delays(), delays) << "no animation pass";
+    EXPECT_EQ(backend.delays.size(), delays) << "no animation pass";
     EXPECT_FALSE(platform::KeyPressed()) << "the key is consumed";
     EXPECT_EQ(Snapshot(), ref);
     EXPECT_EQ(platform::MemAvail(), heap);
@@ -172,7 +172,7 @@ FigurePlace LocateFigure(const Screen& screen, const Screen& ref) {
 TEST_F(IntermissionTest, TheWanderingFigureStaysOnItsGridAndLeavesTheDrawingIntact) {
   for (std::uint8_t swzll : {'0', '1'}) {
     SCOPED_TRACE(std::string("SWZLL ") + static_cast<char>(swzll));
-    VirtualBackend& b = FreshMachine();
+    TestBackend& b = FreshMachine();
     platform::SetDataDir(dir);
     TVARTYP.IPTM = 2;
     TVARTYP.SWZLL = swzll;

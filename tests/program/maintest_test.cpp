@@ -1,4 +1,6 @@
 // The main program: title, sprites, instructions and the menu loop's dispatch.
+#include "program/maintest.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +9,7 @@
 #include "platform/cp862.h"
 #include "shell/menus.h"
 #include "shell/shell_fixture.h"
+#include "sound/ukol.h"
 
 namespace milim::testing {
 namespace {
@@ -45,7 +48,7 @@ TEST_F(MainTest, TitleIsShownDuringItsWaitAndFreedAfter) {
 TEST_F(MainTest, MissingTitleStillWaits) {
   CLEARSCREEN();
   Add([] { EXPECT_EQ(CountColour(0, 0, 319, 199, 1), 64000); });
-  EXPECT_EQ(EndCode(SHOW_TITLE), STILL_WAITING);
+  EXPECT_EQ(EndCode(SHOW_TITLE), platform::EXIT_SCRIPT_DONE);
   EXPECT_EQ(MAINTEST.GATE, nullptr);
 }
 
@@ -54,7 +57,7 @@ TEST_F(MainTest, TitleEndedByTheMouseLeavesTheInstructionsWaiting) {
   Add(Motion(4));
   SHOW_TITLE();
   ASSERT_TRUE(MOUSE.MOUSE_EVENT);
-  EXPECT_EQ(EndCode(SHOW_INSTRUCTIONS), STILL_WAITING);
+  EXPECT_EQ(EndCode(SHOW_INSTRUCTIONS), platform::EXIT_SCRIPT_DONE);
   // A new event ends it.
   SetUp();
   WithMouse();

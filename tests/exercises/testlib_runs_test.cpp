@@ -6,30 +6,31 @@
 #include <string>
 #include <vector>
 
+#include "exercise_fixtures.h"
 #include "exercises/testlib.h"
 #include "platform/platform.h"
 #include "platform/scan_codes.h"
 #include "shell/tvartyp.h"
-#include "testlib/exercise_files.h"
-#include "testlib/virtual_backend.h"
+#include "support/files.h"
+#include "support/fresh_machine.h"
 
 namespace milim {
 namespace {
 
-using testing_support::FixtureDir;
-using testing_support::FreshMachine;
-using testing_support::OddWord;
-using testing_support::OddWordScreen;
-using testing_support::SentenceScreen;
-using testing_support::VirtualBackend;
-using testing_support::WriteLines;
+using testing::FreshDataDir;
+using testing::FreshMachine;
+using testing::OddWord;
+using testing::OddWordScreen;
+using testing::SentenceScreen;
+using testing::TestBackend;
+using testing::WriteLines;
 
 constexpr std::uint8_t PGDN = platform::keys::PGDN.scan, DOWN_KEY = platform::keys::DOWN.scan,
                        LEFT_KEY = platform::keys::LEFT.scan, RIGHT_KEY = platform::keys::RIGHT.scan;
 
 TEST(ExerciseRuns, OddWordOutRunToItsResults) {
-  VirtualBackend& b = FreshMachine();
-  const auto dir = FixtureDir();
+  TestBackend& b = FreshMachine();
+  const auto dir = FreshDataDir();
   std::vector<std::string> file = OddWordScreen(1);
   const std::vector<std::string> second = OddWordScreen(2);
   file.insert(file.end(), second.begin(), second.end());
@@ -55,7 +56,7 @@ TEST(ExerciseRuns, OddWordOutRunToItsResults) {
 
   OUTWORD();
 
-  EXPECT_FALSE(b.KeysLeft());
+  EXPECT_FALSE(b.Pending() != 0);
   EXPECT_EQ(TVARTYP.TESTLEVEL, '3');
   EXPECT_EQ(TVARTYP.ANSWERNUM, 11);
   EXPECT_EQ(TVARTYP.GOODANSWER, 10);
@@ -66,20 +67,20 @@ TEST(ExerciseRuns, OddWordOutRunToItsResults) {
 }
 
 TEST(ExerciseRuns, EscOnTheFirstOddWordScreenEndsWithoutResults) {
-  VirtualBackend& b = FreshMachine();
-  WriteLines(FixtureDir() / "OutW3.Txt", OddWordScreen(1));
+  TestBackend& b = FreshMachine();
+  WriteLines(FreshDataDir() / "OutW3.Txt", OddWordScreen(1));
   b.Key(ENTER);
   b.Key(ESC);  // nothing answered: no results screen, no intermission
   OUTWORD();
-  EXPECT_FALSE(b.KeysLeft());
+  EXPECT_FALSE(b.Pending() != 0);
   EXPECT_EQ(TVARTYP.ANSWERNUM, 0);
   EXPECT_TRUE(TVARTYP.QUITTEST);
   EXPECT_FALSE(TVARTYP.FILEPTR.IsOpen());
 }
 
 TEST(ExerciseRuns, SentenceRunToItsResults) {
-  VirtualBackend& b = FreshMachine();
-  const auto dir = FixtureDir();
+  TestBackend& b = FreshMachine();
+  const auto dir = FreshDataDir();
   std::vector<std::string> file = SentenceScreen(1);
   const std::vector<std::string> second = SentenceScreen(2);
   file.insert(file.end(), second.begin(), second.end());

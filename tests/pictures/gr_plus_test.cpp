@@ -11,8 +11,7 @@ namespace {
 class GrPlusTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::ResetMachine();
-    ResetGraph256();
+    platform::ResetProgramState();
     GR_PLUS = {};
   }
 };
