@@ -18,7 +18,7 @@ void BM_MelodySecondOfAudio(benchmark::State& state) {
   milim::sound::SoundCardConfig card;
   card.emulator = static_cast<OplEmulator>(state.range(0));
   milim::InstallSoundCard(&card);
-  milim::SOUNDB_STARTUP();
+  milim::SoundbStartup();
   milim::INIT_MELODY(milim::MANGINA1);
   milim::sound::SoundCard* chip = milim::InstalledSoundCard();
 
@@ -63,7 +63,7 @@ void BM_MelodyThroughTheAudioEngine(benchmark::State& state) {
   options.keep_audio = true;
   milim::platform::InstallHeadlessBackend(options);
   milim::SetSoundMode(milim::SoundMode::kFm);
-  milim::SOUNDB_STARTUP();
+  milim::SoundbStartup();
   milim::INIT_MELODY(milim::MANGINA1);
   for (auto _ : state) milim::platform::Delay(1000);
   milim::NO_MUSIC();

@@ -19,7 +19,7 @@ int g_body_end = 0;
 
 void Body() {
   try {
-    milim::PROGRAM();
+    milim::MainProgram();
   } catch (const milim::platform::ProgramEnd& end) {
     g_body_end = end.code;
     throw;

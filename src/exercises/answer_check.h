@@ -10,7 +10,7 @@ namespace milim {
 bool CHECKANSWER();
 // After a border run: the eleven border lines in `colour`, then, once `between` is drawn (the
 // smiley's circles, or nothing), the three rows inside the border cleared to the background.
-void REPAINTBORDER(std::uint8_t colour, void (*between)() = nullptr);
+void RepaintBorder(std::uint8_t colour, void (*between)() = nullptr);
 void MESSAGE(STRINGWORD TEXT);
 
 }  // namespace milim

@@ -169,7 +169,7 @@ void ANIMATESPRITE(const SPRITEROW& ROW) {
 
   platform::NoSound();
   for (int i = 0; i < ROW.PARTCOUNT; ++i)
-    correct_detail::GIVEBACK(*parts[static_cast<std::size_t>(i)].buffer);
+    correct_detail::GiveBack(*parts[static_cast<std::size_t>(i)].buffer);
   platform::Delay(CLOSING_MS);
 }
 
@@ -197,9 +197,9 @@ void ANIMATEFACE() {
   }
 
   platform::NoSound();
-  correct_detail::GIVEBACK(TVARTYP.LEFT);
-  correct_detail::GIVEBACK(TVARTYP.RIGHT);
-  correct_detail::GIVEBACK(TVARTYP.MOU);
+  correct_detail::GiveBack(TVARTYP.LEFT);
+  correct_detail::GiveBack(TVARTYP.RIGHT);
+  correct_detail::GiveBack(TVARTYP.MOU);
   platform::Delay(CLOSING_MS);
 }
 

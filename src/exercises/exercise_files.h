@@ -12,9 +12,9 @@ void LOADTESTDATA();
 // One odd-word-out screen into OUTROWS.
 void LOADOUTWORDDATA();
 // The name of the data file: PREFIX, the level digit TESTLEVEL, ".Txt".
-STRINGWORD TESTFILENAME(std::string_view PREFIX);
+STRINGWORD TestFileName(std::string_view PREFIX);
 // Opens the data file of the running exercise in FILEPTR. When it cannot be opened, shows the
 // missing-file screen until a key is pressed and returns false: the run then has no screens.
-bool OPENTESTFILE(std::string_view PREFIX);
+bool OpenTestFile(std::string_view PREFIX);
 
 }  // namespace milim

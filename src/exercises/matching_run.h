@@ -16,6 +16,6 @@ inline constexpr std::uint8_t KEY_RIGHT = 'M';  // 77
 inline constexpr std::uint8_t KEY_DOWN = 'P';   // 80
 inline constexpr std::uint8_t KEY_PGDN = 'Q';   // 81
 // Reads keys until one of Enter, Esc, H, K, M, P, Q arrives; every other code is dropped.
-std::uint8_t READCOMMANDKEY();
+std::uint8_t ReadCommandKey();
 
 }  // namespace milim

@@ -8,7 +8,7 @@
 
 namespace milim {
 
-void MISSINGFILESCREEN(const STRINGWORD& NAME) {
+void MissingFileScreen(const STRINGWORD& NAME) {
   CLEARVIEWPORT();
   GRECTANGLE();
   SETCOLOR(145);

@@ -7,6 +7,6 @@ namespace milim {
 
 // Border, a line saying that the exercise file is missing and the file's name below it; returns
 // after one key (both codes of an extended key).
-void MISSINGFILESCREEN(const STRINGWORD& NAME);
+void MissingFileScreen(const STRINGWORD& NAME);
 
 }  // namespace milim

@@ -61,7 +61,7 @@ constexpr Sprite SPRITES[] = {
 
 }  // namespace
 
-STRINGWORD MATCHING_TITLE(std::uint8_t choice) {
+STRINGWORD MatchingTitle(std::uint8_t choice) {
   switch (choice) {
     case '1':
       return STRINGWORD(TITLE_PAIRS.view());
@@ -74,13 +74,13 @@ STRINGWORD MATCHING_TITLE(std::uint8_t choice) {
   }
 }
 
-void MODULES_STARTUP() {
+void ModulesStartup() {
   // The picture loader's rule that a failed allocation yields null is how the program heap
   // works; the sound kit's defaults and the card search belong to the sound module.
-  SOUNDB_STARTUP();
+  SoundbStartup();
 }
 
-void MACHINE_STARTUP() {
+void MachineStartup() {
   HOOK_CTRLBREAK();
   INITGRAPHSCREEN();
   platform::Randomize();
@@ -89,7 +89,7 @@ void MACHINE_STARTUP() {
   INIT_MOUSE();
 }
 
-void SHOW_TITLE() {
+void ShowTitle() {
   MAINTEST.GATE = LOAD_PICTURE_FILE("Tavit.scr");
   if (MAINTEST.GATE != nullptr) MAINTEST.GATE->ACTINFO(0, 0);
   MOUSE.MOUSE_EVENT = false;
@@ -100,11 +100,11 @@ void SHOW_TITLE() {
   }
 }
 
-void LOAD_SPRITES() {
+void LoadSprites() {
   for (const Sprite& s : SPRITES) TVARTYP.*s.ref = LOAD_PICTURE_FILE(s.file);
 }
 
-void SET_START_VALUES() {
+void SetStartValues() {
   TVARTYP.GOON = true;
   KOLVAR.KOLSW1 = 0;
   TVARTYP.SWIZ = 1;
@@ -113,7 +113,7 @@ void SET_START_VALUES() {
   TVARTYP.SWZLL = '0';
 }
 
-void SHOW_INSTRUCTIONS() {
+void ShowInstructions() {
   CLEARVIEWPORT();
   GRECTANGLE();
   SETTEXTJUSTIFY(RIGHTTEXT, TOPTEXT);
@@ -127,7 +127,7 @@ void SHOW_INSTRUCTIONS() {
   WAITFOREVENT();
 }
 
-void RUN_MENU_CHOICE() {
+void RunMenuChoice() {
   auto& t = TVARTYP;
   t.QUITTEST = false;
   DISPLAYTESTMENU();
@@ -136,7 +136,7 @@ void RUN_MENU_CHOICE() {
     case '1':
     case '2':
     case '3':
-      t.TESTHEADER = MATCHING_TITLE(t.USERCHOICE);
+      t.TESTHEADER = MatchingTitle(t.USERCHOICE);
       break;
     case '4':
       OUTWORD();
@@ -153,20 +153,20 @@ void RUN_MENU_CHOICE() {
   if (t.USERCHOICE >= '1' && t.USERCHOICE <= '3') DOTEST();
 }
 
-void MENU_LOOP() {
-  while (TVARTYP.GOON) RUN_MENU_CHOICE();
+void MenuLoop() {
+  while (TVARTYP.GOON) RunMenuChoice();
 }
 
-void PROGRAM() {
-  MODULES_STARTUP();
-  MACHINE_STARTUP();
-  SHOW_TITLE();
-  LOAD_SPRITES();
-  SET_START_VALUES();
-  SHOW_INSTRUCTIONS();
+void MainProgram() {
+  ModulesStartup();
+  MachineStartup();
+  ShowTitle();
+  LoadSprites();
+  SetStartValues();
+  ShowInstructions();
   NO_MUSIC();
   platform::Randomize();
-  MENU_LOOP();
+  MenuLoop();
   FINISH();
 }
 

@@ -15,19 +15,19 @@ struct MaintestState {
 extern MaintestState MAINTEST;
 
 // The titles of the three matching exercises, by menu choice '1'..'3'.
-STRINGWORD MATCHING_TITLE(std::uint8_t choice);
+STRINGWORD MatchingTitle(std::uint8_t choice);
 
-// The program's pieces, in the order PROGRAM runs them.
-void MODULES_STARTUP();  // the modules' own start-up steps
-void MACHINE_STARTUP();  // Ctrl-Break, graphics, random seed, melody, mouse
-void SHOW_TITLE();       // the title picture and its wait
-void LOAD_SPRITES();     // the eight sprites
-void SET_START_VALUES();
-void SHOW_INSTRUCTIONS();  // the instructions screen and its wait
-void RUN_MENU_CHOICE();    // one pass of the menu loop
-void MENU_LOOP();
+// The program's pieces, in the order MainProgram runs them.
+void ModulesStartup();  // the modules' own start-up steps
+void MachineStartup();  // Ctrl-Break, graphics, random seed, melody, mouse
+void ShowTitle();       // the title picture and its wait
+void LoadSprites();     // the eight sprites
+void SetStartValues();
+void ShowInstructions();  // the instructions screen and its wait
+void RunMenuChoice();     // one pass of the menu loop
+void MenuLoop();
 
 // The whole program: everything above, then FINISH. Does not return normally.
-void PROGRAM();
+void MainProgram();
 
 }  // namespace milim

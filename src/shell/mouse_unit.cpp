@@ -24,10 +24,10 @@ platform::ExitProcedure SAVED_EXIT = nullptr;
 });
 
 // Runs in the exit chain: the driver must not call into a program that has ended.
-void MOUSE_EXIT() {
+void MouseExit() {
   platform::ExitProc = SAVED_EXIT;
   SAVED_EXIT = nullptr;
-  REMOVE_MOUSE_HANDLER();
+  RemoveMouseHandler();
 }
 
 }  // namespace
@@ -68,16 +68,16 @@ void INIT_MOUSE() {
     SET_MOUSE_SPEED();
     SET_MOUSE_HANDLER();
     // Hook the exit chain once, so that every way out (FINISH, Halt) removes the handler.
-    if (platform::ExitProc != MOUSE_EXIT) {
+    if (platform::ExitProc != MouseExit) {
       SAVED_EXIT = platform::ExitProc;
-      platform::ExitProc = MOUSE_EXIT;
+      platform::ExitProc = MouseExit;
     }
   } else {
     MOUSE.MOUSE_PRESENT = false;
   }
 }
 
-void REMOVE_MOUSE_HANDLER() {
+void RemoveMouseHandler() {
   if (!MOUSE.MOUSE_PRESENT) return;
   // A driver reset drops the event handler; an empty handler is set first so that no driver
   // keeps calling in even if its reset leaves the handler in place.

@@ -32,6 +32,6 @@ void SET_MOUSE_SPEED();
 void SET_MOUSE_HANDLER();
 void MOUSE_HANDLER(const platform::Registers& regs);
 // Exit path: resets the driver so that it no longer calls the handler.
-void REMOVE_MOUSE_HANDLER();
+void RemoveMouseHandler();
 
 }  // namespace milim

@@ -64,7 +64,7 @@ std::uint8_t* AlignVoiceDriver() {
 
 }  // namespace
 
-void SOUNDB_STARTUP() {
+void SoundbStartup() {
   auto& s = SOUNDB;
   READ_BLASTER();
   s.CARD_STATUS = SBC_CHECK_CARD();

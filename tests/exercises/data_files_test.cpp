@@ -28,11 +28,11 @@ class DataFiles : public ::testing::Test {
 
   void Open(const std::vector<std::string>& lines, bool final_break = true) {
     testing::WriteLines(dir_ / "TowW3.Txt", lines, final_break);
-    ASSERT_TRUE(OPENTESTFILE("TowW"));
+    ASSERT_TRUE(OpenTestFile("TowW"));
   }
   void OpenBytes(std::string_view bytes) {
     testing::WriteAll(dir_ / "TowW3.Txt", bytes);
-    ASSERT_TRUE(OPENTESTFILE("TowW"));
+    ASSERT_TRUE(OpenTestFile("TowW"));
   }
 
   // What a previous screen left in the records: items and bank words tagged "old", items done
@@ -244,7 +244,7 @@ TEST_F(DataFiles, RowScreensFillNineRowsAndAShortOneKeepsTheRest) {
   const auto b = RowLines("B", 2);
   lines.insert(lines.end(), b.begin(), b.end());
   testing::WriteLines(dir_ / "OutW3.Txt", lines);
-  ASSERT_TRUE(OPENTESTFILE("OutW"));
+  ASSERT_TRUE(OpenTestFile("OutW"));
 
   TESTLIB.ROWPTR = 5;
   TESTLIB.WORDPTR = 3;
@@ -277,7 +277,7 @@ TEST_F(DataFiles, MissingFileShowsItsNameUntilAKeyAndTakesBothCodesOfTheKey) {
     platform::BiosPushKey(0, platform::keys::DOWN.scan);
   });
 
-  EXPECT_FALSE(OPENTESTFILE("SameW"));
+  EXPECT_FALSE(OpenTestFile("SameW"));
 
   EXPECT_TRUE(message_shown);
   EXPECT_TRUE(name_shown);

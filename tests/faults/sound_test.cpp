@@ -53,7 +53,7 @@ TEST_P(SoundFaults, TheMelodyTicksWithoutADeviceAndASignalEndsItInOrder) {
   static bool music_on_before_signal;
   music_on_before_signal = false;
   const int code = platform::RunProgram([] {
-    SOUNDB_STARTUP();
+    SoundbStartup();
     INIT_MELODY(MANGINA1);
     platform::Delay(1500);
     music_on_before_signal = SOUNDB.MUSIC_ON;

@@ -40,7 +40,7 @@ TEST_F(MainTest, TitleIsShownDuringItsWaitAndFreedAfter) {
     for (int k : {0, 1, 320, 63999}) EXPECT_EQ(platform::FrameBuffer()[k], k % 251);
   });
   Add(Key(' '));
-  SHOW_TITLE();
+  ShowTitle();
   EXPECT_EQ(MAINTEST.GATE, nullptr);
   EXPECT_EQ(platform::MemAvail(), free_before);
 }
@@ -48,28 +48,28 @@ TEST_F(MainTest, TitleIsShownDuringItsWaitAndFreedAfter) {
 TEST_F(MainTest, MissingTitleStillWaits) {
   CLEARSCREEN();
   Add([] { EXPECT_EQ(CountColour(0, 0, 319, 199, 1), 64000); });
-  EXPECT_EQ(EndCode(SHOW_TITLE), platform::EXIT_SCRIPT_DONE);
+  EXPECT_EQ(EndCode(ShowTitle), platform::EXIT_SCRIPT_DONE);
   EXPECT_EQ(MAINTEST.GATE, nullptr);
 }
 
 TEST_F(MainTest, TitleEndedByTheMouseLeavesTheInstructionsWaiting) {
   WithMouse();
   Add(Motion(4));
-  SHOW_TITLE();
+  ShowTitle();
   ASSERT_TRUE(MOUSE.MOUSE_EVENT);
-  EXPECT_EQ(EndCode(SHOW_INSTRUCTIONS), platform::EXIT_SCRIPT_DONE);
+  EXPECT_EQ(EndCode(ShowInstructions), platform::EXIT_SCRIPT_DONE);
   // A new event ends it.
   SetUp();
   WithMouse();
   Add({Motion(4), Button(0, true)});
-  SHOW_TITLE();
-  SHOW_INSTRUCTIONS();
+  ShowTitle();
+  ShowInstructions();
   EXPECT_EQ(backend_->Pending(), 0u);
 }
 
 TEST_F(MainTest, InstructionsScreenLayout) {
   Add(Key(' '));
-  SHOW_INSTRUCTIONS();
+  ShowInstructions();
   // The heading " רבסה " (six cells) ends at column 269, rows 10..17, in colour 10.
   EXPECT_GT(CountColour(230, 10, 261, 17, 10), 0);
   EXPECT_EQ(CountColour(0, 10, 221, 17, 10) + CountColour(270, 10, 319, 17, 10), 0);
@@ -89,7 +89,7 @@ TEST_F(MainTest, InstructionsScreenLayout) {
 
 TEST_F(MainTest, DownArrowEndingTheInstructionsMovesTheMenuCursor) {
   Add(Down());
-  SHOW_INSTRUCTIONS();
+  ShowInstructions();
   EXPECT_EQ(TVARTYP.CH, 0);
   Add([] {
     EXPECT_TRUE(CursorAt(71));
@@ -106,7 +106,7 @@ TEST_F(MainTest, SpritesLoadInOrderAndMissingOnesStayEmpty) {
                                           "bird.vie"};  // train.vie is missing
   for (std::size_t i = 0; i < files.size(); ++i)
     WriteFile(files[i], ViewFile(static_cast<std::uint8_t>(i + 1)));
-  LOAD_SPRITES();
+  LoadSprites();
   const PICTUREPTR refs[] = {TVARTYP.DONI,    TVARTYP.SMILE, TVARTYP.STREKOZA, TVARTYP.VERTOLET,
                              TVARTYP.SAMOLET, TVARTYP.BEAR,  TVARTYP.BIRD};
   for (std::size_t i = 0; i < std::size(refs); ++i) {
@@ -125,7 +125,7 @@ TEST_F(MainTest, StartValues) {
   TVARTYP.SWZLL = '1';
   KOLVAR.SWRM = '1';
   KOLVAR.KOLSW1 = 1;
-  SET_START_VALUES();
+  SetStartValues();
   EXPECT_TRUE(TVARTYP.GOON);
   EXPECT_EQ(TVARTYP.SWIZ, 1);
   EXPECT_EQ(TVARTYP.IPTM, 1);
@@ -141,7 +141,7 @@ TEST_F(MainTest, DigitsBeyondTheExercisesBringTheMenuBack) {
   Add(Key('9'));
   Add(Key('8'));
   Add(Key('6'));
-  MENU_LOOP();
+  MenuLoop();
   EXPECT_FALSE(TVARTYP.GOON);
   EXPECT_EQ(TVARTYP.TESTHEADER, STRINGWORD("keep"));
   EXPECT_EQ(backend_->Pending(), 0u);
@@ -151,7 +151,7 @@ TEST_F(MainTest, EscEndsTheLoopLikeTheExitLine) {
   for (auto key : {Esc(), Key('6')}) {
     SetUp();
     Add(key);
-    MENU_LOOP();
+    MenuLoop();
     EXPECT_FALSE(TVARTYP.GOON);
     EXPECT_EQ(TVARTYP.USERCHOICE, '6');
     EXPECT_EQ(CountColour(0, 0, 319, 199, 1), 64000);  // cleared after the menu
@@ -174,7 +174,7 @@ TEST_F(MainTest, MatchingChoicesSetTheTitleBeforeTheRun) {
       EXPECT_EQ(TVARTYP.TESTHEADER, STRINGWORD(title));
       platform::Halt(42);
     });
-    EXPECT_EQ(EndCode(RUN_MENU_CHOICE), 42);
+    EXPECT_EQ(EndCode(RunMenuChoice), 42);
   }
 }
 
@@ -188,7 +188,7 @@ TEST_F(MainTest, OtherExercisesLeaveTheTitle) {
       EXPECT_EQ(TVARTYP.TESTHEADER, STRINGWORD("old"));
       platform::Halt(42);
     });
-    EXPECT_EQ(EndCode(RUN_MENU_CHOICE), 42);
+    EXPECT_EQ(EndCode(RunMenuChoice), 42);
   }
 }
 
@@ -203,7 +203,7 @@ TEST_F(MainTest, QuitTestIsClearedBeforeEveryMenu) {
     EXPECT_FALSE(TVARTYP.QUITTEST);
     platform::BiosPushKey('6', 7);
   });
-  MENU_LOOP();
+  MenuLoop();
   EXPECT_EQ(backend_->Pending(), 0u);
 }
 

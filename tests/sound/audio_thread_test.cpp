@@ -19,7 +19,7 @@ TEST(SoundWithAnAudioThread, MainFlowAndTickShareStateUnderTheLock) {
   platform::ResetProgramState();
   sound::SoundCardConfig config;
   InstallSoundCard(&config);
-  SOUNDB_STARTUP();
+  SoundbStartup();
   sound::SoundCard* card = InstalledSoundCard();
 
   std::atomic<bool> stop{false};

@@ -166,7 +166,7 @@ TEST(Real48, Values) {
                         Case{{0x82, 0, 0, 0, 0, 0x40}, 3.0},
                         Case{{0x81, 1, 0, 0, 0, 0}, 1.0 + std::ldexp(1.0, -39)},
                         Case{{0x84, 0, 0, 0, 0, 0x20}, 10.0}})
-    EXPECT_EQ(REAL48(c.bytes.data()), c.value);
+    EXPECT_EQ(Real48(c.bytes.data()), c.value);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ class RenderedSound : public ::testing::Test {
 
 TEST_F(RenderedSound, FmNote69Sounds440Hz) {
   SetSoundMode(SoundMode::kFm);
-  SOUNDB_STARTUP();
+  SoundbStartup();
   ASSERT_TRUE(SOUNDB.FM_PRESENT);
   SBFD_PROGRAM_CHANGE(0, 5);
   SBFD_NOTE_ON(0, 69, 127);
@@ -65,7 +65,7 @@ TEST_F(RenderedSound, FmNote69Sounds440Hz) {
 
 TEST_F(RenderedSound, SpeakerPitch57Sounds440Hz) {
   SetSoundMode(SoundMode::kSpeaker);
-  SOUNDB_STARTUP();
+  SoundbStartup();
   ASSERT_FALSE(SOUNDB.FM_PRESENT);
   SOUNDB.CURRENT_NOTE_NUM[0] = 57;
   NOTE_ON(0);
@@ -82,7 +82,7 @@ TEST_F(RenderedSound, SpeakerPitch57Sounds440Hz) {
 // each note's end.
 TEST_F(RenderedSound, WithoutFmTheMelodyOpensOnTheSpeakerInTime) {
   SetSoundMode(SoundMode::kSpeaker);
-  SOUNDB_STARTUP();
+  SoundbStartup();
   INIT_MELODY(MANGINA1);
   platform::Delay(3000);
   NO_MUSIC();
@@ -122,7 +122,7 @@ TEST_F(RenderedSound, WithoutFmTheMelodyOpensOnTheSpeakerInTime) {
 
 TEST_F(RenderedSound, SoundOffIsSilent) {
   SetSoundMode(SoundMode::kOff);
-  SOUNDB_STARTUP();
+  SoundbStartup();
   INIT_MELODY(MANGINA1);
   platform::Delay(1000);
   NO_MUSIC();
