@@ -55,8 +55,8 @@ void PRIZE() {
   if (r == FACE_CHOICE) {
     ANIMATEFACE();
   } else {
-    for (const SPRITEROW& row : SPRITE_TABLE)
-      if (row.R == r) ANIMATESPRITE(row);
+    for (const SpriteRow& row : SPRITE_TABLE)
+      if (row.pick == r) ANIMATESPRITE(row);
   }
 
   PUTIMAGE(PRIZE_X1, PRIZE_Y1, TVARTYP.WIN, NORMAL_PUT);
