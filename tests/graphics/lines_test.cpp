@@ -13,7 +13,7 @@ std::vector<Point> LineOrder(std::int16_t x0, std::int16_t y0, std::int16_t x1, 
   std::vector<Point> order;
   const int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0)) + 1;
   for (int k = 0; k < n; ++k) {
-    platform::ResetMachine();
+    platform::ResetProgramState();
     SETCOLOR(9);
     SETBKCOLOR(0);
     SETLINESTYLE(USERBITLN, static_cast<std::uint16_t>(1u << k), NORMWIDTH);
