@@ -10,7 +10,8 @@ void GETTESTLEVEL();
 
 // The menu cursor "->" at (CURSOR_X, CURSOR_Y) in `colour` (the background colour erases it).
 void PUTCURSOR(std::uint8_t colour);
-// Moves the cursor over MAX + 1 lines until a line is chosen; returns its digit, or Esc.
+// Runs the cursor over lines 0..MAX (from CURSOR_Y, a line every 16 rows) until a digit key,
+// Enter, the left button or Esc chooses; returns the digit ('1' for line 0) or Esc.
 std::uint8_t CHOICE();
 
 }  // namespace milim
