@@ -7,7 +7,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   hspell xvfb xauth xdotool x11-apps imagemagick openbox wmctrl
   espeak-ng sox
-  desktop-file-utils appstream dpkg-dev groff-base
+  desktop-file-utils appstream dpkg-dev groff-base lintian x11-utils
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
