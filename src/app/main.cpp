@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
   // Said once the run is sure to start: a wrong script or no display is told alone.
   if (!data.folder) std::cerr << "milim: " << app::NoDataMessage(data.tried) << "\n";
 
-  int code = platform::RunProgram(data.folder ? Body : app::NODATASCREEN);
+  int code = platform::RunProgram(data.folder ? Body : app::NoDataScreen);
   if (o.headless) {
     const bool written = platform::FinishHeadless();
     // A script that ran out while the program waited must not pass for a finished run, even
