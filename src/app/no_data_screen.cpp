@@ -20,7 +20,7 @@ void CentredLine(std::int16_t y, const ANYSTR& text) {
 
 }  // namespace
 
-void NODATASCREEN() {
+void NoDataScreen() {
   INITGRAPHSCREEN();
   CLEARVIEWPORT();
   GRECTANGLE();
