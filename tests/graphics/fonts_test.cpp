@@ -74,9 +74,14 @@ TEST(FontsTest, HebrewFontDiffersOnlyInTheLettersAndTheMovedSigns) {
     const Rows h = GlyphOf(HEBREWFONT, c);
     if (c >= 0x80 && c <= 0x9A) continue;
     if (moved_set.count(c)) {
+      // One column to the right; what was in the rightmost column leaves the cell (A8h, ABh
+      // and ACh have ink there), and nothing comes round into column 0.
       Rows shifted{};
-      for (int r = 0; r < 8; ++r)
-        shifted[static_cast<std::size_t>(r)] = std::rotl(d[static_cast<std::size_t>(r)], 1);
+      for (int r = 0; r < 8; ++r) {
+        const auto i = static_cast<std::size_t>(r);
+        shifted[i] = static_cast<std::uint8_t>(d[i] << 1);
+        EXPECT_EQ(h[i] & 1, 0) << std::hex << c << " row " << r;
+      }
       EXPECT_EQ(h, shifted) << std::hex << c;
       EXPECT_NE(h, d) << std::hex << c;
     } else {
