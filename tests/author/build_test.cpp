@@ -60,22 +60,23 @@ const std::vector<std::string> kPairsScreen = {
     "חתול",      "דלת",           "שמש",          "ספר",
 };
 const std::vector<std::string> kSentenceScreen = {
-    "הכלב ____ עצם = אכל",
-    "דני _____ לבית הספר = הלך",
+    "הכלב ___ עצם = אכל",
+    "דני ___ לבית הספר = הלך",
     "יש לי 3 _____ = כלבים",
     "אמא ____ עוגה = אופה",
     "______ הילדים בגן = משחקים",
-    "כתב",
-    "שר",
-    "ישן",
-    "רץ",
+    "חתולים",
+    "ספרים",
+    "ישנה",
+    "ישב",
 };
+// The odd words spread over the places of their rows, as the content rules want.
 const std::vector<std::string> kRowScreen = {
-    "אדם כחל ירק צהב כסא = כסא",        "כלב חתול סוס פרה מכונית = מכונית",
-    "אחת שתיים שלוש ארבע עץ = עץ",      "יד רגל אוזן אף ספר = ספר",
-    "לחם גבינה חלב ביצה עפרון = עפרון", "חורף קיץ סתיו אביב שמש = שמש",
-    "דג לוויתן כריש תמנון אריה = אריה", "1 2 3 4 בית = בית",
-    "מים מיץ חלב תה מחברת = מחברת",
+    "כסא אדם כחל ירק צהב = כסא",        "כלב מכונית חתול סוס פרה = מכונית",
+    "אחת שתיים עץ שלוש ארבע = עץ",      "יד רגל אוזן ספר אף = ספר",
+    "לחם גבינה חלב ביצה עפרון = עפרון", "שמש חורף קיץ סתיו אביב = שמש",
+    "דג אריה לוויתן כריש תמנון = אריה", "1 2 3 4 בית = בית",
+    "מים מיץ חלב מחברת תה = מחברת",
 };
 
 struct ErrorCase {
@@ -191,7 +192,7 @@ TEST(Build, FileLevelProblems) {
 TEST(Build, CommandLineWritesOnlyWhenThereIsNoError) {
   const auto dir = testing::ScratchDir();
   const std::string good = (dir / "TowW3.Txt").string();
-  const std::string bad_source = (dir / "bad.txt").string();
+  const std::string bad_source = (dir / "bad-source.txt").string();
   const std::string bad_out = (dir / "bad.Txt").string();
   testing::WriteBytes(bad_source, "kind: pairs\nscreen\nכלב = עצם\n");
   std::ostringstream out, err;

@@ -43,13 +43,22 @@ std::string Screen(std::size_t size) {
   return std::string("\xFF\x00", 2) + std::string(size - 2, '\x01');
 }
 
+// All fifteen exercise files (the three fixtures stand for every kind and level) and pictures.
 void WriteGoodFiles(const fs::path& dir) {
-  WriteBytes(dir / "TowW3.Txt", Built("TowW3.txt"));
-  WriteBytes(dir / "outw3.txt", Built("OutW3.txt"));  // any case
+  for (const std::string& name : ExerciseFileNames()) {
+    const std::string fixture = name.starts_with("OutW")    ? "OutW3.txt"
+                                : name.starts_with("CompS") ? "CompS3.txt"
+                                                            : "TowW3.txt";
+    WriteBytes(dir / (name == "OutW3.Txt" ? "outw3.txt" : name), Built(fixture));  // any case
+  }
   WriteBytes(dir / "Tavit.scr", Screen(64002));
   WriteBytes(dir / "smile.vie", View(3, 2, 6));
   WriteBytes(dir / "fl11.pic", std::string(256, '\x3F'));  // runs of colour 0
   WriteBytes(dir / "notes.txt", "not a game file\n");
+  // The fixtures' words in the short spelling that hspell cannot know.
+  WriteBytes(dir / "hspell-unknown.txt",
+             "# short spellings\nצוה\tpointed spelling\nאמא\tpointed spelling\nכסא\tpointed spelling\n"
+             "צהב\tpointed spelling\nסתו\tpointed spelling\nלויתן\tpointed spelling\n");
 }
 
 int Check(const fs::path& dir, std::string& out) {
@@ -73,11 +82,11 @@ TEST(Check, EveryBadFileIsReportedWithItsLine) {
   // Row 1's odd word becomes a word that is not in the row (same length, so its marks fit).
   WriteBytes(dir / "OutW1.Txt",
              Replace(Built("OutW3.txt"), "\r\n" + std::string("אסכ"_cp862) + "\r\n",
-                     "\r\n" + std::string("אסב"_cp862) + "\r\n"));
+                     "\r\n" + std::string("תלד"_cp862) + "\r\n"));
   // The first mark line loses a code.
   WriteBytes(dir / "TowW2.Txt", Built("TowW3.txt").erase(5, 1));
   // The first sentence loses its blank.
-  WriteBytes(dir / "CompS1.Txt", Replace(Built("CompS3.txt"), "____", "----"));
+  WriteBytes(dir / "CompS1.Txt", Replace(Built("CompS3.txt"), "___", "---"));
   WriteBytes(dir / "bird.scr", Screen(64001));
   WriteBytes(dir / "bear.vie", View(0, 2, 0));
   WriteBytes(dir / "train.vie", View(3, 2, 7));

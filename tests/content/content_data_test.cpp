@@ -45,7 +45,8 @@ TEST(ContentAndData, EverySourceBuildsIntoItsDataFile) {
   std::vector<fs::path> found;
   std::error_code ec;
   for (fs::directory_iterator it(sources, ec), end; !ec && it != end; it.increment(ec))
-    if (it->is_regular_file() && Lower(it->path().extension().string()) == ".txt")
+    if (it->is_regular_file() && Lower(it->path().extension().string()) == ".txt" &&
+        it->path().filename() != kUnknownWordsFile)
       found.push_back(it->path());
   std::sort(found.begin(), found.end());
   if (found.empty()) GTEST_SKIP() << "no exercise sources in " << sources << " yet";
@@ -58,7 +59,9 @@ TEST(ContentAndData, EverySourceBuildsIntoItsDataFile) {
     SCOPED_TRACE(source.filename().string());
     const fs::path built = out_dir / name;
     std::ostringstream out, err;
-    ASSERT_EQ(RunAuthor({"build", source.string(), built.string()}, out, err), 0) << err.str();
+    std::vector<std::string> args = {"build", source.string(), built.string()};
+    if (MILIM_STRICT_CONTENT) args.push_back("--strict");
+    ASSERT_EQ(RunAuthor(args, out, err), 0) << err.str();
     const std::optional<fs::path> data = FindIgnoringCase(root / "data", name);
     ASSERT_TRUE(data) << "data/" << name << " is missing; build it with the exercise-data target";
     EXPECT_TRUE(ReadBytes(built) == ReadBytes(*data))

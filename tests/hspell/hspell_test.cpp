@@ -1,132 +1,87 @@
-// Every word of our exercise sources must be known to Debian's hspell, or be listed below with
-// the reason it is not: hspell knows the full (unpointed) spelling, while pointed text is written
-// in the shorter spelling that goes with the vowel points.
+// Every word of our exercise sources must be known to Debian's hspell, or be listed with the
+// reason it is not in content/exercises/hspell-unknown.txt: hspell knows the full (unpointed)
+// spelling, while pointed text is written in the shorter spelling that goes with the points.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "hebrew_text.h"
+#include "spelling.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace author = milim::author;
 
-constexpr const char* kPointedSpelling = "pointed spelling (full spelling has an extra vav or yod)";
+std::string ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
 
-// Word (unpointed, UTF-8) -> why hspell does not know it.
-const std::map<std::string, std::string> kAllowed = {
-    {"אוירון", kPointedSpelling},
-    {"אמא", kPointedSpelling},
-    {"בצה", kPointedSpelling},
-    {"בשעור", kPointedSpelling},
-    {"האויר", kPointedSpelling},
-    {"הידים", kPointedSpelling},
-    {"השלחן", kPointedSpelling},
-    {"התזמרת", kPointedSpelling},
-    {"התרנגלת", kPointedSpelling},
-    {"כסא", kPointedSpelling},
-    {"לויתן", kPointedSpelling},
-    {"מטריה", kPointedSpelling},
-    {"מיצרות", kPointedSpelling},
-    {"נסיון", kPointedSpelling},
-    {"סים", kPointedSpelling},
-    {"סיע", kPointedSpelling},
-    {"סתו", kPointedSpelling},
-    {"עיף", kPointedSpelling},
-    {"עכשו", kPointedSpelling},
-    {"צהב", kPointedSpelling},
-    {"צואר", kPointedSpelling},
-    {"סנדויץ", "pointed spelling of a loanword (full spelling סנדוויץ')"},
-    {"פינגוין", "pointed spelling of a loanword (full spelling פינגווין)"},
-};
-
-// The Hebrew words (points removed) of every text line of a source file.
+// The Hebrew words (points removed) of every line of a source file, comments included.
 std::set<std::u32string> WordsOf(const fs::path& file) {
   std::set<std::u32string> words;
-  std::ifstream in(file);
-  std::string line;
-  while (std::getline(in, line)) {
+  std::istringstream in(ReadBytes(file));
+  for (std::string line; std::getline(in, line);) {
     const auto decoded = author::DecodeUtf8(line);
     if (!decoded) ADD_FAILURE() << file << ": a line that is not UTF-8: " << line;
-    std::u32string text;
-    for (char32_t cp : decoded.value_or(U"")) {
-      if (cp >= 0x0591 && cp <= 0x05C7 && cp != 0x05BE) continue;  // points, not maqaf
-      text += cp;
-    }
-    std::u32string word;
-    auto flush = [&] {
-      if (!word.empty()) words.insert(word);
-      word.clear();
-    };
-    for (char32_t cp : text) {
-      if (cp >= 0x05D0 && cp <= 0x05EA) {
-        word += cp;
-      } else {
-        flush();
-      }
-    }
-    flush();
+    for (std::u32string& w : author::HebrewWords(decoded.value_or(U"")))
+      words.insert(std::move(w));
   }
   return words;
 }
 
-TEST(Hspell, KnowsEveryWordOfTheExercises) {
-  if (std::system("command -v hspell >/dev/null 2>&1") != 0) GTEST_SKIP() << "hspell missing";
+struct Vocabulary {
+  std::set<std::u32string> words;    // every word of the sources
+  std::set<std::u32string> unknown;  // those hspell does not know
+  author::UnknownWords listed;
+};
+
+// Reads the sources and the list and asks hspell; false when hspell cannot be run.
+bool ReadVocabulary(Vocabulary& v) {
   const fs::path dir = fs::path(MILIM_SOURCE_DIR) / "content" / "exercises";
-  std::set<std::u32string> words;
+  author::Diagnostics list_problems("hspell-unknown.txt");
+  v.listed = author::ReadUnknownWords(ReadBytes(dir / author::kUnknownWordsFile), list_problems);
+  for (const auto& d : list_problems.all()) ADD_FAILURE() << author::FormatDiagnostic(d);
+  EXPECT_FALSE(v.listed.empty()) << "the list of words hspell cannot know is missing or empty";
   for (const auto& entry : fs::directory_iterator(dir)) {
-    if (entry.path().extension() != ".txt") continue;
+    if (entry.path().extension() != ".txt" || entry.path().filename() == author::kUnknownWordsFile)
+      continue;
     const auto w = WordsOf(entry.path());
-    words.insert(w.begin(), w.end());
+    v.words.insert(w.begin(), w.end());
   }
-  ASSERT_FALSE(words.empty());
+  EXPECT_FALSE(v.words.empty());
+  auto unknown = author::HspellUnknown(v.words);
+  if (!unknown) return false;
+  v.unknown = std::move(*unknown);
+  return true;
+}
 
-  // hspell reads ISO-8859-8, one word a line, and answers in ispell's pipe format.
-  const fs::path input = fs::temp_directory_path() / ("milim_hspell_" + std::to_string(::getpid()));
-  {
-    std::ofstream out(input, std::ios::binary);
-    for (const auto& w : words) {
-      for (char32_t cp : w) out << static_cast<char>(0xE0 + (cp - 0x05D0));
-      out << '\n';
-    }
+TEST(Hspell, KnowsEveryWordOfTheExercisesOrListsItsReason) {
+  Vocabulary v;
+  if (!ReadVocabulary(v)) GTEST_SKIP() << "hspell cannot be run (is it installed?)";
+  for (const auto& w : v.unknown) {
+    EXPECT_TRUE(v.listed.count(w)) << "hspell does not know '" << author::EncodeUtf8(w)
+                                   << "': fix it or list it";
   }
-  const std::string command = "hspell -a < " + input.string();
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string answer;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) answer.append(buffer, n);
-  ::pclose(pipe);
-  fs::remove(input);
+  for (const auto& [w, reason] : v.listed) {
+    EXPECT_TRUE(v.unknown.count(w)) << "'" << author::EncodeUtf8(w)
+                                    << "' is listed but no longer needed (" << reason << ")";
+  }
+}
 
-  std::istringstream lines(answer);
-  std::string line;
-  int checked = 0;
-  std::set<std::string> unknown;
-  while (std::getline(lines, line)) {
-    if (line.empty() || line[0] == '@') continue;
-    ++checked;
-    if (line[0] != '&' && line[0] != '#' && line[0] != '?') continue;
-    std::u32string word;
-    for (std::size_t i = 2; i < line.size() && line[i] != ' '; ++i)
-      word += static_cast<char32_t>(0x05D0 + (static_cast<unsigned char>(line[i]) - 0xE0));
-    unknown.insert(author::EncodeUtf8(word));
-  }
-  EXPECT_EQ(checked, static_cast<int>(words.size())) << "hspell answered for every word";
-  for (const auto& w : unknown)
-    EXPECT_TRUE(kAllowed.count(w)) << "hspell does not know '" << w << "': fix it or list it";
-  for (const auto& [w, reason] : kAllowed)
-    EXPECT_TRUE(unknown.count(w)) << "'" << w << "' is listed but no longer needed (" << reason
-                                  << ")";
+TEST(Hspell, AtMostOneWordInTwentyIsUnknown) {
+  Vocabulary v;
+  if (!ReadVocabulary(v)) GTEST_SKIP() << "hspell cannot be run (is it installed?)";
+  EXPECT_LE(v.unknown.size() * 20, v.words.size())
+      << v.unknown.size() << " of the " << v.words.size()
+      << " words are unknown to hspell; at most 5% may be";
 }
 
 }  // namespace

@@ -239,7 +239,7 @@ TEST_F(PicTool, RefusesAPictureOverTheScreenSize) {
   EXPECT_EQ(Run(dir + "/wide.png " + dir + "/wide.vie"), 1);
   EXPECT_NE(Err().find("321x10"), std::string::npos) << Err();
   EXPECT_EQ(Run(dir + "/missing.png " + dir + "/x.vie"), 1);
-  EXPECT_NE(Err().find("cannot open"), std::string::npos) << Err();
+  EXPECT_NE(Err().find("missing.png: does not exist"), std::string::npos) << Err();
 }
 
 }  // namespace

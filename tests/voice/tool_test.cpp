@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "author/tool_run.h"
 #include "voice/sound_helpers.h"
 #include "wav_io.h"
 
@@ -25,9 +26,12 @@ class VoiceTool : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
 
-  int Run(const std::string& args) {
-    const std::string cmd = std::string(MILIM_VOICE_TOOL) + " " + args + " >'" + dir +
-                            "/out.txt' 2>'" + dir + "/err.txt'";
+  // `limits`: shell commands run first, such as "ulimit -v 100000".
+  int Run(const std::string& args, const std::string& limits = "") {
+    const std::string cmd = (limits.empty() ? "" : "(" + limits + " && ") +
+                            std::string(MILIM_VOICE_TOOL) + " " + args +
+                            (limits.empty() ? "" : ")") + " >'" + dir + "/out.txt' 2>'" + dir +
+                            "/err.txt'";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -83,7 +87,7 @@ TEST_F(VoiceTool, ReportsBadInput) {
   const Case cases[] = {
       {P("text.wav") + " " + P("x.dts"), 1, "text.wav is not a WAV file"},
       {P("tiny.dts") + " " + P("x.wav"), 1, "shorter than one record"},
-      {P("missing.wav") + " " + P("x.dts"), 1, "missing.wav cannot be opened"},
+      {P("missing.wav") + " " + P("x.dts"), 1, "missing.wav does not exist"},
       {P("text.wav") + " " + P("x.mp3"), 2, "extension .dts or .wav"},
   };
   for (const Case& c : cases) {
@@ -91,6 +95,77 @@ TEST_F(VoiceTool, ReportsBadInput) {
     EXPECT_NE(Read("err.txt").find(c.message), std::string::npos) << Read("err.txt");
     EXPECT_FALSE(std::filesystem::exists(dir + "/x.dts"));
   }
+}
+
+TEST_F(VoiceTool, NeverWritesOverItsInput) {
+  WriteTone("mine.wav", 0.2);
+  const auto before = ReadFileBytes(dir + "/mine.wav");
+  std::filesystem::create_hard_link(dir + "/mine.wav", dir + "/hard.wav");
+  std::filesystem::create_symlink("mine.wav", dir + "/soft.dts");
+  for (const std::string out : {"mine.wav", "hard.wav", "soft.dts", "MINE.WAV"}) {
+    SCOPED_TRACE(out);
+    EXPECT_EQ(Run(P("mine.wav") + " " + P(out)), 1);
+    EXPECT_NE(Read("err.txt").find(out == "MINE.WAV" ? "differs from the input file only in case"
+                                                     : "is the input file itself"),
+              std::string::npos)
+        << Read("err.txt");
+    EXPECT_EQ(ReadFileBytes(dir + "/mine.wav"), before);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir + "/MINE.WAV"));
+}
+
+TEST_F(VoiceTool, RefusesWhatIsNotAClipOrNotAFile) {
+  WriteTone("a.wav", 0.2);
+  std::filesystem::create_directories(dir + "/folder.dts");
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {P("a.wav") + " " + P("b.wav"), "a.wav is a WAV file, not a voice clip"},
+      {P("a.wav") + " " + P("b.bin") + " --to wav", "a.wav is a WAV file, not a voice clip"},
+      {P("folder.dts") + " " + P("b.wav"), "folder.dts is a folder, not a file"},
+      {P("a.wav") + " " + P("folder.dts"), "folder.dts is a folder, not a file; it is not replaced"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    EXPECT_EQ(Run(c.args), 1);
+    EXPECT_NE(Read("err.txt").find(c.message), std::string::npos) << Read("err.txt");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/b.wav"));
+  }
+}
+
+TEST_F(VoiceTool, AFailedWriteLeavesTheOldOutputAsItWas) {
+  WriteTone("a.wav", 0.5);
+  std::ofstream(dir + "/a.dts") << "the good old clip";
+  // A file size limit of one kilobyte makes the write fail as a full disk does.
+  EXPECT_EQ(Run(P("a.wav") + " " + P("a.dts"), "ulimit -f 1"), 1);
+  EXPECT_NE(Read("err.txt").find("a.dts cannot be written: File too large"), std::string::npos)
+      << Read("err.txt");
+  EXPECT_EQ(Read("a.dts"), "the good old clip");
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++files;
+  EXPECT_EQ(files, 4) << "a.wav, a.dts and the two outputs of the run; no temporary file";
+}
+
+TEST_F(VoiceTool, InputsThatAskForTooMuchUnderATightMemoryLimit) {
+  if (tool_test::kSanitized) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  // A WAV file of 300 MB (its data zero, the file sparse), and a clip file as large.
+  std::vector<std::uint8_t> header = WriteWav(test::Tone(500, 0.5, 0.01, 16000));
+  header.resize(44);
+  const std::uint32_t data = 300u << 20;
+  for (int i = 0; i < 4; ++i) header[40 + std::size_t(i)] = std::uint8_t(data >> (8 * i));
+  WriteFileBytes(dir + "/big.wav", header);
+  std::filesystem::resize_file(dir + "/big.wav", 44 + std::uintmax_t(data));
+  { std::ofstream(dir + "/big.dts"); }
+  std::filesystem::resize_file(dir + "/big.dts", data);
+  const std::string limit = "ulimit -v 200000";
+  EXPECT_EQ(Run(P("big.wav") + " " + P("big-out.dts"), limit), 1);
+  EXPECT_EQ(Read("err.txt"), "milim-voice: out of memory\n");
+  EXPECT_EQ(Run(P("big.dts") + " " + P("big-out.wav"), limit), 1);
+  EXPECT_NE(Read("err.txt").find("big.dts has 314572800 bytes, more than a file of its kind"),
+            std::string::npos)
+      << Read("err.txt");
 }
 
 }  // namespace

@@ -2,42 +2,33 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <map>
 
 #include "exercise_file.h"
 #include "layout_rules.h"
 #include "picture_check.h"
+#include "pointing_rules.h"
 #include "source_format.h"
+#include "tool_files.h"
 
 namespace milim::author {
 
 namespace fs = std::filesystem;
+using tools::FileError;
 
 namespace {
 
-std::optional<std::string> ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(ss).str();
-}
-
-bool WriteFile(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return static_cast<bool>(out);
-}
+// Problems told of one file at the most on the command line; the rest are counted.
+constexpr std::size_t kMostProblems = 100;
+// A picture file is at most 64 006 bytes; far larger ones are not read at all.
+constexpr std::size_t kMostPictureBytes = 1 << 20;
+constexpr std::size_t kMostListBytes = 1 << 22;
 
 void CompareLine(const StoredText& original, const StoredText& rebuilt, Diagnostics& diag) {
   if (original.line == 0) return;
   if (original.text != rebuilt.text) {
-    diag.Warning(original.line, "\"" + Readable(original) +
-                                    "\" cannot be written in the source format exactly; build "
+    diag.Warning(original.line, QuotedText(ReadingText(original)) +
+                                    " cannot be written in the source format exactly; build "
                                     "will store it differently");
   } else if (!original.missing_marks && original.marks != rebuilt.marks) {
     diag.Warning(original.line + 1,
@@ -46,70 +37,285 @@ void CompareLine(const StoredText& original, const StoredText& rebuilt, Diagnost
   }
 }
 
+// The texts of a screen of an exercise file in reading order, for the rules that read words.
+std::vector<LineText> StoredTexts(const Screen& s) {
+  std::vector<LineText> texts;
+  auto add = [&](const StoredText& t) {
+    if (t.line != 0) texts.push_back({ReadingText(t), t.line});
+  };
+  for (const Entry& e : s.entries) {
+    add(e.base);
+    add(e.fit);
+  }
+  for (const StoredText& x : s.extras) add(x);
+  return texts;
+}
+
+// Every rule of the screens and of the content, screen by screen.
+class ContentChecker {
+ public:
+  ContentChecker(Kind kind, PointsKnown known, const UnknownWords* spelling, Diagnostics& diag)
+      : kind_(kind), known_(known), diag_(diag) {
+    if (spelling) spelling_.emplace(*spelling, diag);
+  }
+
+  void Check(const Screen& screen, const std::vector<LineText>& texts) {
+    CheckScreen(kind_, screen, diag_);
+    if (HasRows(kind_)) places_.Add(screen);
+    for (const LineText& t : texts) {
+      CheckPointing(t.text, t.line, known_, diag_);
+      if (spelling_) spelling_->Add(t);
+    }
+  }
+
+  void Finish() {
+    places_.Report(diag_);
+    if (spelling_) spelling_->Finish();
+  }
+
+ private:
+  Kind kind_;
+  PointsKnown known_;
+  Diagnostics& diag_;
+  OddWordPlaces places_;
+  std::optional<SpellingCheck> spelling_;
+};
+
 }  // namespace
 
-std::optional<std::string> BuildExercise(std::string_view source, const fs::path& out_name,
-                                         Diagnostics& diag) {
-  Exercise ex = ParseSource(source, diag);
-  if (const std::optional<Kind> named = KindFromFileName(out_name); named && *named != ex.kind) {
-    diag.Error(0, "the kind is " + std::string(KindKeyword(ex.kind)) + " but the game reads " +
+bool BuildExerciseFrom(LineReader& lines, const Sink& write, const fs::path& out_name,
+                       Diagnostics& diag, const UnknownWords* spelling) {
+  std::optional<ContentChecker> checker;
+  SourceReader reader(diag, [&](Kind kind, Screen&& screen, std::vector<LineText>&& texts) {
+    if (!checker) checker.emplace(kind, PointsKnown::kAll, spelling, diag);
+    checker->Check(screen, texts);
+    if (diag.HasErrors()) return;  // nothing will be kept
+    std::string bytes;
+    AppendScreen(screen, bytes);
+    write(bytes);
+  });
+  for (RawLine line; lines.Next(line);) reader.Line(line);
+  reader.Finish();
+  if (checker) checker->Finish();
+  const Kind kind = reader.kind().value_or(Kind::kPairs);
+  if (const std::optional<Kind> named = KindFromFileName(out_name); named && *named != kind) {
+    diag.Error(0, "the kind is " + std::string(KindKeyword(kind)) + " but the game reads " +
                       out_name.filename().string() + " as " + std::string(KindKeyword(*named)));
   }
-  for (const Screen& s : ex.screens) CheckScreen(ex.kind, s, diag);
-  if (diag.HasErrors()) return std::nullopt;
-  return WriteExerciseFile(ex);
+  return !diag.HasErrors();
+}
+
+void ExtractExerciseFrom(LineReader& lines, Kind kind, std::string_view origin, const Sink& write,
+                         Diagnostics& diag) {
+  ContentChecker checker(kind, PointsKnown::kAsStored, nullptr, diag);
+  ExerciseFileReader reader(lines, kind, diag);
+  write(SourceHeading(kind, origin));
+  int number = 0;
+  for (Screen screen; reader.Next(screen);) {
+    checker.Check(screen, StoredTexts(screen));
+    const std::string text = SourceScreen(screen, ++number);
+    write(text);
+    // Build the screen's source again and say which lines would not come back as they are.
+    Diagnostics ignored;
+    const Exercise again =
+        ParseSource("kind: " + std::string(KindKeyword(kind)) + "\n" + text, ignored);
+    if (again.screens.empty()) continue;
+    const Screen& b = again.screens.front();
+    for (std::size_t k = 0; k < std::min(screen.entries.size(), b.entries.size()); ++k) {
+      CompareLine(screen.entries[k].base, b.entries[k].base, diag);
+      CompareLine(screen.entries[k].fit, b.entries[k].fit, diag);
+    }
+    for (std::size_t k = 0; k < std::min(screen.extras.size(), b.extras.size()); ++k)
+      CompareLine(screen.extras[k], b.extras[k], diag);
+  }
+  checker.Finish();
+}
+
+void CheckExerciseFrom(LineReader& lines, Kind kind, Diagnostics& diag,
+                       const UnknownWords* spelling) {
+  ContentChecker checker(kind, PointsKnown::kAsStored, spelling, diag);
+  ExerciseFileReader reader(lines, kind, diag);
+  for (Screen screen; reader.Next(screen);) checker.Check(screen, StoredTexts(screen));
+  checker.Finish();
+}
+
+std::optional<std::string> BuildExercise(std::string_view source, const fs::path& out_name,
+                                         Diagnostics& diag, const UnknownWords* spelling) {
+  LineReader lines(ReadFrom(source), kMaxSourceLine, false);
+  std::string out;
+  if (!BuildExerciseFrom(lines, [&](std::string_view b) { out += b; }, out_name, diag, spelling))
+    return std::nullopt;
+  return out;
 }
 
 std::string ExtractExercise(std::string_view bytes, Kind kind, std::string_view origin,
                             Diagnostics& diag) {
-  const Exercise ex = ReadExerciseFile(bytes, kind, diag);
-  for (const Screen& s : ex.screens) CheckScreen(kind, s, diag);
-  std::string source = WriteSource(ex, origin);
+  LineReader lines(ReadFrom(bytes), kMaxFileLine, true);
+  std::string out;
+  ExtractExerciseFrom(lines, kind, origin, [&](std::string_view b) { out += b; }, diag);
+  return out;
+}
 
-  // Build the new source again and say which lines would not come back as they are.
-  Diagnostics ignored;
-  const Exercise again = ParseSource(source, ignored);
-  const std::size_t screens = std::min(ex.screens.size(), again.screens.size());
-  for (std::size_t i = 0; i < screens; ++i) {
-    const Screen& a = ex.screens[i];
-    const Screen& b = again.screens[i];
-    for (std::size_t k = 0; k < std::min(a.entries.size(), b.entries.size()); ++k) {
-      CompareLine(a.entries[k].base, b.entries[k].base, diag);
-      CompareLine(a.entries[k].fit, b.entries[k].fit, diag);
+void CheckExerciseFile(std::string_view bytes, Kind kind, Diagnostics& diag,
+                       const UnknownWords* spelling) {
+  LineReader lines(ReadFrom(bytes), kMaxFileLine, true);
+  CheckExerciseFrom(lines, kind, diag, spelling);
+}
+
+namespace {
+
+LineReader::Source FileSource(tools::InputFile& file) {
+  return [&file](char* buffer, std::size_t n) { return file.Read(buffer, n); };
+}
+
+// Checks one file: a source (by its content), an exercise file or a picture (by its name).
+// Returns false when the file is none of them. A file that cannot be read is a problem of the
+// folder it stands in; one `named` on the command line throws FileError.
+bool CheckFile(const fs::path& file, const CheckOptions& options, bool named,
+               std::vector<Diagnostic>& report) {
+  const std::optional<Kind> kind = KindFromFileName(file);
+  const PictureType picture = PictureTypeOfName(file);
+  Diagnostics diag(file.string());
+  diag.set_strict(options.strict);
+  diag.set_limit(kMostProblems);
+  try {
+    tools::InputFile input(file.string());
+    bool source = false;
+    {
+      LineReader probe(FileSource(input), kMaxSourceLine, false);
+      source = LooksLikeSource(probe);
     }
-    for (std::size_t k = 0; k < std::min(a.extras.size(), b.extras.size()); ++k)
-      CompareLine(a.extras[k], b.extras[k], diag);
+    input.Rewind();
+    if (source) {
+      LineReader lines(FileSource(input), kMaxSourceLine, false);
+      BuildExerciseFrom(lines, [](std::string_view) {}, file, diag, options.spelling);
+    } else if (kind) {
+      LineReader lines(FileSource(input), kMaxFileLine, true);
+      CheckExerciseFrom(lines, *kind, diag, options.spelling);
+    } else if (picture != PictureType::kNone) {
+      CheckPicture(picture, input.ReadAll(kMostPictureBytes), diag);
+    } else {
+      return false;
+    }
+  } catch (const FileError& e) {
+    if (named) throw;
+    diag.Error(0, e.what());
   }
-  return source;
+  const std::vector<Diagnostic> found = diag.Report();
+  report.insert(report.end(), found.begin(), found.end());
+  return true;
 }
 
-void CheckExerciseFile(std::string_view bytes, Kind kind, Diagnostics& diag) {
-  const Exercise ex = ReadExerciseFile(bytes, kind, diag);
-  for (const Screen& s : ex.screens) CheckScreen(kind, s, diag);
-}
-
-bool CheckDirectory(const fs::path& dir, std::vector<Diagnostic>& report) {
+// The list of words hspell cannot know: `given`, or the one in `folder`; empty when there is
+// none. Its own problems go to `report`.
+UnknownWords LoadUnknownWords(const std::string& given, const fs::path& folder,
+                              std::vector<Diagnostic>& report) {
+  const fs::path path = given.empty() ? folder / kUnknownWordsFile : fs::path(given);
+  Diagnostics diag(path.string());
   std::error_code ec;
-  std::vector<fs::path> files;
+  UnknownWords list;
+  if (!given.empty() || fs::exists(path, ec)) {
+    try {
+      list = ReadUnknownWords(tools::ReadWholeFile(path.string(), kMostListBytes), diag);
+    } catch (const FileError& e) {
+      diag.Error(0, e.what());
+    }
+  }
+  report.insert(report.end(), diag.all().begin(), diag.all().end());
+  return list;
+}
+
+fs::path FolderOf(const fs::path& file) {
+  return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+// Reads `input` into `output` through `job`, which writes with the sink it is given. The output
+// is kept only when the job succeeds. Returns the exit code.
+int Convert(const std::string& input, const std::string& output, std::size_t keep,
+            bool stop_at_ctrl_z, std::ostream& err,
+            const std::function<bool(LineReader&, const Sink&)>& job) {
+  try {
+    tools::RefuseSameFile(input, output);
+  } catch (const FileError& e) {
+    err << output << ": " << e.what() << '\n';
+    return 2;
+  }
+  std::optional<tools::InputFile> in;
+  std::optional<tools::OutputFile> out;
+  try {
+    in.emplace(input);
+  } catch (const FileError& e) {
+    err << input << ": " << e.what() << '\n';
+    return 2;
+  }
+  try {
+    out.emplace(output);
+  } catch (const FileError& e) {
+    err << output << ": " << e.what() << '\n';
+    return 2;
+  }
+  std::string write_error;
+  bool ok = false;
+  try {
+    LineReader lines(FileSource(*in), keep, stop_at_ctrl_z);
+    ok = job(lines, [&](std::string_view bytes) {
+      if (!write_error.empty()) return;
+      try {
+        out->Write(bytes);
+      } catch (const FileError& e) {
+        write_error = e.what();
+      }
+    });
+  } catch (const FileError& e) {
+    err << input << ": " << e.what() << '\n';
+    return 2;
+  }
+  try {
+    if (write_error.empty() && ok) out->Commit();
+  } catch (const FileError& e) {
+    write_error = e.what();
+  }
+  if (!write_error.empty()) {
+    err << output << ": " << write_error << '\n';
+    return 2;
+  }
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+bool CheckDirectory(const fs::path& dir, std::vector<Diagnostic>& report,
+                    const CheckOptions& options) {
+  std::error_code ec;
+  std::map<std::string, std::vector<fs::path>> by_name;  // lower-case name -> the files
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->is_regular_file(ec)) files.push_back(it->path());
+    const fs::path& path = it->path();
+    if (!KindFromFileName(path) && PictureTypeOfName(path) == PictureType::kNone) continue;
+    by_name[Lower(path.filename().string())].push_back(path);
   }
   if (ec) return false;
-  std::sort(files.begin(), files.end());
-  for (const fs::path& file : files) {
-    const std::optional<Kind> kind = KindFromFileName(file);
-    const PictureType picture = PictureTypeOfName(file);
-    if (!kind && picture == PictureType::kNone) continue;
-    Diagnostics diag(file.string());
-    const std::optional<std::string> bytes = ReadFile(file);
-    if (!bytes) {
-      diag.Error(0, "cannot be read");
-    } else if (kind) {
-      CheckExerciseFile(*bytes, *kind, diag);
-    } else {
-      CheckPicture(picture, *bytes, diag);
+  for (auto& [name, files] : by_name) {
+    std::sort(files.begin(), files.end());
+    if (files.size() > 1) {
+      std::string names;
+      for (const fs::path& f : files) names += (names.empty() ? "" : ", ") + f.filename().string();
+      report.push_back({files.front().string(), 0, Severity::kError,
+                        "the names " + names +
+                            " differ only in case; the game opens one of them, whichever it "
+                            "finds first"});
     }
-    report.insert(report.end(), diag.all().begin(), diag.all().end());
+    for (const fs::path& file : files) CheckFile(file, options, false, report);
+  }
+  for (const std::string& name : ExerciseFileNames()) {
+    if (!by_name.count(Lower(name)))
+      report.push_back({(dir / name).string(), 0, Severity::kError,
+                        "is missing; the game finds no exercise of that kind and level"});
   }
   return true;
 }
@@ -117,14 +323,30 @@ bool CheckDirectory(const fs::path& dir, std::vector<Diagnostic>& report) {
 int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   CLI::App app{
       "Builds the game's exercise files from their sources, turns them back into "
-      "sources, and checks a folder of game files."};
+      "sources, and checks sources and folders of game files."};
   app.name("milim-author");
   app.require_subcommand(1);
+  app.footer(
+      "Besides the errors that keep a file from working, build and check warn of breaches of "
+      "the content rules (the odd word's place, blanks as long as their answers, pointing, "
+      "spelling); --strict makes them errors. Words hspell does not know are checked when hspell "
+      "is installed; those it cannot know are listed, each with a tab and its reason, in " +
+      std::string(kUnknownWordsFile) + " beside the files checked.");
+
+  bool strict = false;
+  std::string unknown_words;
+  auto add_rule_options = [&](CLI::App* command) {
+    command->add_flag("--strict", strict, "breaches of the content rules are errors");
+    command->add_option("--unknown-words", unknown_words,
+                        "the list of words hspell cannot know (default: " +
+                            std::string(kUnknownWordsFile) + " beside the files checked)");
+  };
 
   std::string build_source, build_out;
   CLI::App* build = app.add_subcommand("build", "build SOURCE (UTF-8) into the exercise file OUT");
   build->add_option("SOURCE", build_source, "source file")->required();
   build->add_option("OUT", build_out, "exercise file to write")->required();
+  add_rule_options(build);
 
   std::string extract_file, extract_source, extract_kind;
   CLI::App* extract = app.add_subcommand("extract", "turn the exercise file FILE into SOURCE");
@@ -136,9 +358,11 @@ int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostr
                    "synonyms, sentences, odd-word-out")
       ->check(CLI::IsMember({"pairs", "opposites", "synonyms", "sentences", "odd-word-out"}));
 
-  std::string check_dir;
-  CLI::App* check = app.add_subcommand("check", "check the exercise and picture files of DIR");
-  check->add_option("DIR", check_dir, "folder of game files")->required();
+  std::vector<std::string> check_paths;
+  CLI::App* check = app.add_subcommand(
+      "check", "check source files, and the exercise and picture files of folders");
+  check->add_option("PATH", check_paths, "source file, or folder of game files")->required();
+  add_rule_options(check);
 
   try {
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -149,20 +373,19 @@ int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
 
   if (build->parsed()) {
-    const std::optional<std::string> source = ReadFile(build_source);
-    if (!source) {
-      err << build_source << ": cannot be read\n";
-      return 2;
-    }
+    std::vector<Diagnostic> list_report;
+    const UnknownWords spelling =
+        LoadUnknownWords(unknown_words, FolderOf(build_source), list_report);
+    for (const Diagnostic& d : list_report) err << FormatDiagnostic(d) << '\n';
     Diagnostics diag(build_source);
-    const std::optional<std::string> bytes = BuildExercise(*source, build_out, diag);
+    diag.set_strict(strict);
+    diag.set_limit(kMostProblems);
+    const int code = Convert(build_source, build_out, kMaxSourceLine, false, err,
+                             [&](LineReader& lines, const Sink& write) {
+                               return BuildExerciseFrom(lines, write, build_out, diag, &spelling);
+                             });
     diag.Print(err);
-    if (!bytes) return 1;
-    if (!WriteFile(build_out, *bytes)) {
-      err << build_out << ": cannot be written\n";
-      return 2;
-    }
-    return 0;
+    return code;
   }
 
   if (extract->parsed()) {
@@ -172,32 +395,49 @@ int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostr
       err << extract_file << ": the name does not tell the kind of exercise; give --kind\n";
       return 2;
     }
-    const std::optional<std::string> bytes = ReadFile(extract_file);
-    if (!bytes) {
-      err << extract_file << ": cannot be read\n";
-      return 2;
-    }
     Diagnostics diag(extract_file);
-    const std::string source =
-        ExtractExercise(*bytes, *kind, fs::path(extract_file).filename().string(), diag);
+    diag.set_limit(kMostProblems);
+    const std::string origin = fs::path(extract_file).filename().string();
+    const int code = Convert(extract_file, extract_source, kMaxFileLine, true, err,
+                             [&](LineReader& lines, const Sink& write) {
+                               ExtractExerciseFrom(lines, *kind, origin, write, diag);
+                               return true;
+                             });
     diag.Print(err);
-    if (!WriteFile(extract_source, source)) {
-      err << extract_source << ": cannot be written\n";
-      return 2;
-    }
-    return diag.HasErrors() ? 1 : 0;
+    return code != 0 ? code : diag.HasErrors() ? 1 : 0;
   }
 
   std::vector<Diagnostic> report;
-  if (!CheckDirectory(check_dir, report)) {
-    err << check_dir << ": cannot be read as a folder\n";
-    return 2;
+  bool unreadable = false;
+  for (const std::string& path : check_paths) {
+    std::error_code ec;
+    const bool folder = fs::is_directory(path, ec);
+    CheckOptions options;
+    options.strict = strict;
+    const UnknownWords spelling =
+        LoadUnknownWords(unknown_words, folder ? fs::path(path) : FolderOf(path), report);
+    options.spelling = &spelling;
+    try {
+      if (folder) {
+        if (!CheckDirectory(path, report, options)) {
+          err << path << ": cannot be read as a folder\n";
+          unreadable = true;
+        }
+      } else if (!CheckFile(path, options, true, report)) {
+        err << path << ": neither an exercise source nor a game file\n";
+        unreadable = true;
+      }
+    } catch (const FileError& e) {
+      err << path << ": " << e.what() << '\n';
+      unreadable = true;
+    }
   }
   bool errors = false;
   for (const Diagnostic& d : report) {
     out << FormatDiagnostic(d) << '\n';
     errors = errors || d.severity == Severity::kError;
   }
+  if (unreadable) return 2;
   return errors ? 1 : 0;
 }
 

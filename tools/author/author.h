@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -10,28 +11,57 @@
 
 #include "diagnostics.h"
 #include "exercise.h"
+#include "line_reader.h"
+#include "spelling.h"
 
 namespace milim::author {
 
+// Where a job puts the file it makes, a piece at a time.
+using Sink = std::function<void(std::string_view bytes)>;
+
+// The jobs on files read line by line, so that no file is held whole; the ones below do the
+// same on bytes in memory. `lines` keep kMaxSourceLine bytes of a source's lines, and
+// kMaxFileLine of an exercise file's (stopping at Ctrl-Z). Building writes nothing more once an
+// error has been reported, and returns false then.
+bool BuildExerciseFrom(LineReader& lines, const Sink& write, const std::filesystem::path& out_name,
+                       Diagnostics& diag, const UnknownWords* spelling);
+void ExtractExerciseFrom(LineReader& lines, Kind kind, std::string_view origin, const Sink& write,
+                         Diagnostics& diag);
+void CheckExerciseFrom(LineReader& lines, Kind kind, Diagnostics& diag,
+                       const UnknownWords* spelling);
+
 // Builds the bytes of an exercise file from the text of a source file. `out_name` is the name
 // the file will have: when it is one of the game's names, the source's kind must match it.
-// nullopt when an error was reported.
+// Breaches of the content rules are reported as `diag` has them (warnings, or errors when
+// strict); with `spelling`, hspell checks the words too. nullopt when an error was reported.
 std::optional<std::string> BuildExercise(std::string_view source,
-                                         const std::filesystem::path& out_name, Diagnostics& diag);
+                                         const std::filesystem::path& out_name, Diagnostics& diag,
+                                         const UnknownWords* spelling = nullptr);
 
 // Turns an exercise file back into a source. Problems of the file are reported, and so is every
 // line that building the source would not give back byte for byte (a warning).
 std::string ExtractExercise(std::string_view bytes, Kind kind, std::string_view origin,
                             Diagnostics& diag);
 
-// Checks one exercise file: line ends, screens, mark lines, lengths, blanks and odd words.
-void CheckExerciseFile(std::string_view bytes, Kind kind, Diagnostics& diag);
+// Checks one exercise file: line ends, screens, mark lines, lengths, blanks and odd words, and
+// the content rules as far as the stored texts still show them.
+void CheckExerciseFile(std::string_view bytes, Kind kind, Diagnostics& diag,
+                       const UnknownWords* spelling = nullptr);
 
-// Checks every exercise file and picture file of a folder; the problems go to `report`, one
-// per line. Returns false when the folder cannot be read.
-bool CheckDirectory(const std::filesystem::path& dir, std::vector<Diagnostic>& report);
+struct CheckOptions {
+  bool strict = false;                   // content rules are errors
+  const UnknownWords* spelling = nullptr;  // when set, hspell checks the words
+};
 
-// The command line: "build SOURCE OUT", "extract FILE SOURCE [--kind K]", "check DIR".
+// Checks every exercise file (source or game file) and picture file of a folder, and reports
+// the game's exercise files that are missing, are not regular files (folders, pipes, devices,
+// links to nothing or looping links) or stand twice but for case; the problems go to `report`,
+// one per line. Returns false when the folder cannot be read.
+bool CheckDirectory(const std::filesystem::path& dir, std::vector<Diagnostic>& report,
+                    const CheckOptions& options = {});
+
+// The command line: "build SOURCE OUT [--strict]", "extract FILE SOURCE [--kind K]",
+// "check PATH... [--strict]" (a folder of game files, or source files).
 // Returns the exit code: 0 done, 1 problems found, 2 wrong use or a file that cannot be read or
 // written.
 int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

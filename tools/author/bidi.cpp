@@ -60,8 +60,12 @@ std::string CodesUnderText(const StoredText& stored) {
   return codes;
 }
 
+std::u32string ReadingText(const StoredText& stored) {
+  return DecodeToSource(ToReadingOrder(stored.text, CodesUnderText(stored)));
+}
+
 std::string Readable(const StoredText& stored) {
-  return EncodeUtf8(DecodeToSource(ToReadingOrder(stored.text, CodesUnderText(stored))));
+  return EncodeUtf8(ReadingText(stored));
 }
 
 }  // namespace milim::author

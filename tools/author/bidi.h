@@ -35,7 +35,8 @@ LogicalText ToReadingOrder(std::string_view display_text, std::string_view codes
 // text. Characters without a code get kNoMark.
 std::string CodesUnderText(const StoredText& stored);
 
-// A stored text as a teacher reads it: UTF-8, reading order, with its points.
+// A stored text as a teacher reads it: reading order, with its points; and the same in UTF-8.
+std::u32string ReadingText(const StoredText& stored);
 std::string Readable(const StoredText& stored);
 
 }  // namespace milim::author

@@ -1,7 +1,10 @@
 // Problems found in a source or exercise file, each tied to a file and a line.
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,22 +28,37 @@ class Diagnostics {
 
   void Error(int line, std::string message) { Add(line, Severity::kError, std::move(message)); }
   void Warning(int line, std::string message) { Add(line, Severity::kWarning, std::move(message)); }
-  void Add(int line, Severity severity, std::string message) {
-    items_.push_back({file_, line, severity, std::move(message)});
-  }
-  void Append(const Diagnostics& other) {
-    items_.insert(items_.end(), other.items_.begin(), other.items_.end());
-  }
+  // A breach of the content rules (odd-word places, blank lengths, pointing, spelling): a
+  // warning, or an error when the rules are strict. The same breach found twice on one line (a
+  // row and its odd word) is told once.
+  void Rule(int line, std::string message);
+  void Add(int line, Severity severity, std::string message);
+
+  void set_strict(bool strict) { strict_ = strict; }
+  bool strict() const { return strict_; }
+  // Keeps at most `most` problems; the others are only counted (a file of a million bad lines
+  // must not give a million messages).
+  void set_limit(std::size_t most) { limit_ = most; }
 
   const std::string& file() const { return file_; }
+  // The problems kept.
   const std::vector<Diagnostic>& all() const { return items_; }
-  bool HasErrors() const;
-  int ErrorCount() const;
+  // Those, and a last line that counts the ones not kept.
+  std::vector<Diagnostic> Report() const;
+  bool HasErrors() const { return errors_ > 0; }
+  int ErrorCount() const { return errors_; }
   void Print(std::ostream& out) const;
 
  private:
   std::string file_;
+  bool strict_ = false;
+  std::size_t limit_ = std::numeric_limits<std::size_t>::max();
   std::vector<Diagnostic> items_;
+  int errors_ = 0;
+  std::size_t dropped_ = 0;
+  int dropped_errors_ = 0;
+  int rule_line_ = -1;  // the line of the rules in rules_seen_
+  std::set<std::string> rules_seen_;
 };
 
 }  // namespace milim::author

@@ -42,14 +42,23 @@ std::string_view KindKeyword(Kind kind) {
   return "pairs";
 }
 
+// The game's names: prefix, level digit, ".Txt".
+constexpr std::pair<std::string_view, Kind> kPrefixes[] = {
+    {"TowW", Kind::kPairs},      {"NegaW", Kind::kOpposites}, {"SameW", Kind::kSynonyms},
+    {"OutW", Kind::kOddWordOut}, {"CompS", Kind::kSentences},
+};
+
+std::vector<std::string> ExerciseFileNames() {
+  std::vector<std::string> names;
+  for (const auto& [prefix, kind] : kPrefixes)
+    for (char level : {'1', '2', '3'}) names.push_back(std::string(prefix) + level + ".Txt");
+  return names;
+}
+
 std::optional<Kind> KindFromFileName(const std::filesystem::path& file) {
   const std::string name = Lower(file.filename().string());
-  // The game's names: prefix, level digit, ".txt".
-  static constexpr std::pair<std::string_view, Kind> kPrefixes[] = {
-      {"toww", Kind::kPairs},      {"negaw", Kind::kOpposites}, {"samew", Kind::kSynonyms},
-      {"comps", Kind::kSentences}, {"outw", Kind::kOddWordOut},
-  };
-  for (const auto& [prefix, kind] : kPrefixes) {
+  for (const auto& [mixed, kind] : kPrefixes) {
+    const std::string prefix = Lower(mixed);
     if (name.size() == prefix.size() + 5 && name.starts_with(prefix) && name.ends_with(".txt") &&
         std::isdigit(static_cast<unsigned char>(name[prefix.size()])))
       return kind;

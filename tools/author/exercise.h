@@ -21,6 +21,9 @@ std::string_view KindKeyword(Kind kind);
 // names the game never opens.
 std::optional<Kind> KindFromFileName(const std::filesystem::path& file);
 
+// The names of the fifteen exercise files the game reads ("TowW1.Txt" ... "CompS3.Txt").
+std::vector<std::string> ExerciseFileNames();
+
 // Rows (odd word out) or items with a word bank (all other kinds).
 constexpr bool HasRows(Kind kind) {
   return kind == Kind::kOddWordOut;
@@ -50,6 +53,12 @@ struct Screen {
 struct Exercise {
   Kind kind = Kind::kPairs;
   std::vector<Screen> screens;
+};
+
+// One text of an exercise in reading order with its points (Unicode), and its line.
+struct LineText {
+  std::u32string text;
+  int line = 0;
 };
 
 }  // namespace milim::author

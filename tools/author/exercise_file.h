@@ -7,16 +7,47 @@
 
 #include "diagnostics.h"
 #include "exercise.h"
+#include "line_reader.h"
 
 namespace milim::author {
 
-// The bytes of the file: every text line and mark line in screen order, each ended by CR LF.
+// The longest line the game reads; the rest of a longer line is skipped.
+constexpr std::size_t kMaxFileLine = 255;
+
+// The bytes of one screen, or of a whole file: every text line and mark line in screen order,
+// each ended by CR LF.
+void AppendScreen(const Screen& screen, std::string& out);
 std::string WriteExerciseFile(const Exercise& exercise);
 
-// Reads a file as the game does and reports what the game would read differently from what its
-// author meant: line feeds without carriage return, lines longer than 255 characters, text
-// after a Ctrl-Z, a last screen that is not complete. Lines are still split at every line feed,
-// so that such a file can be repaired. A short last screen is kept with what it has.
+// Reads a file as the game does, a screen at a time, and reports what the game would read
+// differently from what its author meant: line feeds without carriage return, lines longer than
+// 255 characters (cut there), text after a Ctrl-Z, a last screen that is not complete. Lines are
+// still split at every line feed, so that such a file can be repaired. A short last screen is
+// kept with what it has.
+class ExerciseFileReader {
+ public:
+  // `lines` must keep at least kMaxFileLine bytes of a line and stop at Ctrl-Z.
+  ExerciseFileReader(LineReader& lines, Kind kind, Diagnostics& diag)
+      : lines_(lines), kind_(kind), diag_(diag) {}
+
+  // The next screen; false at the end of the file.
+  bool Next(Screen& screen);
+
+ private:
+  bool ReadLine(RawLine& line);
+  void Finish();
+
+  LineReader& lines_;
+  Kind kind_;
+  Diagnostics& diag_;
+  bool finished_ = false;
+  bool last_screen_ = false;
+  int lines_read_ = 0;
+  int bare_lf_ = 0;
+  int first_bare_lf_ = 0;
+};
+
+// The whole file at once.
 Exercise ReadExerciseFile(std::string_view bytes, Kind kind, Diagnostics& diag);
 
 }  // namespace milim::author

@@ -43,6 +43,17 @@ std::string EncodeUtf8(std::u32string_view s) {
   return out;
 }
 
+std::string QuotedText(std::u32string_view text) {
+  constexpr int kMaxShown = 40;
+  int shown = 0;
+  std::size_t end = 0;
+  for (; end < text.size(); ++end) {
+    const bool point = text[end] >= 0x0591 && text[end] <= 0x05C7 && text[end] != 0x05BE;
+    if (!point && shown++ == kMaxShown) break;
+  }
+  return "\"" + EncodeUtf8(text.substr(0, end)) + (end < text.size() ? "...\"" : "\"");
+}
+
 // --- Code page 862 ------------------------------------------------------------------------------
 
 namespace {
@@ -207,10 +218,6 @@ char32_t PunctuationStandIn(char32_t cp) {
   }
 }
 
-std::string Quoted(std::u32string_view text) {
-  return "\"" + EncodeUtf8(text) + "\"";
-}
-
 std::string CodePointName(char32_t cp) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
@@ -225,7 +232,7 @@ struct Letter {
 }  // namespace
 
 LogicalText EncodeSourceText(std::u32string_view text, int line, Diagnostics& diag) {
-  const std::string where = "in " + Quoted(text) + ": ";
+  const std::string where = "in " + QuotedText(text) + ": ";
   std::vector<Letter> letters;
   bool stray_reported = false;
   for (char32_t cp : text) {

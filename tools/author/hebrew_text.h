@@ -16,6 +16,10 @@ namespace milim::author {
 std::optional<std::u32string> DecodeUtf8(std::string_view s);
 std::string EncodeUtf8(std::u32string_view s);
 
+// A text as messages quote it: in double quotes, cut after 40 characters (points not counted)
+// with "..." so that no message echoes a whole long line.
+std::string QuotedText(std::u32string_view text);
+
 // --- Code page 862 ----------------------------------------------------------------------------
 
 std::optional<unsigned char> ToCp862(char32_t cp);

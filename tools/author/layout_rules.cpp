@@ -1,6 +1,7 @@
 #include "layout_rules.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace milim::author {
@@ -8,7 +9,7 @@ namespace milim::author {
 namespace {
 
 std::string Quoted(const StoredText& t) {
-  return "\"" + Readable(t) + "\"";
+  return QuotedText(ReadingText(t));
 }
 
 int Length(const StoredText& t) {
@@ -81,7 +82,43 @@ void CheckSentence(const Entry& e, Diagnostics& diag) {
     diag.Error(e.fit.line, "answer " + Quoted(e.fit) + " has " + std::to_string(Length(e.fit)) +
                                " characters but its blank only " +
                                std::to_string(blanks[0].second));
+  } else if (e.fit.line != 0 && !e.fit.text.empty() && e.fit.text.size() < blanks[0].second) {
+    diag.Rule(e.base.line, "the blank has " + std::to_string(blanks[0].second) +
+                               " underscores but the answer " + Quoted(e.fit) + " " +
+                               std::to_string(Length(e.fit)) +
+                               " characters; a right answer would leave underscores (write the "
+                               "blank \"___\" to have it made as long as the answer)");
   }
+}
+
+// The blank's length must not give the answer away: every answer has another word of its
+// length in the screen's bank.
+void CheckBankLengths(const Screen& screen, Diagnostics& diag) {
+  std::vector<const StoredText*> bank;
+  for (const Entry& e : screen.entries) bank.push_back(&e.fit);
+  for (const StoredText& x : screen.extras) bank.push_back(&x);
+  for (const Entry& e : screen.entries) {
+    if (e.fit.line == 0 || e.fit.text.empty()) continue;
+    const bool matched = std::any_of(bank.begin(), bank.end(), [&](const StoredText* other) {
+      return other != &e.fit && other->line != 0 && other->text.size() == e.fit.text.size();
+    });
+    if (!matched) {
+      diag.Rule(e.fit.line, "the answer " + Quoted(e.fit) + " is the only word of the bank with " +
+                                std::to_string(Length(e.fit)) +
+                                " characters, so its blank's length gives it away");
+    }
+  }
+}
+
+// Where the odd word stands in its row, counted from 1 in reading order; 0 when the row is
+// not five words holding it once.
+int OddWordPlace(const Entry& e) {
+  if (e.base.line == 0 || e.fit.line == 0) return 0;
+  const std::vector<std::string> words =
+      SplitOnSpaces(ToReadingOrder(e.base.text, CodesUnderText(e.base)).chars);
+  const std::string odd = ToReadingOrder(e.fit.text, CodesUnderText(e.fit)).chars;
+  if (words.size() != 5 || std::count(words.begin(), words.end(), odd) != 1) return 0;
+  return static_cast<int>(std::find(words.begin(), words.end(), odd) - words.begin()) + 1;
 }
 
 void CheckRow(const Entry& e, Diagnostics& diag) {
@@ -161,6 +198,7 @@ void CheckScreen(Kind kind, const Screen& screen, Diagnostics& diag) {
         break;
     }
   }
+  if (kind == Kind::kSentences) CheckBankLengths(screen, diag);
   for (const StoredText& x : screen.extras) {
     CheckCharacters(x, diag);
     CheckMarks(x, diag);
@@ -173,6 +211,27 @@ void CheckScreen(Kind kind, const Screen& screen, Diagnostics& diag) {
         break;
       }
     }
+  }
+}
+
+void OddWordPlaces::Add(const Screen& screen) {
+  for (const Entry& e : screen.entries) {
+    if (e.base.line == 0) continue;
+    ++rows_;
+    if (const int place = OddWordPlace(e); place > 0)
+      lines_at_[static_cast<std::size_t>(place - 1)].push_back(e.base.line);
+  }
+}
+
+void OddWordPlaces::Report(Diagnostics& diag) const {
+  const std::size_t most = static_cast<std::size_t>(std::max(1, rows_ / 3));
+  for (std::size_t p = 0; p < lines_at_.size(); ++p) {
+    if (lines_at_[p].size() <= most) continue;
+    diag.Rule(lines_at_[p][most],
+              "the odd word is word " + std::to_string(p + 1) +
+                  " of its row (in reading order) in " + std::to_string(lines_at_[p].size()) +
+                  " of the file's " + std::to_string(rows_) + " rows; at most a third (" +
+                  std::to_string(most) + ") may share a place, and this row is the first beyond");
   }
 }
 

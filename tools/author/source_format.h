@@ -2,19 +2,66 @@
 // vowel points, a "kind:" line, "screen" lines, and one line per item, extra word or row.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "diagnostics.h"
 #include "exercise.h"
+#include "line_reader.h"
 
 namespace milim::author {
 
-// Reads a source file into an exercise in stored form. Every problem is reported with its line;
-// the result is complete only when no error was reported.
-Exercise ParseSource(std::string_view source, Diagnostics& diag);
+// The longest line a source may have; a longer one is an error (or a comment, and skipped).
+constexpr std::size_t kMaxSourceLine = 4096;
 
-// Writes an exercise as a source file; `origin` names the file it came from, for the heading.
-std::string WriteSource(const Exercise& exercise, std::string_view origin);
+// Reads a source line by line and hands on every screen, with its texts as written, once it is
+// complete. Every problem is reported with its line. A sentence whose blank is written "___"
+// gets a blank as long as its answer.
+class SourceReader {
+ public:
+  using ScreenSink = std::function<void(Kind, Screen&&, std::vector<LineText>&&)>;
+
+  SourceReader(Diagnostics& diag, ScreenSink sink);
+  // Lines as a LineReader keeping kMaxSourceLine bytes gives them.
+  void Line(const RawLine& line);
+  void Finish();
+  // The kind the "kind:" line gave, once it has been read.
+  std::optional<Kind> kind() const { return kind_; }
+
+ private:
+  void StartScreen(int number);
+  void Content(const std::u32string& line, int number);
+  StoredText Text(const std::u32string& text, int number);
+  void FinishScreen();
+
+  Diagnostics& diag_;
+  ScreenSink sink_;
+  std::optional<Kind> kind_;
+  bool open_ = false;
+  Screen screen_;
+  std::vector<LineText> texts_;
+  int screens_ = 0;
+  int last_number_ = 0;
+};
+
+// Reads a source file into an exercise in stored form. Every problem is reported with its line;
+// the result is complete only when no error was reported. A sentence whose blank is written
+// "___" gets a blank as long as its answer. `texts`, when given, receives every text as written
+// (with that blank), for the rules that need the points the stored form drops.
+Exercise ParseSource(std::string_view source, Diagnostics& diag,
+                     std::vector<LineText>* texts = nullptr);
+
+// Whether the bytes are a source file: the first line that is not blank or a comment is a
+// "kind:" line.
+bool LooksLikeSource(LineReader& lines);
+bool LooksLikeSource(std::string_view bytes);
+
+// A source file written from an exercise: its heading (`origin` names the file it came from),
+// then each screen, numbered from 1.
+std::string SourceHeading(Kind kind, std::string_view origin);
+std::string SourceScreen(const Screen& screen, int number);
 
 }  // namespace milim::author

@@ -2,16 +2,16 @@
 
 namespace milim::author {
 
-std::string WriteSource(const Exercise& exercise, std::string_view origin) {
-  std::string out = "# Made by milim-author extract from " + std::string(origin) + ".\n";
-  out += "kind: " + std::string(KindKeyword(exercise.kind)) + "\n";
-  int number = 0;
-  for (const Screen& screen : exercise.screens) {
-    out += "\nscreen " + std::to_string(++number) + "\n";
-    for (const Entry& e : screen.entries) out += Readable(e.base) + " = " + Readable(e.fit) + "\n";
-    if (!screen.extras.empty()) out += "# extra words for the bank\n";
-    for (const StoredText& x : screen.extras) out += Readable(x) + "\n";
-  }
+std::string SourceHeading(Kind kind, std::string_view origin) {
+  return "# Made by milim-author extract from " + std::string(origin) + ".\nkind: " +
+         std::string(KindKeyword(kind)) + "\n";
+}
+
+std::string SourceScreen(const Screen& screen, int number) {
+  std::string out = "\nscreen " + std::to_string(number) + "\n";
+  for (const Entry& e : screen.entries) out += Readable(e.base) + " = " + Readable(e.fit) + "\n";
+  if (!screen.extras.empty()) out += "# extra words for the bank\n";
+  for (const StoredText& x : screen.extras) out += Readable(x) + "\n";
   return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include "picture_codec.h"
 #include "png_io.h"
+#include "tool_files.h"
 
 namespace {
 
@@ -29,9 +30,28 @@ const char* Name(Format format) {
   return "";
 }
 
+// A problem of the output file, told with its name.
+class OutputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+void Write(const std::string& output, std::span<const std::uint8_t> bytes) {
+  try {
+    WriteFileBytes(output, bytes);
+  } catch (const milim::tools::FileError& e) {
+    throw OutputError(e.what());
+  }
+}
+
 int Run(const std::string& input, const std::string& output, std::string to, int scale) {
   if (to.empty()) to = Extension(output);
   for (char& c : to) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  try {
+    milim::tools::RefuseSameFile(input, output);
+  } catch (const milim::tools::FileError& e) {
+    throw OutputError(e.what());
+  }
   const std::vector<std::uint8_t> bytes = ReadFileBytes(input);
 
   if (to == "png") {
@@ -39,7 +59,7 @@ int Run(const std::string& input, const std::string& output, std::string to, int
     std::vector<std::string> notes;
     const RgbaImage image = Decode(bytes, from, &notes);
     for (const auto& note : notes) std::cerr << "milim-pic: " << input << ": " << note << "\n";
-    WriteFileBytes(output, WritePng(Enlarge(image, scale)));
+    Write(output, WritePng(Enlarge(image, scale)));
     std::cout << output << ": " << image.width << "x" << image.height << " from a " << Name(from)
               << "\n";
     return 0;
@@ -49,7 +69,7 @@ int Run(const std::string& input, const std::string& output, std::string to, int
   if (!IsPng(bytes)) throw PictureError(input + " is not a PNG file");
   const RgbaImage image = ReadPng(bytes);
   const std::vector<std::uint8_t> file = Encode(image, format);
-  WriteFileBytes(output, file);
+  Write(output, file);
   std::cout << output << ": " << image.width << "x" << image.height << " " << Name(format);
   if (format == Format::Runs)
     std::cout << ", " << RunBytesNeeded(Quantise(image, format)) << " of " << RUN_MAX_BYTES
@@ -80,12 +100,15 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"scr", "vie", "pic", "png"}, CLI::ignore_case));
   app.add_option("--scale", scale, "when writing a PNG, enlarge each pixel N times (to look at)")
       ->check(CLI::Range(1, 16));
-  CLI11_PARSE(app, argc, argv);
-
-  try {
-    return Run(input, output, to, scale);
-  } catch (const PictureError& e) {
-    std::cerr << "milim-pic: " << input << ": " << e.what() << "\n";
+  return milim::tools::RunGuarded("milim-pic", 1, [&] {
+    CLI11_PARSE(app, argc, argv);
+    try {
+      return Run(input, output, to, scale);
+    } catch (const PictureError& e) {
+      std::cerr << "milim-pic: " << input << ": " << e.what() << "\n";
+    } catch (const OutputError& e) {
+      std::cerr << "milim-pic: " << output << ": " << e.what() << "\n";
+    }
     return 1;
-  }
+  });
 }

@@ -3,8 +3,8 @@
 #include <png.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "tool_files.h"
 
 namespace milim::pic {
 
@@ -18,6 +18,12 @@ RgbaImage ReadPng(std::span<const std::uint8_t> bytes) {
   png.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
     throw PictureError(std::string("not a readable PNG: ") + png.message);
+  // Refused before its pixels are allocated: the header may claim any size.
+  if (png.width > png_uint_32(SCREEN_WIDTH) || png.height > png_uint_32(SCREEN_HEIGHT)) {
+    const std::string size = std::to_string(png.width) + "x" + std::to_string(png.height);
+    png_image_free(&png);
+    throw PictureError("is " + size + "; no picture of the game is larger than 320x200");
+  }
   png.format = PNG_FORMAT_RGBA;
   RgbaImage image(static_cast<int>(png.width), static_cast<int>(png.height));
   static_assert(sizeof(Rgba) == 4);
@@ -55,20 +61,16 @@ RgbaImage Enlarge(const RgbaImage& image, int scale) {
 }
 
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw PictureError("cannot open " + path);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) throw PictureError("cannot read " + path);
-  return bytes;
+  try {
+    return tools::ReadWholeFileBytes(path, MAX_INPUT_BYTES);
+  } catch (const tools::FileError& e) {
+    throw PictureError(e.what());
+  }
 }
 
 void WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw PictureError("cannot create " + path);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw PictureError("cannot write " + path);
+  tools::WriteWholeFile(
+      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace milim::pic

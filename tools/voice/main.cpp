@@ -1,9 +1,12 @@
 // milim-voice: turns a WAV file into one of the game's one-bit voice clips (.dts), and a clip
 // back into a WAV file to listen to.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <iostream>
 
+#include "tool_files.h"
 #include "voice_codec.h"
 #include "wav_io.h"
 
@@ -12,6 +15,8 @@ namespace {
 using namespace milim::voice;
 
 constexpr double DEFAULT_LISTEN_CUTOFF = 5000;  // Hz, about what a small speaker gives back
+// A clip file is read whole only up to this size: the game plays at most 6912 bytes of one.
+constexpr std::size_t MAX_CLIP_FILE = 1 << 20;
 
 std::string Extension(const std::string& path) {
   const auto slash = path.find_last_of('/');
@@ -37,14 +42,24 @@ struct Settings {
 
 int Run(const Settings& s) {
   const std::string to = s.to.empty() ? Extension(s.output) : s.to;
+  try {
+    milim::tools::RefuseSameFile(s.input, s.output);
+  } catch (const milim::tools::FileError& e) {
+    throw VoiceError(s.output + " " + e.what());
+  }
   std::vector<std::uint8_t> bytes;
   try {
-    bytes = ReadFileBytes(s.input);
+    bytes = ReadFileBytes(s.input, to == "wav" ? MAX_CLIP_FILE : std::numeric_limits<std::size_t>::max());
   } catch (const VoiceError& e) {
     throw VoiceError(s.input + " " + e.what());
   }
 
   if (to == "wav") {
+    // A sound file given where a clip belongs would be read as one-bit samples: noise.
+    if (bytes.size() >= 4 && std::equal(bytes.begin(), bytes.begin() + 4, "RIFF"))
+      throw VoiceError(s.input +
+                       " is a WAV file, not a voice clip; to make a clip of it, give the output "
+                       "the extension .dts");
     std::vector<std::string> notes;
     const Sound sound =
         DecodeClip(bytes, s.rate, s.cutoff > 0 ? s.cutoff : DEFAULT_LISTEN_CUTOFF, &notes);
@@ -99,24 +114,25 @@ int main(int argc, char** argv) {
                  "a clip, 5000 when making a WAV file)")
       ->check(CLI::Range(100.0, 96000.0));
   app.add_flag("--strict", s.strict, "fail, writing nothing, when the sound is too long");
-  CLI11_PARSE(app, argc, argv);
-
-  for (char& c : s.to) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const std::string to = s.to.empty() ? Extension(s.output) : s.to;
-  if (to != "dts" && to != "wav") {
-    std::cerr << "milim-voice: " << s.output
-              << ": give the output the extension .dts or .wav, or use --to\n";
-    return 2;
-  }
-  try {
-    return Run(s);
-  } catch (const VoiceError& e) {
-    const std::string what = e.what();
-    // Errors about the input name it; those of the output file name themselves.
-    if (what.rfind(s.input, 0) == 0 || what.rfind(s.output, 0) == 0)
-      std::cerr << "milim-voice: " << what << "\n";
-    else
-      std::cerr << "milim-voice: " << s.input << " " << what << "\n";
-    return 1;
-  }
+  return milim::tools::RunGuarded("milim-voice", 1, [&] {
+    CLI11_PARSE(app, argc, argv);
+    for (char& c : s.to) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string to = s.to.empty() ? Extension(s.output) : s.to;
+    if (to != "dts" && to != "wav") {
+      std::cerr << "milim-voice: " << s.output
+                << ": give the output the extension .dts or .wav, or use --to\n";
+      return 2;
+    }
+    try {
+      return Run(s);
+    } catch (const VoiceError& e) {
+      const std::string what = e.what();
+      // Errors about the input name it; those of the output file name themselves.
+      if (what.rfind(s.input, 0) == 0 || what.rfind(s.output, 0) == 0)
+        std::cerr << "milim-voice: " << what << "\n";
+      else
+        std::cerr << "milim-voice: " << s.input << " " << what << "\n";
+      return 1;
+    }
+  });
 }

@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
+
+#include "tool_files.h"
 
 namespace milim::voice {
 
@@ -157,20 +157,21 @@ std::vector<std::uint8_t> WriteWav(const Sound& sound) {
   return out;
 }
 
-std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw VoiceError("cannot be opened");
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                  std::istreambuf_iterator<char>()};
-  if (in.bad()) throw VoiceError("cannot be read");
-  return bytes;
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::size_t max_bytes) {
+  try {
+    return tools::ReadWholeFileBytes(path, max_bytes);
+  } catch (const tools::FileError& e) {
+    throw VoiceError(e.what());
+  }
 }
 
 void WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw VoiceError(path + " cannot be written");
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  if (!out) throw VoiceError(path + " cannot be written");
+  try {
+    tools::WriteWholeFile(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  } catch (const tools::FileError& e) {
+    throw VoiceError(path + " " + e.what());
+  }
 }
 
 }  // namespace milim::voice

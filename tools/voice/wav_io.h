@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,8 +21,11 @@ Sound ReadWav(std::span<const std::uint8_t> bytes);
 // 16-bit PCM mono at the sound's rate; samples beyond -1..1 are clipped.
 std::vector<std::uint8_t> WriteWav(const Sound& sound);
 
-// Whole files; throw VoiceError naming the file when it cannot be read or written.
-std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
+// Whole files. Reading throws VoiceError with the reason (a folder, missing, more than
+// max_bytes); writing is atomic (the old file stays when it fails) and throws VoiceError
+// naming the file.
+std::vector<std::uint8_t> ReadFileBytes(
+    const std::string& path, std::size_t max_bytes = std::numeric_limits<std::size_t>::max());
 void WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace milim::voice

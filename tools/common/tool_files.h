@@ -1,0 +1,89 @@
+// Files as the tools read and write them. An input is a regular file (never a folder, a pipe or
+// a device) and is read within a size the caller sets; an output is written to a temporary file
+// beside it and renamed over it, so that it is either wholly new or as it was; and no output may
+// be the input itself.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace milim::tools {
+
+// A file that cannot be used; the message says why, without the file's name.
+class FileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// An input file, open for reading.
+class InputFile {
+ public:
+  // Throws FileError when the path is missing, a folder, not a regular file (through links) or
+  // cannot be opened.
+  explicit InputFile(const std::string& path);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  std::uint64_t size() const { return size_; }
+  // Up to n bytes; 0 at the end. Throws FileError when the file cannot be read.
+  std::size_t Read(char* buffer, std::size_t n);
+  // The rest of the file. Throws FileError when it holds more than max_bytes.
+  std::string ReadAll(std::size_t max_bytes);
+  std::vector<std::uint8_t> ReadAllBytes(std::size_t max_bytes);
+  // Back to the first byte.
+  void Rewind();
+
+ private:
+  template <typename Bytes>
+  Bytes ReadRest(std::size_t max_bytes);
+
+  int fd_ = -1;
+  std::uint64_t size_ = 0;
+};
+
+// The whole of a file of at most max_bytes.
+std::string ReadWholeFile(const std::string& path, std::size_t max_bytes);
+std::vector<std::uint8_t> ReadWholeFileBytes(const std::string& path, std::size_t max_bytes);
+
+// Throws FileError when `output` would be the file `input`: the same file (same device and
+// inode, also through hard or symbolic links), or a name in the same folder that differs only in
+// case (one file where case is ignored, as the game ignores it).
+void RefuseSameFile(const std::string& input, const std::string& output);
+
+// An output file: written to a temporary file in the same folder, which Commit renames over the
+// target (the target of a symbolic link, when the path is one). Until then the old file is
+// untouched; when it is never committed, the temporary file is removed.
+class OutputFile {
+ public:
+  // Throws FileError when the path is a folder or another kind of file that is not replaced
+  // (a device, a pipe), or when no temporary file can be made beside it.
+  explicit OutputFile(const std::string& path);
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Throw FileError when the bytes cannot be written (a full disk, a file size limit).
+  void Write(std::string_view bytes);
+  void Commit();
+
+ private:
+  std::string target_;
+  std::string temp_;
+  int fd_ = -1;
+  bool committed_ = false;
+};
+
+void WriteWholeFile(const std::string& path, std::string_view bytes);
+
+// Runs a tool's work: an exception that escapes it (out of memory above all) becomes one line
+// "PROGRAM: reason" on standard error and `failure_code`. Also keeps a file size limit from
+// killing the tool, so that a write past it fails like a full disk.
+int RunGuarded(const char* program, int failure_code, const std::function<int()>& work);
+
+}  // namespace milim::tools
