@@ -328,7 +328,7 @@ def main():
             return 1
 
         # Every word of the measured rows: its place, its image, its control image.
-        items = []  # (reference letters in reading order, game image, control image)
+        items = []  # (letters in reading order, game image, control image, display order)
         for i in range(measured_rows):
             shot = read_png(shots[i // ROWS_PER_SCREEN])
             text, top = texts[i], row_top(i % ROWS_PER_SCREEN + 1)
