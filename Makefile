@@ -9,17 +9,21 @@ TSAN_TESTS ?= $(notdir $(wildcard tests/platform tests/sound))
 SOAK_INPUTS ?= 1000000
 CMAKE_FLAGS ?= -DMILIM_WERROR=ON
 
-.PHONY: deps build run test test-release test-sanitize test-fuzz fuzz-build fuzz-long soak-long test-tsan bench install package clean
+.PHONY: deps configure build run test test-release test-sanitize test-fuzz fuzz-build fuzz-long soak-long test-tsan bench install package clean
 
 deps:
 	@scripts/install-deps.sh
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+
+build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
-	cd data && ../$(BUILD_DIR)/src/app/milim
+# Only the game and its data (the exercise files built from content/), none of the tests.
+run: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target milim exercise-data
+	$(BUILD_DIR)/src/app/milim --data-dir data
 
 test: deps test-release test-sanitize test-fuzz
 

@@ -1,6 +1,6 @@
-# Runs when installing: writes the desktop entry and the man page for the prefix in force, and
-# installs them. The caller sets MILIM_APP_ID, MILIM_VERSION, MILIM_SOURCE, MILIM_WORK,
-# MILIM_GZIP and the destinations MILIM_BINDIR, MILIM_DATA_DEST, MILIM_DOC_DEST,
+# Runs when installing: writes the desktop entry and the man pages for the prefix in force, and
+# installs them with the changelog. The caller sets MILIM_APP_ID, MILIM_VERSION, MILIM_SOURCE,
+# MILIM_WORK, MILIM_GZIP and the destinations MILIM_GAMESDIR, MILIM_DATA_DEST, MILIM_DOC_DEST,
 # MILIM_DESKTOP_DEST and MILIM_MAN_DEST (each relative to the prefix, or absolute).
 
 function(milim_full_path out dir)
@@ -26,8 +26,8 @@ endfunction()
 
 milim_full_path(MILIM_DATA_DIR "${MILIM_DATA_DEST}")
 milim_full_path(MILIM_DOC_DIR "${MILIM_DOC_DEST}")
-milim_full_path(milim_bin_dir "${MILIM_BINDIR}")
-milim_exec_argument(program "${milim_bin_dir}/milim")
+milim_full_path(milim_games_dir "${MILIM_GAMESDIR}")
+milim_exec_argument(program "${milim_games_dir}/milim")
 milim_exec_argument(data "${MILIM_DATA_DIR}")
 set(MILIM_EXEC "${program} --data-dir ${data}")
 
@@ -41,16 +41,25 @@ configure_file("${MILIM_SOURCE}/${MILIM_APP_ID}.desktop.in" "${MILIM_WORK}/${MIL
 milim_full_path(desktop_dir "${MILIM_DESKTOP_DEST}")
 file(INSTALL DESTINATION "${desktop_dir}" TYPE FILE FILES "${MILIM_WORK}/${MILIM_APP_ID}.desktop")
 
-configure_file("${MILIM_SOURCE}/milim.6.in" "${MILIM_WORK}/milim.6" @ONLY)
-set(man_page "${MILIM_WORK}/milim.6")
-if(MILIM_GZIP)
-  # -n leaves out the name and time, so the same page gives the same bytes.
-  execute_process(COMMAND "${MILIM_GZIP}" -9 -n -c "${MILIM_WORK}/milim.6"
-    OUTPUT_FILE "${MILIM_WORK}/milim.6.gz" RESULT_VARIABLE gzip_result)
-  if(gzip_result EQUAL 0)
-    set(man_page "${MILIM_WORK}/milim.6.gz")
+# Installs FILE into DIR compressed as Debian wants it (gzip -9; -n leaves out the name and
+# time, so the same file gives the same bytes), or as it is without gzip.
+function(milim_install_compressed file dir)
+  set(installed "${file}")
+  if(MILIM_GZIP)
+    execute_process(COMMAND "${MILIM_GZIP}" -9 -n -c "${file}" OUTPUT_FILE "${file}.gz"
+      RESULT_VARIABLE gzip_result)
+    if(gzip_result EQUAL 0)
+      set(installed "${file}.gz")
+    endif()
   endif()
-endif()
-milim_full_path(man_dir "${MILIM_MAN_DEST}")
-file(INSTALL DESTINATION "${man_dir}" TYPE FILE FILES "${man_page}")
+  milim_full_path(full_dir "${dir}")
+  file(INSTALL DESTINATION "${full_dir}" TYPE FILE FILES "${installed}")
+endfunction()
+
+foreach(page milim milim-author milim-pic milim-voice)
+  configure_file("${MILIM_SOURCE}/${page}.6.in" "${MILIM_WORK}/${page}.6" @ONLY)
+  milim_install_compressed("${MILIM_WORK}/${page}.6" "${MILIM_MAN_DEST}")
+endforeach()
+configure_file("${MILIM_SOURCE}/changelog" "${MILIM_WORK}/changelog" COPYONLY)
+milim_install_compressed("${MILIM_WORK}/changelog" "${MILIM_DOC_DEST}")
 file(REMOVE_RECURSE "${MILIM_WORK}")

@@ -8,7 +8,7 @@ PACKAGES=(
   hspell xvfb xauth xdotool x11-apps imagemagick openbox wmctrl
   espeak-ng sox
   tesseract-ocr tesseract-ocr-heb fonts-dejavu-core
-  desktop-file-utils appstream dpkg-dev groff-base
+  desktop-file-utils appstream dpkg-dev groff-base lintian x11-utils
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -2,21 +2,57 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <memory>
+#include <string>
+#include <utility>
 
 namespace milim::app {
+
+namespace {
+
+// CLI11 ends each group of options with a blank line and starts the next with another: one
+// blank line between groups is enough.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  std::string make_help(const CLI::App* app, std::string name,
+                        CLI::AppFormatMode mode) const override {
+    std::string help = CLI::Formatter::make_help(app, std::move(name), mode);
+    for (std::size_t at = help.find("\n\n\n"); at != std::string::npos;
+         at = help.find("\n\n\n", at))
+      help.erase(at, 1);
+    return help;
+  }
+};
+
+// A line of the help's footer: NAME in the options' column, then what it means.
+std::string FooterLine(const std::string& name, const std::string& meaning) {
+  return "  " + name + std::string(name.size() < 32 ? 32 - name.size() : 1, ' ') + meaning + "\n";
+}
+
+}  // namespace
 
 ParseResult ParseCommandLine(int argc, char** argv) {
   CLI::App app{
       "milim: Hebrew word games for children.\n"
-      "Without options it opens a window and plays, reading its files from the current "
-      "directory.",
+      "Without options it opens a window and plays. It reads its files from --data-dir, else "
+      "from the\ncurrent directory when they are there, else from the installed data folder.",
       "milim"};
   app.set_version_flag("--version", std::string("milim ") + MILIM_VERSION);
-  app.get_formatter()->column_width(34);
-  app.footer(std::string("Window keys:\n"
-                         "  Alt+Enter, F11                  Fullscreen on and off\n"
-                         "  ") +
-             MUTE_KEY_NAME + "                             Sound muted and back on");
+  auto formatter = std::make_shared<HelpFormatter>();
+  formatter->column_width(34);
+  app.formatter(formatter);
+  std::string footer = "Window keys:\n" + FooterLine("Alt+Enter, F11", "Fullscreen on and off") +
+                       FooterLine(MUTE_KEY_NAME, "Sound muted and back on") + "\nExit codes:\n";
+  for (const auto& [code, meaning] : std::initializer_list<std::pair<int, const char*>>{
+           {EXIT_ENDED, "The game was left through its menu"},
+           {EXIT_NO_WINDOW, "No window could be opened"},
+           {EXIT_BAD_USAGE, "A wrong command line, or a script that cannot be read or is wrong"},
+           {EXIT_SCRIPT_DONE, "The script ran out while the game waited for input"},
+           {EXIT_WRITE_FAILED, "A shot or the recording could not be written"},
+           {EXIT_NO_DATA, "No folder holds the game's files"}})
+    footer += FooterLine(std::to_string(code), meaning);
+  footer.pop_back();  // CLI11 ends the footer itself
+  app.footer(footer);
 
   Options o;
   std::string data_dir, sound = "fm", record_audio;

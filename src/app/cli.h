@@ -15,7 +15,7 @@ namespace milim::app {
 inline constexpr const char* MUTE_KEY_NAME = "F12";
 
 struct Options {
-  std::optional<std::filesystem::path> data_dir;  // default: the current directory
+  std::optional<std::filesystem::path> data_dir;  // default: looked for (app/data_folder.h)
   std::optional<std::int32_t> seed;               // fixed seed for every Randomize
   bool headless = false;
   std::string script;  // with --headless: the script file, "-" for standard input
@@ -35,6 +35,7 @@ inline constexpr int EXIT_NO_WINDOW = 1;     // no display for the window
 inline constexpr int EXIT_BAD_USAGE = 2;     // bad command line or bad script line
 inline constexpr int EXIT_SCRIPT_DONE = 3;   // the script ran out while the program waited
 inline constexpr int EXIT_WRITE_FAILED = 4;  // a shot or the recorded sound could not be written
+inline constexpr int EXIT_NO_DATA = 5;       // no folder holds the game's files
 
 struct ParseResult {
   std::optional<Options> options;  // empty: exit at once with exit_code

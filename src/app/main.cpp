@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "app/cli.h"
+#include "app/data_folder.h"
+#include "app/no_data_screen.h"
 #include "graphics/graph256.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
@@ -47,7 +49,9 @@ int main(int argc, char** argv) {
   if (!parsed.options) return parsed.exit_code;
   const app::Options& o = *parsed.options;
 
-  platform::SetDataDir(o.data_dir.value_or(std::filesystem::current_path()));
+  const app::DataFolderChoice data =
+      app::ChooseDataFolder({o.data_dir, ".", app::InstalledDataFolder()});
+  if (data.folder) platform::SetDataDir(*data.folder);
   platform::SetFixedSeed(o.seed);
   platform::SetConsoleFont(DEFAULTFONT.data());  // console text drawn on the graphics screen
 
@@ -79,8 +83,10 @@ int main(int argc, char** argv) {
   // first thing in the program's body.
   SetSoundMode(o.sound);
   MAINTEST.VOICE = o.voice;
+  // Said once the run is sure to start: a wrong script or no display is told alone.
+  if (!data.folder) std::cerr << "milim: " << app::NoDataMessage(data.tried) << "\n";
 
-  int code = platform::RunProgram(Body);
+  int code = platform::RunProgram(data.folder ? Body : app::NODATASCREEN);
   if (o.headless) {
     const bool written = platform::FinishHeadless();
     // A script that ran out while the program waited must not pass for a finished run, even
@@ -89,5 +95,7 @@ int main(int argc, char** argv) {
     // Nor may a run whose shots or recording are missing.
     if (!written) code = app::EXIT_WRITE_FAILED;
   }
+  // Without its files the game did not run, however the screen that says so was left.
+  if (!data.folder) code = app::EXIT_NO_DATA;
   return code;
 }

@@ -139,7 +139,7 @@ TEST(ParseCommandLine, BadCommandLinesGiveOneLineAndExitCode2) {
   }
 }
 
-TEST(ParseCommandLine, HelpListsEveryOptionAndTheWindowKeys) {
+TEST(ParseCommandLine, HelpListsEveryOptionTheWindowKeysAndTheExitCodes) {
   ::testing::internal::CaptureStdout();
   const ParseResult r = Parse({"--help"});
   const std::string out = ::testing::internal::GetCapturedStdout();
@@ -148,8 +148,13 @@ TEST(ParseCommandLine, HelpListsEveryOptionAndTheWindowKeys) {
   for (const char* text :
        {"--help", "--version", "--data-dir", "--seed", "--sound", "fm|speaker|off", "--voice",
         "prize tones", "--volume", "--fullscreen", "--scale", "--integer-scaling", "--headless",
-        "--script", "--record-audio", "Alt+Enter", "F11", MUTE_KEY_NAME})
+        "--script", "--record-audio", "Alt+Enter", "F11", MUTE_KEY_NAME, "Exit codes:"})
     EXPECT_NE(out.find(text), std::string::npos) << text << " missing from:\n" << out;
+  EXPECT_NE(out.find("\n  " + std::to_string(EXIT_NO_DATA) + " "), std::string::npos) << out;
+  // One blank line between the parts, none doubled, none at the end.
+  EXPECT_EQ(out.find("\n\n\n"), std::string::npos) << out;
+  ASSERT_GE(out.size(), 2u);
+  EXPECT_NE(out.substr(out.size() - 2), "\n\n") << out;
   // The help fits a terminal of 100 columns.
   std::istringstream lines(out);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 100u) << line;

@@ -195,7 +195,7 @@ TEST_F(HeadlessTest, CommandLine) {
       {"--seed many --headless --script ok.script", 2, "--seed"},
       {"--headless --script missing.script", 2, "missing.script"},
       {"--headless --script bad.script", 2, "bad.script:2"},
-      {"--headless --script ok.script --seed 3", 0, ""},
+      {"--headless --script ok.script --data-dir . --seed 3", 0, ""},
   };
   for (const CliCase& c : cases) {
     SCOPED_TRACE(c.args);

@@ -1,5 +1,5 @@
-// The program's surroundings: no display, no mouse driver, no audio device, and the signals
-// that end a run. Every case must end in order.
+// The program's surroundings: no display, no mouse driver, no audio device, a current folder
+// that was removed, and the signals that end a run. Every case must end in order.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -46,6 +46,35 @@ TEST_F(ProgramFaults, WithoutADisplayTheWindowProgramSaysSoOnceAndEndsWithOne) {
     EXPECT_TRUE(end.Exited(1)) << "DISPLAY " << shown << ": " << end.Describe();
     ASSERT_FALSE(end.err.empty()) << "DISPLAY " << shown;
     EXPECT_EQ(end.err.find('\n'), end.err.size() - 1) << "more than one line: " << end.err;
+  }
+}
+
+// Started in a folder that has since been removed: with an absolute --data-dir the game plays
+// through its menu; without one it finds no files there, says so (naming the folder as removed)
+// and ends with code 5. Neither may abort.
+TEST_F(ProgramFaults, StartedInARemovedFolderTheGameRunsOrSaysItHasNoFiles) {
+  auto quote = [](const std::filesystem::path& p) { return "'" + p.string() + "'"; };
+  WriteAll(dir_ / "run.script", "key Space Space 6\n");
+  struct Case {
+    std::string args;
+    int code;
+    const char* in_err;
+  };
+  for (const Case& c : {Case{"--data-dir " + quote(dir_ / "data"), 0, ""},
+                        Case{"", 5, "the current folder (removed)"}}) {
+    SCOPED_TRACE(c.args);
+    const std::filesystem::path gone = dir_ / "gone", err = dir_ / "err.txt";
+    std::filesystem::create_directories(gone);
+    const std::string command = "cd " + quote(gone) + " && rmdir " + quote(gone) + " && exec " +
+                                quote(MilimBinary()) + " --headless --script " +
+                                quote(dir_ / "run.script") + " " + c.args + " </dev/null 2>" +
+                                quote(err);
+    const int status = std::system(command.c_str());
+    const std::string message = ReadAll(err);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal: " << message;
+    EXPECT_EQ(WEXITSTATUS(status), c.code) << message;
+    EXPECT_NE(message.find(c.in_err), std::string::npos) << message;
+    EXPECT_EQ(message.find("filesystem"), std::string::npos) << message;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "png_io.h"
 
 namespace milim::install_test {
 
@@ -111,6 +114,64 @@ inline Result InstallTo(const fs::path& destdir, const std::string& prefix) {
 
 inline std::vector<std::string> InstalledPrograms() {
   return Split(MILIM_PROGRAMS, ',');
+}
+
+// Where an install under PREFIX puts the programs and the game's data, as Debian keeps games.
+inline fs::path GamesDir(const fs::path& prefix) {
+  return prefix / "games";
+}
+inline fs::path GameDataDir(const fs::path& prefix) {
+  return prefix / "share/games/milim";
+}
+
+// Runs PROGRAM ARGS with WORK as its current folder.
+inline Result RunIn(const fs::path& work, const fs::path& program, const std::string& args) {
+  return Shell("cd " + Quote(work.string()) + " && " + Quote(program.string()) + " " + args +
+               " </dev/null");
+}
+
+// Through one exercise: title, instructions, word pairs at the easy level, one answer, Esc,
+// the intermission, the results, the intermission again, and the exit line; three shots.
+inline constexpr const char* ONE_EXERCISE_SCRIPT =
+    "key Space Space 1 1\nshot exercise.png\nkey Enter\nshot answered.png\nkey Esc Space\n"
+    "shot results.png\nkey Space Space 6\n";
+
+// PROGRAM, started without --data-dir in an empty folder, plays the exercise on its bundled
+// data: its shots are those of the built game on the source tree's data.
+inline ::testing::AssertionResult PlaysTheBundledExercise(const fs::path& program) {
+  TempDir work("milim_installed_run"), reference("milim_reference_run");
+  for (const fs::path* dir : {&work.path(), &reference.path()})
+    std::ofstream(*dir / "run.script") << ONE_EXERCISE_SCRIPT;
+  const Result run = RunIn(work.path(), program, "--headless --script run.script --seed 3");
+  if (run.code != 0)
+    return ::testing::AssertionFailure()
+           << program << " ended with " << run.code << ": " << run.output;
+  const Result ref = RunIn(reference.path(), fs::path(MILIM_BINARY_DIR) / "src/app/milim",
+                           "--headless --script run.script --seed 3 --data-dir " +
+                               Quote(std::string(MILIM_SOURCE_DIR) + "/data"));
+  if (ref.code != 0) return ::testing::AssertionFailure() << "the reference run: " << ref.output;
+  for (const char* shot : {"exercise.png", "answered.png", "results.png"}) {
+    const pic::RgbaImage got = pic::ReadPng(pic::ReadFileBytes((work.path() / shot).string()));
+    const pic::RgbaImage want =
+        pic::ReadPng(pic::ReadFileBytes((reference.path() / shot).string()));
+    if (!(got == want))
+      return ::testing::AssertionFailure() << shot << " differs from the built game's";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// PROGRAM, started without --data-dir in an empty folder while DATA (its installed data) is
+// missing, says so in one line naming both folders and ends with code 5.
+inline ::testing::AssertionResult SaysItHasNoData(const fs::path& program, const fs::path& data) {
+  TempDir work("milim_no_data");
+  std::ofstream(work.path() / "run.script") << "shot nodata.png\nkey Space\n";
+  const Result r = RunIn(work.path(), program, "--headless --script run.script");
+  const std::string folder = "the current folder (" + fs::canonical(work.path()).string() + ")";
+  if (r.code != 5 || std::count(r.output.begin(), r.output.end(), '\n') != 1 ||
+      r.output.find(folder) == std::string::npos ||
+      r.output.find(data.lexically_normal().string()) == std::string::npos)
+    return ::testing::AssertionFailure() << "exit code " << r.code << ": " << r.output;
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace milim::install_test

@@ -1,6 +1,7 @@
 // `cmake --install` into a temporary DESTDIR: the programs, the data, the desktop entry, the
-// icons, the metainfo, the man page and the guides; an install under another prefix; and the
-// installed game run headless on its installed data.
+// icons, the metainfo, the man pages, the guides, the changelog and the copyright file; an
+// install under another prefix; and the installed game, which finds its own data from any
+// folder, says so when it is missing, and opens a window of the class its desktop entry names.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -21,16 +22,19 @@ class InstalledTree : public ::testing::Test {
     ASSERT_EQ(r.code, 0) << r.output;
     root_ = dest_.path() / "usr";
   }
+  fs::path Game() const { return GamesDir(root_) / "milim"; }
   fs::path Desktop() const {
     return root_ / "share/applications" / (std::string(APP_ID) + ".desktop");
   }
   fs::path Metainfo() const {
     return root_ / "share/metainfo" / (std::string(APP_ID) + ".metainfo.xml");
   }
-  std::string ManPage() const {
-    const fs::path gz = root_ / "share/man/man6/milim.6.gz";
-    EXPECT_TRUE(fs::exists(gz));
+  std::string Unzipped(const fs::path& gz) const {
+    EXPECT_TRUE(fs::exists(gz)) << gz;
     return Shell("gzip -dc " + Quote(gz.string())).output;
+  }
+  std::string ManPage(const std::string& program) const {
+    return Unzipped(root_ / "share/man/man6" / (program + ".6.gz"));
   }
 
   TempDir dest_{"milim_install"};
@@ -39,7 +43,7 @@ class InstalledTree : public ::testing::Test {
 
 TEST_F(InstalledTree, HoldsTheProgramsTheDataAndTheDesktopFiles) {
   for (const std::string& program : InstalledPrograms()) {
-    const fs::path p = root_ / "bin" / program;
+    const fs::path p = GamesDir(root_) / program;
     ASSERT_TRUE(fs::exists(p)) << p;
     EXPECT_NE(fs::status(p).permissions() & fs::perms::others_exec, fs::perms::none) << p;
   }
@@ -48,12 +52,11 @@ TEST_F(InstalledTree, HoldsTheProgramsTheDataAndTheDesktopFiles) {
   std::set<std::string> source_files, installed_files;
   for (const auto& e : fs::directory_iterator(SOURCE / "data"))
     if (e.is_regular_file()) source_files.insert(e.path().filename().string());
-  for (const auto& e : fs::directory_iterator(root_ / "share/milim/data"))
+  for (const auto& e : fs::directory_iterator(GameDataDir(root_)))
     installed_files.insert(e.path().filename().string());
   EXPECT_EQ(installed_files, source_files);
   for (const std::string& name : source_files)
-    EXPECT_EQ(ReadText(root_ / "share/milim/data" / name), ReadText(SOURCE / "data" / name))
-        << name;
+    EXPECT_EQ(ReadText(GameDataDir(root_) / name), ReadText(SOURCE / "data" / name)) << name;
   EXPECT_TRUE(source_files.count("vt6.dts"));
 
   for (int size : {64, 128}) {
@@ -64,14 +67,42 @@ TEST_F(InstalledTree, HoldsTheProgramsTheDataAndTheDesktopFiles) {
   }
   EXPECT_TRUE(fs::exists(Desktop()));
   EXPECT_TRUE(fs::exists(Metainfo()));
-  for (const char* guide : {"players.md", "players.he.md", "teachers.md", "teachers.he.md"})
+  for (const char* guide :
+       {"players.md", "players.he.md", "teachers.md", "teachers.he.md", "authoring.md"})
     EXPECT_TRUE(fs::exists(root_ / "share/doc/milim" / guide)) << guide;
+  EXPECT_FALSE(fs::exists(root_ / "share/doc/milim/performance.md")) << "notes for developers";
+  EXPECT_FALSE(fs::exists(root_ / "bin")) << "the programs belong in games/";
+}
+
+// The changelog in Debian's format, its latest entry for this version; the copyright file in
+// the machine-readable format, under the GPL version 3 or later as Debian ships its text.
+TEST_F(InstalledTree, ChangelogAndCopyrightFileAreDebians) {
+  const std::string changelog = Unzipped(root_ / "share/doc/milim/changelog.gz");
+  EXPECT_EQ(changelog.rfind("milim (" MILIM_VERSION_TEXT ") ", 0), 0u) << changelog;
+  if (HaveProgram("dpkg-parsechangelog")) {
+    const fs::path plain = dest_.path() / "changelog";
+    std::ofstream(plain) << changelog;
+    const Result r = Shell("dpkg-parsechangelog -l " + Quote(plain.string()) + " -S Version");
+    EXPECT_EQ(r.output, MILIM_VERSION_TEXT "\n");
+  }
+
+  const std::string copyright = ReadText(root_ / "share/doc/milim/copyright");
+  EXPECT_EQ(copyright.rfind(
+                "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0),
+            0u);
+  EXPECT_NE(copyright.find("\nFiles: *\n"), std::string::npos);
+  EXPECT_NE(copyright.find("\nLicense: GPL-3+\n"), std::string::npos);
+  EXPECT_NE(copyright.find("/usr/share/common-licenses/GPL-3"), std::string::npos);
+  // The licence the source tree carries is the same text.
+  if (fs::exists("/usr/share/common-licenses/GPL-3")) {
+    EXPECT_EQ(ReadText(SOURCE / "LICENSE"), ReadText("/usr/share/common-licenses/GPL-3"));
+  }
 }
 
 TEST_F(InstalledTree, DesktopEntryStartsTheGameOnItsInstalledData) {
   const std::string entry = ReadText(Desktop());
-  EXPECT_EQ(DesktopValue(entry, "Exec"), "/usr/bin/milim --data-dir /usr/share/milim/data");
-  EXPECT_TRUE(fs::is_directory(root_ / "share/milim/data"));
+  EXPECT_EQ(DesktopValue(entry, "Exec"), "/usr/games/milim --data-dir /usr/share/games/milim");
+  EXPECT_TRUE(fs::is_directory(GameDataDir(root_)));
   EXPECT_EQ(DesktopValue(entry, "Icon"), APP_ID);
   EXPECT_EQ(DesktopValue(entry, "Type"), "Application");
   EXPECT_EQ(DesktopValue(entry, "Name[he]"), "מילים");
@@ -88,6 +119,7 @@ TEST_F(InstalledTree, MetainfoIsValidAndNamesTheDesktopEntry) {
   EXPECT_NE(xml.find("<id>" + std::string(APP_ID) + "</id>"), std::string::npos);
   EXPECT_NE(xml.find(">" + std::string(APP_ID) + ".desktop</launchable>"), std::string::npos);
   EXPECT_NE(xml.find("<release version=\"" MILIM_VERSION_TEXT "\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<project_license>GPL-3.0-or-later</project_license>"), std::string::npos);
   EXPECT_EQ(xml.find('@'), std::string::npos) << "a placeholder was left";
 
   if (!HaveProgram("appstreamcli")) GTEST_SKIP() << "appstreamcli is missing";
@@ -95,42 +127,62 @@ TEST_F(InstalledTree, MetainfoIsValidAndNamesTheDesktopEntry) {
   EXPECT_EQ(r.code, 0) << r.output;
 }
 
-TEST_F(InstalledTree, ManPageFormatsCleanlyAndListsEveryOption) {
-  const std::string page = ManPage();
-  ASSERT_NE(page.find(".TH MILIM 6"), std::string::npos);
-  EXPECT_NE(page.find("/usr/share/milim/data"), std::string::npos);
-  EXPECT_NE(page.find("/usr/share/doc/milim"), std::string::npos);
-  EXPECT_EQ(page.find('@'), std::string::npos) << "a placeholder was left";
-  for (const char* section : {".SH SYNOPSIS", ".SH OPTIONS", ".SH KEYS", ".SH FILES"})
-    EXPECT_NE(page.find(section), std::string::npos) << section;
-
-  if (HaveProgram("groff")) {
-    const fs::path file = dest_.path() / "milim.6";
-    std::ofstream(file) << page;
-    const Result r = Shell("groff -man -Tutf8 -ww -z " + Quote(file.string()));
-    EXPECT_EQ(r.code, 0) << r.output;
-    EXPECT_EQ(r.output, "") << "groff warns";
-  }
-
-  if (!MILIM_HAVE_GAME) GTEST_SKIP() << "the game is not built yet";
-  // Every option the program itself lists, written as the page writes options (\-\-name).
-  const Result help = Shell(Quote((root_ / "bin/milim").string()) + " --help");
-  ASSERT_EQ(help.code, 0) << help.output;
+// Every option the program lists in its help (and in its commands' helps), written as a page
+// writes options (\-\-name).
+std::set<std::string> HelpOptions(const std::string& help) {
   std::set<std::string> options;
-  for (std::size_t at = help.output.find("--"); at != std::string::npos;
-       at = help.output.find("--", at + 2)) {
+  for (std::size_t at = help.find("--"); at != std::string::npos; at = help.find("--", at + 2)) {
     std::size_t end = at + 2;
-    while (end < help.output.size() &&
-           (std::isalnum((unsigned char)help.output[end]) || help.output[end] == '-'))
-      ++end;
-    if (end > at + 2) options.insert(help.output.substr(at + 2, end - at - 2));
+    while (end < help.size() && (std::isalnum((unsigned char)help[end]) || help[end] == '-')) ++end;
+    if (end > at + 2) options.insert(help.substr(at + 2, end - at - 2));
   }
-  ASSERT_FALSE(options.empty()) << help.output;
-  for (const std::string& option : options) {
-    std::string roff = "\\-\\-";
-    for (char c : option) roff += c == '-' ? std::string("\\-") : std::string(1, c);
-    EXPECT_NE(page.find(roff), std::string::npos) << "--" << option << " is not on the page";
+  return options;
+}
+
+TEST_F(InstalledTree, ManPagesFormatCleanlyAndListEveryOption) {
+  struct Page {
+    std::string program;
+    std::vector<std::string> helps;  // the arguments that print a help
+  };
+  std::vector<Page> pages = {{"milim-pic", {"--help"}}, {"milim-voice", {"--help"}}};
+  if (MILIM_HAVE_GAME) pages.push_back({"milim", {"--help"}});
+  for (const std::string& program : InstalledPrograms())
+    if (program == "milim-author")
+      pages.push_back({program, {"--help", "build --help", "extract --help", "check --help"}});
+  for (const Page& p : pages) {
+    SCOPED_TRACE(p.program);
+    const std::string page = ManPage(p.program);
+    std::string title = ".TH ";  // the name in capitals, its hyphens as roff writes them
+    for (char c : p.program)
+      title += c == '-' ? std::string("\\-") : std::string(1, char(std::toupper(c)));
+    EXPECT_EQ(page.rfind(title + " 6 ", 0), 0u) << page.substr(0, 80);
+    EXPECT_EQ(page.find('@'), std::string::npos) << "a placeholder was left";
+    for (const char* section : {".SH NAME", ".SH SYNOPSIS", ".SH DESCRIPTION", ".SH EXIT STATUS"})
+      EXPECT_NE(page.find(section), std::string::npos) << section;
+    if (HaveProgram("groff")) {
+      const fs::path file = dest_.path() / (p.program + ".6");
+      std::ofstream(file) << page;
+      const Result r = Shell("groff -man -Tutf8 -ww -z " + Quote(file.string()));
+      EXPECT_EQ(r.code, 0) << r.output;
+      EXPECT_EQ(r.output, "") << "groff warns";
+    }
+    std::set<std::string> options;
+    for (const std::string& args : p.helps) {
+      const Result help = Shell(Quote((GamesDir(root_) / p.program).string()) + " " + args);
+      ASSERT_EQ(help.code, 0) << args << ": " << help.output;
+      options.merge(HelpOptions(help.output));
+    }
+    ASSERT_FALSE(options.empty());
+    for (const std::string& option : options) {
+      std::string roff = "\\-\\-";
+      for (char c : option) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+      EXPECT_NE(page.find(roff), std::string::npos) << "--" << option << " is not on the page";
+    }
   }
+  const std::string game = ManPage("milim");
+  EXPECT_NE(game.find("/usr/share/games/milim"), std::string::npos);
+  EXPECT_NE(game.find("/usr/share/doc/milim"), std::string::npos);
+  EXPECT_NE(game.find(".SH KEYS"), std::string::npos);
 }
 
 TEST(InstallPrefix, EntryAndPageFollowThePrefixGivenWhenInstalling) {
@@ -142,11 +194,15 @@ TEST(InstallPrefix, EntryAndPageFollowThePrefixGivenWhenInstalling) {
   const std::string entry =
       ReadText(root / "share/applications" / (std::string(APP_ID) + ".desktop"));
   EXPECT_EQ(DesktopValue(entry, "Exec"),
-            "\"/opt/milim game/bin/milim\" --data-dir \"/opt/milim game/share/milim/data\"");
-  EXPECT_TRUE(fs::exists(root / "share/milim/data/Tavit.scr"));
+            "\"/opt/milim game/games/milim\" --data-dir \"/opt/milim game/share/games/milim\"");
+  EXPECT_TRUE(fs::exists(GameDataDir(root) / "Tavit.scr"));
   const std::string page =
       Shell("gzip -dc " + Quote((root / "share/man/man6/milim.6.gz").string())).output;
-  EXPECT_NE(page.find("/opt/milim game/share/milim/data"), std::string::npos);
+  EXPECT_NE(page.find("/opt/milim game/share/games/milim"), std::string::npos);
+  // The game finds the data of its own tree, wherever that stands.
+  if (MILIM_HAVE_GAME) {
+    EXPECT_TRUE(PlaysTheBundledExercise(GamesDir(root) / "milim"));
+  }
 
   if (!HaveProgram("desktop-file-validate")) GTEST_SKIP() << "desktop-file-validate is missing";
   const Result v =
@@ -162,9 +218,8 @@ TEST_F(InstalledTree, GameRunsHeadlessOnItsInstalledData) {
   TempDir work("milim_installed_run");
   std::ofstream(work.path() / "run.script") << "shot title.png\nkey Space\nkey Space\nkey 6\n";
   const Result r =
-      Shell("cd " + Quote(work.path().string()) + " && " + Quote((root_ / "bin/milim").string()) +
-            " --data-dir " + Quote((root_ / "share/milim/data").string()) +
-            " --headless --script run.script");
+      RunIn(work.path(), Game(),
+            "--data-dir " + Quote(GameDataDir(root_).string()) + " --headless --script run.script");
   ASSERT_EQ(r.code, 0) << r.output;
 
   // The title picture is on the screen: each pixel of the shot is its colour there (matched
@@ -180,6 +235,45 @@ TEST_F(InstalledTree, GameRunsHeadlessOnItsInstalledData) {
   for (std::size_t i = 0; i < shot.pixels.size(); ++i)
     if (colours[pic::NearestColour(shot.pixels[i], 0, 255)] != colours[title.pixels[i]]) ++differ;
   EXPECT_EQ(differ, 0u);
+}
+
+// Started as `milim` from any folder, the installed game finds its data from its own place;
+// without that data it says so and ends with code 5.
+TEST_F(InstalledTree, GameFindsItsOwnDataFromAnyFolderAndSaysSoWhenItIsGone) {
+  if (!MILIM_HAVE_GAME) GTEST_SKIP() << "the game is not built yet";
+  EXPECT_TRUE(PlaysTheBundledExercise(Game()));
+  fs::remove_all(GameDataDir(root_));
+  EXPECT_TRUE(SaysItHasNoData(Game(), GameDataDir(root_)));
+}
+
+// The window of the installed game has the class the desktop entry's StartupWMClass names, so
+// that a desktop ties the window to the entry (its icon and name).
+TEST_F(InstalledTree, WindowClassIsTheOneTheDesktopEntryNames) {
+  if (!MILIM_HAVE_GAME) GTEST_SKIP() << "the game is not built yet";
+  for (const char* tool : {"xvfb-run", "xdotool", "xprop", "timeout"})
+    if (!HaveProgram(tool)) GTEST_SKIP() << tool << " is missing";
+  const std::optional<std::string> wm_class = DesktopValue(ReadText(Desktop()), "StartupWMClass");
+  ASSERT_TRUE(wm_class.has_value());
+  // The window's system libraries (X11, D-Bus) keep memory to the end: no leak checks here.
+  TempDir work("milim_window_class");
+  const std::string script = R"(cd "$1"
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy "$2" \
+  >game.out 2>&1 &
+P=$!
+W=$(timeout 60 xdotool search --sync --pid $P | head -n 1)
+[ -n "$W" ] && xprop -id "$W" WM_CLASS
+kill -TERM $P
+wait $P
+)";
+  std::ofstream(work.path() / "run.sh") << script;
+  const Result r = Shell("xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' sh " +
+                         Quote((work.path() / "run.sh").string()) + " " +
+                         Quote(work.path().string()) + " " + Quote(Game().string()));
+  EXPECT_EQ(r.code, 0) << r.output << ReadText(work.path() / "game.out");
+  // WM_CLASS(STRING) = "instance", "class"
+  const std::string quoted = "\"" + *wm_class + "\"";
+  EXPECT_NE(r.output.find("WM_CLASS(STRING) = " + quoted + ", " + quoted), std::string::npos)
+      << "the entry names " << *wm_class << "; the window has " << r.output;
 }
 
 }  // namespace

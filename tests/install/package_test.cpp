@@ -1,4 +1,5 @@
-// The Debian package: built with CPack from this build, then looked into with dpkg-deb.
+// The Debian package: built with CPack from this build, looked into with dpkg-deb, checked by
+// lintian, and its game run from the unpacked tree.
 #include <gtest/gtest.h>
 
 #include "install/install_support.h"
@@ -22,20 +23,25 @@ TEST(DebianPackage, HoldsTheInstalledTreeUnderUsrWithItsLibraries) {
   const Result listing = Shell("dpkg-deb -c " + Quote(deb.string()));
   ASSERT_EQ(listing.code, 0) << listing.output;
   std::vector<std::string> expected = {
-      "./usr/share/milim/data/Tavit.scr",
-      "./usr/share/milim/data/vt2.dts",
-      "./usr/share/milim/data/vt6.dts",
+      "./usr/share/games/milim/Tavit.scr",
+      "./usr/share/games/milim/vt2.dts",
+      "./usr/share/games/milim/vt6.dts",
       "./usr/share/applications/io.github.milim.Milim.desktop",
       "./usr/share/metainfo/io.github.milim.Milim.metainfo.xml",
       "./usr/share/icons/hicolor/64x64/apps/io.github.milim.Milim.png",
       "./usr/share/icons/hicolor/128x128/apps/io.github.milim.Milim.png",
-      "./usr/share/man/man6/milim.6.gz",
       "./usr/share/doc/milim/teachers.he.md",
+      "./usr/share/doc/milim/copyright",
+      "./usr/share/doc/milim/changelog.gz",
   };
-  for (const std::string& program : InstalledPrograms()) expected.push_back("./usr/bin/" + program);
+  for (const std::string& program : InstalledPrograms()) {
+    expected.push_back("./usr/games/" + program);
+    expected.push_back("./usr/share/man/man6/" + program + ".6.gz");
+  }
   for (const std::string& path : expected)
     EXPECT_NE(listing.output.find(" " + path + "\n"), std::string::npos) << path;
-  EXPECT_EQ(listing.output.find("./usr/local"), std::string::npos) << listing.output;
+  for (const char* absent : {"./usr/local", "./usr/bin/", "performance.md"})
+    EXPECT_EQ(listing.output.find(absent), std::string::npos) << absent << "\n" << listing.output;
 
   auto field = [&](const std::string& name) {
     return Shell("dpkg-deb -f " + Quote(deb.string()) + " " + name).output;
@@ -53,7 +59,24 @@ TEST(DebianPackage, HoldsTheInstalledTreeUnderUsrWithItsLibraries) {
   const fs::path tree = out.path() / "tree";
   ASSERT_EQ(Shell("dpkg-deb -x " + Quote(deb.string()) + " " + Quote(tree.string())).code, 0);
   const std::string entry = ReadText(tree / "usr/share/applications/io.github.milim.Milim.desktop");
-  EXPECT_EQ(DesktopValue(entry, "Exec"), "/usr/bin/milim --data-dir /usr/share/milim/data");
+  EXPECT_EQ(DesktopValue(entry, "Exec"), "/usr/games/milim --data-dir /usr/share/games/milim");
+
+  // The game of the unpacked package plays on the data beside it, from any folder, and says
+  // so when that data is gone.
+  if (MILIM_HAVE_GAME) {
+    const fs::path game = GamesDir(tree / "usr") / "milim";
+    EXPECT_TRUE(PlaysTheBundledExercise(game));
+    fs::remove_all(GameDataDir(tree / "usr"));
+    EXPECT_TRUE(SaysItHasNoData(game, GameDataDir(tree / "usr")));
+  }
+
+  // Lintian, as Debian checks its packages: no error and no warning (its notes for information
+  // are not asked for).
+  if (!HaveProgram("lintian")) GTEST_SKIP() << "lintian is missing";
+  const Result lintian = Shell("lintian --fail-on error,warning " + Quote(deb.string()));
+  EXPECT_EQ(lintian.code, 0) << lintian.output;
+  for (const std::string& line : Split(lintian.output, '\n'))
+    EXPECT_FALSE(line.rfind("E: ", 0) == 0 || line.rfind("W: ", 0) == 0) << line;
 }
 
 }  // namespace
