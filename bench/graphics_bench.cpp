@@ -16,8 +16,7 @@ std::uint8_t* Frame() {
 }
 
 void FreshScreen() {
-  platform::ResetMachine();
-  ResetGraph256();
+  platform::ResetProgramState();
 }
 
 // Offsets of the bytes an operation changes when drawn once on a cleared screen.

@@ -14,12 +14,11 @@ namespace {
 using milim::sound::OplEmulator;
 
 void BM_MelodySecondOfAudio(benchmark::State& state) {
-  milim::platform::ResetMachine();
-  milim::SOUNDB = {};
+  milim::platform::ResetProgramState();
   milim::sound::SoundCardConfig card;
   card.emulator = static_cast<OplEmulator>(state.range(0));
   milim::InstallSoundCard(&card);
-  milim::SOUNDB_STARTUP();
+  milim::SoundbStartup();
   milim::INIT_MELODY(milim::MANGINA1);
   milim::sound::SoundCard* chip = milim::InstalledSoundCard();
 
@@ -59,13 +58,12 @@ BENCHMARK(BM_MelodySecondOfAudio)
 // The same through the machine's audio engine, as the program hears it: the headless backend
 // renders a second of program time, mixing the chip and the speaker and running the ticks.
 void BM_MelodyThroughTheAudioEngine(benchmark::State& state) {
-  milim::platform::ResetMachine();
+  milim::platform::ResetProgramState();
   milim::platform::HeadlessOptions options;
   options.keep_audio = true;
   milim::platform::InstallHeadlessBackend(options);
-  milim::SOUNDB = {};
   milim::SetSoundMode(milim::SoundMode::kFm);
-  milim::SOUNDB_STARTUP();
+  milim::SoundbStartup();
   milim::INIT_MELODY(milim::MANGINA1);
   for (auto _ : state) milim::platform::Delay(1000);
   milim::NO_MUSIC();

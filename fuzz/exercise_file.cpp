@@ -24,13 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int layout = data[0] % 3;
   fuzz::WriteFile(fuzz::ScratchFolder() / "TowW3.Txt", data + 1, size - 1);
 
-  platform::ResetMachine();
+  platform::ResetProgramState();
   platform::SetDataDir(fuzz::ScratchFolder());
   platform::SetFixedSeed(data[0] / 3);
   platform::Randomize();
-  ResetTvartyp();
-  TESTLIB = {};
-  GRAPH256 = {};
   INITGRAPHSCREEN();
 
   auto& f = TVARTYP.FILEPTR;

@@ -17,10 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int mode = data[4] % 8;
   fuzz::WriteFile(fuzz::ScratchFolder() / "pic.vie", data + 5, size - 5);
 
-  platform::ResetMachine();
+  platform::ResetProgramState();
   platform::SetDataDir(fuzz::ScratchFolder());
-  GRAPH256 = {};
-  USE256 = {};
   INITGRAPH();
   SETWRITEMODE(mode);
   const std::uint32_t free_before = platform::MemAvail();

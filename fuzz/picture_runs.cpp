@@ -11,9 +11,8 @@ using namespace milim;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::WriteFile(fuzz::ScratchFolder() / "fl11.pic", data, size);
-  platform::ResetMachine();
+  platform::ResetProgramState();
   platform::SetDataDir(fuzz::ScratchFolder());
-  GRAPH256 = {};
   INITGRAPH();
 
   const PicRuns runs = READPICFILE("fl11.pic");

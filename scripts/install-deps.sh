@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   hspell xvfb xauth xdotool x11-apps imagemagick openbox wmctrl
   espeak-ng sox
+  tesseract-ocr tesseract-ocr-heb fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev groff-base lintian x11-utils
   emscripten node-acorn nodejs chromium libfftw3-dev
 )

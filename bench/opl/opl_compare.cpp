@@ -41,13 +41,12 @@ struct Emulator {
 // The melody from its start, the FM chip rendered between the timer ticks that drive the player
 // (as the sound benchmark renders it). Returns the samples; `cpu_s` the process time it took.
 std::vector<std::int32_t> RenderMelody(const Emulator& e, int seconds, double& cpu_s) {
-  milim::platform::ResetMachine();
-  milim::SOUNDB = {};
+  milim::platform::ResetProgramState();
   milim::sound::SoundCardConfig card;
   card.emulator = e.kind;
   card.make_synth = e.make;
   milim::InstallSoundCard(&card);
-  milim::SOUNDB_STARTUP();
+  milim::SoundbStartup();
   milim::INIT_MELODY(milim::MANGINA1);
   milim::sound::SoundCard* chip = milim::InstalledSoundCard();
   const std::uint64_t divisor = milim::platform::TimerDivisor();
@@ -150,8 +149,8 @@ int main(int argc, char** argv) {
   for (std::size_t at = 0; at + FRAME <= audio[0].size(); at += FRAME) {
     const std::vector<std::int32_t> ref(audio[0].begin() + static_cast<long>(at),
                                         audio[0].begin() + static_cast<long>(at + FRAME));
-    if (milim::sound_test::Rms(ref) < 200) continue;  // a pause between notes
-    const double f0 = milim::sound_test::EstimatePitchHz(ref, AUDIO_RATE, 100, 2000);
+    if (milim::testing::Rms(ref) < 200) continue;  // a pause between notes
+    const double f0 = milim::testing::EstimatePitchHz(ref, AUDIO_RATE, 100, 2000);
     if (f0 <= 0) continue;
     NoteLevels l[E];
     for (int e = 0; e < E; ++e) l[e] = Levels(Spectrum(audio[e].data() + at), f0);

@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   WindowOptions options;
   if (!InstallSdlBackend(options)) return 1;
   return RunProgram([&] {
-    milim::SOUNDB_STARTUP();
+    milim::SoundbStartup();
     Screen();
     Ready();
     if (mode == "delays") {

@@ -10,7 +10,7 @@
 #include "graphics/graph256.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
-#include "shell/maintest.h"
+#include "program/maintest.h"
 #include "sound/sound_mode.h"
 
 namespace {
@@ -21,7 +21,7 @@ int g_body_end = 0;
 
 void Body() {
   try {
-    milim::PROGRAM();
+    milim::MainProgram();
   } catch (const milim::platform::ProgramEnd& end) {
     g_body_end = end.code;
     throw;
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
   // Said once the run is sure to start: a wrong script or no display is told alone.
   if (!data.folder) std::cerr << "milim: " << app::NoDataMessage(data.tried) << "\n";
 
-  int code = platform::RunProgram(data.folder ? Body : app::NODATASCREEN);
+  int code = platform::RunProgram(data.folder ? Body : app::NoDataScreen);
   if (o.headless) {
     const bool written = platform::FinishHeadless();
     // A script that ran out while the program waited must not pass for a finished run, even

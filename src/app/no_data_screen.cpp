@@ -10,8 +10,8 @@ namespace milim::app {
 namespace {
 
 // "The game's files were not found" and "press any key to exit", in display order.
-constexpr auto NO_DATA = "ואצמנ אל קחשמה יצבק"_cp862;
-constexpr auto PRESS_TO_EXIT = "האיציל שקמ לכ לע ץחל"_cp862;
+constexpr auto NO_DATA = "ואצמנ אל קחשמה יצבוק"_cp862;
+constexpr auto PRESS_TO_EXIT = "האיציל והשלכ שקמ לע וצחל"_cp862;
 
 // Draws `text` centred on the screen (texts are placed by their right end).
 void CentredLine(std::int16_t y, const ANYSTR& text) {
@@ -20,7 +20,7 @@ void CentredLine(std::int16_t y, const ANYSTR& text) {
 
 }  // namespace
 
-void NODATASCREEN() {
+void NoDataScreen() {
   INITGRAPHSCREEN();
   CLEARVIEWPORT();
   GRECTANGLE();

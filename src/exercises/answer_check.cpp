@@ -1,5 +1,7 @@
 // Judging one answer in the exercises with a word bank: the counters, the running border, the
 // message, the prize and the voice clip.
+#include "exercises/answer_check.h"
+
 #include "exercises/correct.h"
 #include "exercises/genlib.h"
 #include "exercises/genlib_texts.h"
@@ -13,7 +15,7 @@ namespace {
 
 namespace txt = genlib_texts;
 
-void HELPLINE() {
+void DrawHelpLine() {
   OUTTEXTXY(txt::HELPLINE_X, txt::HELPLINE_Y, ANYSTR(txt::HELPLINE.view()));
 }
 
@@ -22,14 +24,14 @@ constexpr std::int16_t EYE_Y = 95;
 constexpr std::int16_t LEFT_EYE_X = 143;
 constexpr std::int16_t RIGHT_EYE_X = 157;
 
-void EYES(std::uint16_t radius) {
+void Eyes(std::uint16_t radius) {
   CIRCLE(LEFT_EYE_X, EYE_Y, radius);
   CIRCLE(RIGHT_EYE_X, EYE_Y, radius);
 }
 
 // The border runs round the screen on every other column and row: the top band from the left,
 // the left band downwards, the right band upwards and the bottom band from the right.
-void BORDERRUN() {
+void BorderRun() {
   auto& T = TVARTYP;
   int t = 1;
   for (std::int16_t s = 1; s < 319; s += 2) {
@@ -50,21 +52,21 @@ void BORDERRUN() {
     if (++t > 61) {
       t = 1;
       if (T.SWIZ == 1) {
-        EYES(2);
-        EYES(3);
+        Eyes(2);
+        Eyes(3);
       }
     }
   }
   platform::NoSound();
 }
 
-void EYESAFTERRUN() {
-  if (TVARTYP.SWIZ == 1) EYES(3);
+void EyesAfterRun() {
+  if (TVARTYP.SWIZ == 1) Eyes(3);
 }
 
 }  // namespace
 
-void REPAINTBORDER(std::uint8_t colour, void (*between)()) {
+void RepaintBorder(std::uint8_t colour, void (*between)()) {
   SETCOLOR(colour);
   LINE(1, 0, 319, 0);
   LINE(1, 1, 319, 1);
@@ -109,23 +111,23 @@ bool CHECKANSWER() {
 
   if (item.DONE) {
     MESSAGE(STRINGWORD(txt::MSG_NEXTITEM.view()));
-    HELPLINE();
+    DrawHelpLine();
     return false;
   }
 
   // Answers are compared as texts: any bank slot holding the same bytes is right.
   if (item.FITWORD == T.BANKDATA[T.BANKDATAPTR].WRD) {
     item.DONE = true;
-    BORDERRUN();
+    BorderRun();
     MESSAGE(STRINGWORD(txt::MSG_CORRECT.view()));
     ++T.GOODANSWER;
     ++T.ANSWERNUM;
     PRIZE();
     KOLVAR.IDBR = static_cast<std::int16_t>(2 + platform::Random(4));
     KOL(KOLVAR.IDBR);
-    REPAINTBORDER(146, EYESAFTERRUN);
+    RepaintBorder(146, EyesAfterRun);
     SETCOLOR(149);
-    HELPLINE();
+    DrawHelpLine();
     return true;
   }
 
@@ -134,7 +136,7 @@ bool CHECKANSWER() {
   KOLVAR.IDBR = 6;
   KOL(KOLVAR.IDBR);
   ++item.ERRORCOUNT;
-  HELPLINE();
+  DrawHelpLine();
   return false;
 }
 

@@ -14,7 +14,7 @@ namespace milim {
 
 namespace correct_detail {
 
-void GIVEBACK(void*& BUFFER) {
+void GiveBack(void*& BUFFER) {
   if (BUFFER == nullptr) return;
   std::uint16_t w = 0, h = 0;
   std::memcpy(&w, BUFFER, 2);
@@ -55,12 +55,12 @@ void PRIZE() {
   if (r == FACE_CHOICE) {
     ANIMATEFACE();
   } else {
-    for (const SPRITEROW& row : SPRITE_TABLE)
-      if (row.R == r) ANIMATESPRITE(row);
+    for (const SpriteRow& row : SPRITE_TABLE)
+      if (row.pick == r) ANIMATESPRITE(row);
   }
 
   PUTIMAGE(PRIZE_X1, PRIZE_Y1, TVARTYP.WIN, NORMAL_PUT);
-  correct_detail::GIVEBACK(TVARTYP.WIN);
+  correct_detail::GiveBack(TVARTYP.WIN);
 }
 
 }  // namespace milim

@@ -12,8 +12,8 @@ namespace milim {
 namespace {
 
 using S = TvartypState;
-constexpr FLAP RIGHTWARD = FLAP::RIGHTWARD;
-constexpr FLAP DOWNWARD = FLAP::DOWNWARD;
+constexpr Flap RIGHTWARD = Flap::kRightward;
+constexpr Flap DOWNWARD = Flap::kDownward;
 
 constexpr std::int16_t SPRITE_Y0 = 60;
 constexpr std::uint32_t HALF_CYCLE_MS = 50;
@@ -51,7 +51,7 @@ void PutParts(const std::array<MovingPart, N>& parts, int count, std::int16_t x,
 }  // namespace
 
 // The coordinates of every part stay within columns 0..255 and rows 0..199, as SAVEAREA needs.
-const std::array<SPRITEROW, 7> SPRITE_TABLE{{
+const std::array<SpriteRow, 7> SPRITE_TABLE{{
     {0,
      &S::DONI,
      150,
@@ -134,42 +134,42 @@ const std::array<SPRITEROW, 7> SPRITE_TABLE{{
      0},
 }};
 
-void ANIMATESPRITE(const SPRITEROW& ROW) {
-  PICTUREPTR sprite = TVARTYP.*ROW.SPRITE;
-  std::int16_t x = ROW.X0;
-  std::int16_t y = ROW.Y0;
+void ANIMATESPRITE(const SpriteRow& row) {
+  PICTUREPTR sprite = TVARTYP.*row.sprite;
+  std::int16_t x = row.x0;
+  std::int16_t y = row.y0;
   DrawSprite(sprite, x, y);
 
   std::array<MovingPart, 3> parts{};
-  for (int i = 0; i < ROW.PARTCOUNT; ++i) {
-    const SPRITEPART& part = ROW.PARTS[static_cast<std::size_t>(i)];
+  for (int i = 0; i < row.part_count; ++i) {
+    const SpritePart& part = row.parts[static_cast<std::size_t>(i)];
     MovingPart& m = parts[static_cast<std::size_t>(i)];
-    m.buffer = &(TVARTYP.*part.BUFFER);
+    m.buffer = &(TVARTYP.*part.buffer);
     *m.buffer =
-        SAVEAREA(static_cast<std::uint8_t>(x + part.L), static_cast<std::uint8_t>(y + part.T),
-                 static_cast<std::uint8_t>(x + part.R), static_cast<std::uint8_t>(y + part.B));
-    m.ox = part.L;
-    m.oy = part.T;
-    m.dx = part.DIR == FLAP::RIGHTWARD ? 1 : 0;
-    m.dy = part.DIR == FLAP::DOWNWARD ? 1 : 0;
+        SAVEAREA(static_cast<std::uint8_t>(x + part.left), static_cast<std::uint8_t>(y + part.top),
+                 static_cast<std::uint8_t>(x + part.right), static_cast<std::uint8_t>(y + part.bottom));
+    m.ox = part.left;
+    m.oy = part.top;
+    m.dx = part.flap == Flap::kRightward ? 1 : 0;
+    m.dy = part.flap == Flap::kDownward ? 1 : 0;
   }
 
   for (int cycle = 1; cycle <= SPRITE_CYCLES; ++cycle) {
-    PutParts(parts, ROW.PARTCOUNT, x, y, false);
-    if (TonesOn()) platform::Sound(ROW.F1);
+    PutParts(parts, row.part_count, x, y, false);
+    if (TonesOn()) platform::Sound(row.tone1);
     platform::Delay(HALF_CYCLE_MS);
-    PutParts(parts, ROW.PARTCOUNT, x, y, true);
-    if (TonesOn()) platform::Sound(ROW.F2);
+    PutParts(parts, row.part_count, x, y, true);
+    if (TonesOn()) platform::Sound(row.tone2);
     platform::Delay(HALF_CYCLE_MS);
     // The whole sprite one step further covers the parts.
-    x = static_cast<std::int16_t>(x + ROW.DX);
-    y = static_cast<std::int16_t>(y + ROW.DY);
+    x = static_cast<std::int16_t>(x + row.dx);
+    y = static_cast<std::int16_t>(y + row.dy);
     DrawSprite(sprite, x, y);
   }
 
   platform::NoSound();
-  for (int i = 0; i < ROW.PARTCOUNT; ++i)
-    correct_detail::GIVEBACK(*parts[static_cast<std::size_t>(i)].buffer);
+  for (int i = 0; i < row.part_count; ++i)
+    correct_detail::GiveBack(*parts[static_cast<std::size_t>(i)].buffer);
   platform::Delay(CLOSING_MS);
 }
 
@@ -197,9 +197,9 @@ void ANIMATEFACE() {
   }
 
   platform::NoSound();
-  correct_detail::GIVEBACK(TVARTYP.LEFT);
-  correct_detail::GIVEBACK(TVARTYP.RIGHT);
-  correct_detail::GIVEBACK(TVARTYP.MOU);
+  correct_detail::GiveBack(TVARTYP.LEFT);
+  correct_detail::GiveBack(TVARTYP.RIGHT);
+  correct_detail::GiveBack(TVARTYP.MOU);
   platform::Delay(CLOSING_MS);
 }
 

@@ -6,6 +6,6 @@ namespace milim::correct_detail {
 // Frees a buffer that SAVEAREA returned (its size is read from the block's width and height),
 // counts it off D and clears the reference. A null reference is left alone: a buffer the heap
 // refused is never drawn or given back.
-void GIVEBACK(void*& BUFFER);
+void GiveBack(void*& BUFFER);
 
 }  // namespace milim::correct_detail

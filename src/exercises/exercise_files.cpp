@@ -1,4 +1,6 @@
 // The exercise data files: the file name, opening, and loading one screen at a time.
+#include "exercises/exercise_files.h"
+
 #include "exercises/genlib.h"
 #include "exercises/testlib.h"
 #include "platform/platform.h"
@@ -8,7 +10,7 @@ namespace milim {
 namespace {
 
 // Reads the four lines of one item or row; a freshly read item is open and has no errors.
-void READITEM(TWOWORD& item) {
+void ReadItem(TWOWORD& item) {
   auto& f = TVARTYP.FILEPTR;
   f.ReadLn(item.BASEWORD);
   f.ReadLn(item.GBASE);
@@ -20,20 +22,20 @@ void READITEM(TWOWORD& item) {
 
 }  // namespace
 
-STRINGWORD TESTFILENAME(std::string_view PREFIX) {
+STRINGWORD TestFileName(std::string_view PREFIX) {
   STRINGWORD name(PREFIX);
   name += static_cast<char>(TVARTYP.TESTLEVEL);
   name += ".Txt";
   return name;
 }
 
-bool OPENTESTFILE(std::string_view PREFIX) {
-  const STRINGWORD name = TESTFILENAME(PREFIX);
+bool OpenTestFile(std::string_view PREFIX) {
+  const STRINGWORD name = TestFileName(PREFIX);
   auto& f = TVARTYP.FILEPTR;
   if (f.IsOpen()) f.Close();
   f.Assign(name.view());
   if (f.Reset()) return true;
-  MISSINGFILESCREEN(name);
+  MissingFileScreen(name);
   return false;
 }
 
@@ -44,7 +46,7 @@ void LOADTESTDATA() {
 
   // Items: the end test comes before each item, never between its four lines, so a file that
   // ends inside a screen leaves the later items as the previous screen had them.
-  for (int i = 1; i <= 5 && !f.Eof(); ++i) READITEM(T.TESTDATA[i]);
+  for (int i = 1; i <= 5 && !f.Eof(); ++i) ReadItem(T.TESTDATA[i]);
 
   // The bank: the five answers first, then the four distractors from the file, each dropped into
   // a random slot; a taken slot passes the entry on to the next free slot upwards, 9 wrapping to
@@ -72,7 +74,7 @@ void LOADTESTDATA() {
 
 void LOADOUTWORDDATA() {
   auto& f = TVARTYP.FILEPTR;
-  for (int i = 1; i <= 9 && !f.Eof(); ++i) READITEM(TESTLIB.OUTROWS[i]);
+  for (int i = 1; i <= 9 && !f.Eof(); ++i) ReadItem(TESTLIB.OUTROWS[i]);
   TESTLIB.ROWPTR = 1;
   TESTLIB.WORDPTR = 1;
   TVARTYP.QUITTEST = false;

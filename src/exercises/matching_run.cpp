@@ -1,5 +1,7 @@
 // One run of a matching exercise (word pairs, opposites, synonyms): the level choice, screen
 // after screen from the data file, the key loop, and the results.
+#include "exercises/matching_run.h"
+
 #include "exercises/genlib.h"
 #include "graphics/graph256.h"
 #include "platform/platform.h"
@@ -10,7 +12,7 @@ namespace milim {
 
 namespace {
 
-std::string_view FILEPREFIX(std::uint8_t choice) {
+std::string_view FilePrefix(std::uint8_t choice) {
   switch (choice) {
     case '1':
       return "TowW";
@@ -23,7 +25,7 @@ std::string_view FILEPREFIX(std::uint8_t choice) {
 
 }  // namespace
 
-std::uint8_t READCOMMANDKEY() {
+std::uint8_t ReadCommandKey() {
   for (;;) {
     switch (const std::uint8_t key = platform::ReadKey()) {
       case ENTER:
@@ -43,13 +45,13 @@ std::uint8_t READCOMMANDKEY() {
 namespace {
 
 // Plays one screen until every item is done, PgDn or Esc.
-void PLAYSCREEN() {
+void PlayScreen() {
   auto& T = TVARTYP;
   bool more = true;
   ENDTEST(more);
   bool goes_on = true;
   while (more && goes_on) {
-    switch (READCOMMANDKEY()) {
+    switch (ReadCommandKey()) {
       case KEY_UP:
         MOVETESTCURSOR(-1);
         break;
@@ -93,7 +95,7 @@ void DOTEST() {
   T.TESTDATAPTR = 1;
   for (auto& item : T.TESTDATA) item.DONE = false;
   GETTESTLEVEL();
-  if (!OPENTESTFILE(FILEPREFIX(T.USERCHOICE))) {
+  if (!OpenTestFile(FilePrefix(T.USERCHOICE))) {
     // No screens and nothing counted; the menu comes back.
     T.QUITTEST = false;
     return;
@@ -106,7 +108,7 @@ void DOTEST() {
     DISPLAYTESTSCRN();
     MOVETESTCURSOR(0);
     MOVEBANKCURSOR(0);
-    PLAYSCREEN();
+    PlayScreen();
     // The intermission follows every screen, however it ended.
     CLEARVIEWPORT();
     T.IPTM = 2;

@@ -1,5 +1,7 @@
 // The matching screen: items with their blanks, the smiley, the word bank, the two cursor
 // frames and the connector lines that join the smiley to the selected item and bank word.
+#include "exercises/matching_screen.h"
+
 #include "exercises/genlib.h"
 #include "exercises/genlib_texts.h"
 #include "graphics/graph256.h"
@@ -10,26 +12,26 @@ namespace {
 
 namespace txt = genlib_texts;
 
-std::int16_t I16(int v) {
+std::int16_t ToInt16(int v) {
   return static_cast<std::int16_t>(v);
 }
 
 // Top row of item p, and the right end and top row of the word in bank slot k. Slots run in
 // reading order: right to left, then top to bottom.
-std::int16_t ITEMY(int p) {
-  return I16(WY * p + 12);
+std::int16_t ItemY(int p) {
+  return ToInt16(WY * p + 12);
 }
-int BANKROW(int k) {
+int BankRow(int k) {
   return (k - 1) / 3;
 }
-int BANKCOL(int k) {
+int BankCol(int k) {
   return (k - 1) % 3;
 }  // column 0 is the rightmost
-std::int16_t BANKX(int k) {
-  return I16(310 - 100 * BANKCOL(k));
+std::int16_t BankX(int k) {
+  return ToInt16(310 - 100 * BankCol(k));
 }
-std::int16_t BANKY(int k) {
-  return I16(135 + WY * BANKROW(k));
+std::int16_t BankY(int k) {
+  return ToInt16(135 + WY * BankRow(k));
 }
 
 // Where the smiley sits, and where its connectors start whatever the picture's size.
@@ -40,11 +42,11 @@ constexpr std::int16_t ITEM_CONNECT_Y = 88;
 constexpr std::int16_t BANK_CONNECT_Y = 112;
 constexpr std::int16_t BANK_ELBOW_Y = 120;
 
-void TEXTAT(std::int16_t x, std::int16_t y, std::string_view text) {
+void TextAt(std::int16_t x, std::int16_t y, std::string_view text) {
   OUTTEXTXY(x, y, ANYSTR(text));
 }
 
-void RING(std::int16_t x, std::int16_t y, std::int16_t radius) {
+void Ring(std::int16_t x, std::int16_t y, std::int16_t radius) {
   ARC1(x, y, 0, 360, radius);
 }
 
@@ -56,11 +58,11 @@ void DISPLAYTESTSCRN() {
   OUTTEXTXY(205, 10, T.TESTHEADER);
   SETCOLOR(133);
   for (int p = 1; p <= 5; ++p) {
-    const std::int16_t y = ITEMY(p);
+    const std::int16_t y = ItemY(p);
     OUTTEXTXY(280, y, T.TESTDATA[p].BASEWORD);
     GRAMMER(T.TESTDATA[p].GBASE, 280, y);
     SETCOLOR(142);
-    TEXTAT(120, y, txt::BLANK);
+    TextAt(120, y, txt::BLANK);
     SETCOLOR(133);
     STRINGWORD number(" .");
     number += static_cast<char>('0' + p);
@@ -68,18 +70,18 @@ void DISPLAYTESTSCRN() {
   }
   DRAWMIF();
   DISPBANKDATA();
-  TEXTAT(txt::HELPLINE_X, txt::HELPLINE_Y, txt::HELPLINE);
+  TextAt(txt::HELPLINE_X, txt::HELPLINE_Y, txt::HELPLINE);
 }
 
 void DISPBANKDATA() {
   auto& T = TVARTYP;
   SETCOLOR(15);
-  TEXTAT(310, 120, txt::BANKTITLE);
+  TextAt(310, 120, txt::BANKTITLE);
   // Every slot is drawn, also one that the last loading left untouched.
   for (int k = 1; k <= 9; ++k) {
     SETCOLOR(14);
-    OUTTEXTXY(BANKX(k), BANKY(k), T.BANKDATA[k].WRD);
-    GRAMMER(T.BANKDATA[k].GWRD, BANKX(k), BANKY(k));
+    OUTTEXTXY(BankX(k), BankY(k), T.BANKDATA[k].WRD);
+    GRAMMER(T.BANKDATA[k].GWRD, BankX(k), BankY(k));
   }
   SETCOLOR(144);
 }
@@ -89,17 +91,17 @@ void GETTESTCURSORCOORD() {
   const int p = T.TESTDATAPTR;
   const int n = T.TESTDATA[p].BASEWORD.length();
   // Four columns clear of the text on both sides; the rows below it hold the vowel points.
-  T.TESTCURSOR.TOPLEFT = {I16(276 - 8 * n), I16(WY * p + 7)};
-  T.TESTCURSOR.BOTTOMRIGHT = {283, I16(WY * p + 26)};
+  T.TESTCURSOR.TOPLEFT = {ToInt16(276 - 8 * n), ToInt16(WY * p + 7)};
+  T.TESTCURSOR.BOTTOMRIGHT = {283, ToInt16(WY * p + 26)};
 }
 
 void GETBANKCURSORCOORD() {
   auto& T = TVARTYP;
   const int k = T.BANKDATAPTR;
   const int n = T.BANKDATA[k].WRD.length();
-  const int right = 313 - 100 * BANKCOL(k);
-  T.BANKCURSOR.TOPLEFT = {I16(right - 8 * n - 7), I16(131 + WY * BANKROW(k))};
-  T.BANKCURSOR.BOTTOMRIGHT = {I16(right), I16(148 + WY * BANKROW(k))};
+  const int right = 313 - 100 * BankCol(k);
+  T.BANKCURSOR.TOPLEFT = {ToInt16(right - 8 * n - 7), ToInt16(131 + WY * BankRow(k))};
+  T.BANKCURSOR.BOTTOMRIGHT = {ToInt16(right), ToInt16(148 + WY * BankRow(k))};
 }
 
 void DRAWCURSOR(FRAME F, std::int16_t A) {
@@ -114,7 +116,7 @@ void MOVETESTCURSOR(std::int16_t D) {
   DRAWCURSOR(T.TESTCURSOR, 0);
   MIFUP(0);
   // Up on the first item stays there; down on the last goes back to the first.
-  T.TESTDATAPTR = I16(T.TESTDATAPTR + D);
+  T.TESTDATAPTR = ToInt16(T.TESTDATAPTR + D);
   if (T.TESTDATAPTR < 1 || T.TESTDATAPTR > 5) T.TESTDATAPTR = 1;
   GETTESTCURSORCOORD();
   DRAWCURSOR(T.TESTCURSOR, 2);
@@ -126,7 +128,7 @@ void MOVEBANKCURSOR(std::int16_t D) {
   GETBANKCURSORCOORD();
   DRAWCURSOR(T.BANKCURSOR, 0);
   MIFDOWN(0);
-  T.BANKDATAPTR = I16(T.BANKDATAPTR + D);
+  T.BANKDATAPTR = ToInt16(T.BANKDATAPTR + D);
   if (T.BANKDATAPTR < 1) T.BANKDATAPTR = 9;
   if (T.BANKDATAPTR > 9) T.BANKDATAPTR = 1;
   GETBANKCURSORCOORD();
@@ -150,13 +152,13 @@ void DRAWMIF() {
 
 void MIFUP(std::int16_t A) {
   const auto& F = TVARTYP.TESTCURSOR;
-  const std::int16_t y = I16(F.TOPLEFT.Y + 7);
+  const std::int16_t y = ToInt16(F.TOPLEFT.Y + 7);
   SETCOLOR(static_cast<std::uint8_t>(A + 1));
   LINE(CONNECT_X, ITEM_CONNECT_Y, CONNECT_X, y);
   LINE(CONNECT_X, y, F.TOPLEFT.X, y);
   if (A != 0) SETCOLOR(141);
-  RING(CONNECT_X, y, 3);
-  RING(CONNECT_X, y, 2);
+  Ring(CONNECT_X, y, 3);
+  Ring(CONNECT_X, y, 2);
   DRAWMIF();  // the face goes back over the connector's end
 }
 
@@ -165,7 +167,7 @@ void MIFDOWN(std::int16_t A) {
   if (T.USERCHOICE < '1' || T.USERCHOICE > '3') return;
   const auto& F = T.BANKCURSOR;
   const std::int16_t top = F.TOPLEFT.Y;
-  const std::int16_t b = I16(218 - 100 * BANKCOL(T.BANKDATAPTR));
+  const std::int16_t b = ToInt16(218 - 100 * BankCol(T.BANKDATAPTR));
   SETCOLOR(A != 0 ? static_cast<std::uint8_t>(A + 140) : 1);
   LINE(CONNECT_X, BANK_CONNECT_Y, CONNECT_X, BANK_ELBOW_Y);
   LINE(CONNECT_X, BANK_ELBOW_Y, b, BANK_ELBOW_Y);
@@ -173,9 +175,9 @@ void MIFDOWN(std::int16_t A) {
   LINE(b, top, F.TOPLEFT.X, top);
   if (A != 0) SETCOLOR(144);
   for (std::int16_t radius : {3, 2}) {
-    RING(CONNECT_X, BANK_ELBOW_Y, radius);
-    RING(b, BANK_ELBOW_Y, radius);
-    RING(b, top, radius);
+    Ring(CONNECT_X, BANK_ELBOW_Y, radius);
+    Ring(b, BANK_ELBOW_Y, radius);
+    Ring(b, top, radius);
   }
   SETCOLOR(131);
 }

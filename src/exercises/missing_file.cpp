@@ -1,4 +1,6 @@
 // The screen shown instead of an exercise whose data file cannot be opened.
+#include "exercises/missing_file.h"
+
 #include "exercises/genlib.h"
 #include "exercises/genlib_texts.h"
 #include "graphics/graph256.h"
@@ -6,7 +8,7 @@
 
 namespace milim {
 
-void MISSINGFILESCREEN(const STRINGWORD& NAME) {
+void MissingFileScreen(const STRINGWORD& NAME) {
   CLEARVIEWPORT();
   GRECTANGLE();
   SETCOLOR(145);

@@ -1,4 +1,6 @@
 // The results screen at the end of an exercise run, and the numbers on it.
+#include "exercises/results.h"
+
 #include <cmath>
 
 #include "exercises/genlib.h"
@@ -11,7 +13,7 @@ namespace milim {
 
 namespace {
 
-void TEXTAT(std::int16_t x, std::int16_t y, std::string_view text) {
+void TextAt(std::int16_t x, std::int16_t y, std::string_view text) {
   OUTTEXTXY(x, y, ANYSTR(text));
 }
 
@@ -42,16 +44,16 @@ void TESTRESULT() {
   CLEARVIEWPORT();
   GRECTANGLE();  // leaves colour 142, the colour of the whole screen
   namespace txt = genlib_texts;
-  TEXTAT(205, 15, txt::RES_TITLE);
-  TEXTAT(280, 30, txt::RES_TOTAL);
+  TextAt(205, 15, txt::RES_TITLE);
+  TextAt(280, 30, txt::RES_TOTAL);
   OUTTEXTXY(140, 30, NUMTEXT(T.ANSWERNUM));
-  TEXTAT(280, 50, txt::RES_CORRECT);
+  TextAt(280, 50, txt::RES_CORRECT);
   OUTTEXTXY(90, 50, NUMTEXT(T.GOODANSWER));
-  TEXTAT(280, 70, txt::RES_SCORE);
+  TextAt(280, 70, txt::RES_SCORE);
   // Per cent of right answers, rounded to the nearest whole number, halves away from zero.
   const double score = static_cast<double>(T.GOODANSWER) / T.ANSWERNUM * 100.0;
   OUTTEXTXY(170, 70, NUMTEXT(static_cast<std::int16_t>(std::round(score))));
-  TEXTAT(280, 100, txt::RES_PRESSKEY);
+  TextAt(280, 100, txt::RES_PRESSKEY);
   platform::ReadKey();
   CLEARVIEWPORT();
   T.IPTM = 2;

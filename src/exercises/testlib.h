@@ -15,11 +15,11 @@ struct TestlibState {
 extern TestlibState TESTLIB;
 
 // The top row of line i (1-based) of the odd-word-out and sentence screens.
-inline std::int16_t LINEY(int i) {
+inline std::int16_t LineY(int i) {
   return static_cast<std::int16_t>(18 * i + 12);
 }
 // Line i of those screens in the current colour: its number " .i", its text and its marks.
-void DRAWNUMBEREDLINE(int i, const TWOWORD& line);
+void DrawNumberedLine(int i, const TWOWORD& line);
 
 void OUTWORD();
 void DISPOUTWORDSCRN();

@@ -17,6 +17,8 @@ TestlibState TESTLIB;
 
 namespace {
 
+[[maybe_unused]] const bool RESET_REGISTERED = platform::RegisterStateReset([] { TESTLIB = {}; });
+
 constexpr int ROWS = 9;
 constexpr int WORDS = 5;
 constexpr auto TITLE = "ןפוד תואצוי םילימ"_cp862;              // odd words out
@@ -87,12 +89,12 @@ void BorderRun() {
 
 }  // namespace
 
-void DRAWNUMBEREDLINE(int i, const TWOWORD& line) {
+void DrawNumberedLine(int i, const TWOWORD& line) {
   ANYSTR number(" .");
   number += static_cast<char>('0' + i);
-  OUTTEXTXY(305, LINEY(i), number);
-  OUTTEXTXY(280, LINEY(i), line.BASEWORD);
-  GRAMMER(line.GBASE, 280, LINEY(i));
+  OUTTEXTXY(305, LineY(i), number);
+  OUTTEXTXY(280, LineY(i), line.BASEWORD);
+  GRAMMER(line.GBASE, 280, LineY(i));
 }
 
 void DISPOUTWORDSCRN() {
@@ -100,7 +102,7 @@ void DISPOUTWORDSCRN() {
   // others the colour the vowel points leave.
   GRECTANGLE();
   OUTTEXTXY(200, 10, ANYSTR(TITLE.view()));
-  for (int i = 1; i <= ROWS; ++i) DRAWNUMBEREDLINE(i, TESTLIB.OUTROWS[i]);
+  for (int i = 1; i <= ROWS; ++i) DrawNumberedLine(i, TESTLIB.OUTROWS[i]);
 }
 
 void GETOUTWORDCURSOR() {
@@ -162,8 +164,8 @@ void OUTWORDANSWER() {
     ++TVARTYP.GOODANSWER;
     ++TVARTYP.ANSWERNUM;
     SETCOLOR(145);
-    OUTTEXTXY(313, LINEY(r), ANYSTR("*"));
-    REPAINTBORDER(14);
+    OUTTEXTXY(313, LineY(r), ANYSTR("*"));
+    RepaintBorder(14);
     SETCOLOR(133);
   } else {
     MESSAGE(WRONG_ANSWER.view());
@@ -181,7 +183,7 @@ void ENDOUTWORD(bool& MORE) {
 
 void OUTWORD() {
   GETTESTLEVEL();
-  if (!OPENTESTFILE("OutW")) {
+  if (!OpenTestFile("OutW")) {
     // The missing-file screen was shown: no screens, nothing counted.
     TVARTYP.QUITTEST = false;
     return;
@@ -194,7 +196,7 @@ void OUTWORD() {
     MOVEOUTWORDCURSOR(0);
     bool more = true;
     while (more) {
-      switch (READCOMMANDKEY()) {
+      switch (ReadCommandKey()) {
         case KEY_UP:
           MOVEOUTWORDCURSOR(1);
           break;

@@ -21,8 +21,8 @@ constexpr std::uint32_t PAUSE_MS = 1000;
 // Draws sentence t in the current colour, with its marks, and its filled word once it is done.
 void DrawSentence(int t) {
   const TWOWORD& item = TVARTYP.TESTDATA[t];
-  OUTTEXTXY(280, LINEY(t), item.BASEWORD);
-  GRAMMER(item.GBASE, 280, LINEY(t));
+  OUTTEXTXY(280, LineY(t), item.BASEWORD);
+  GRAMMER(item.GBASE, 280, LineY(t));
   if (item.DONE) SHOWFILLEDWORD();
 }
 
@@ -33,7 +33,7 @@ void DISPSENTSCRN() {
   // others the colour the vowel points leave.
   GRECTANGLE();
   OUTTEXTXY(205, 10, ANYSTR(TITLE.view()));
-  for (int i = 1; i <= SENTENCES; ++i) DRAWNUMBEREDLINE(i, TVARTYP.TESTDATA[i]);
+  for (int i = 1; i <= SENTENCES; ++i) DrawNumberedLine(i, TVARTYP.TESTDATA[i]);
   DISPBANKDATA();
 }
 
@@ -62,8 +62,8 @@ void SHOWFILLEDWORD() {
   while (i <= l && s[i] == '_') ++i;
   const std::int16_t x = static_cast<std::int16_t>(blank ? 280 - 8 * (l - i + 1) : 280 - 8 * l);
   SETCOLOR(HIGHLIGHT);
-  OUTTEXTXY(x, LINEY(t), item.FITWORD);
-  GRAMMER(item.GFIT, x, LINEY(t));
+  OUTTEXTXY(x, LineY(t), item.FITWORD);
+  GRAMMER(item.GFIT, x, LineY(t));
 }
 
 void FILLWORDINSENT() {
@@ -79,7 +79,7 @@ void ENDSENTENCES(bool& MORE) {
 
 void COMPSENTENCES() {
   GETTESTLEVEL();
-  if (!OPENTESTFILE("CompS")) {
+  if (!OpenTestFile("CompS")) {
     // The missing-file screen was shown: no screens, nothing counted.
     TVARTYP.QUITTEST = false;
     return;
@@ -95,7 +95,7 @@ void COMPSENTENCES() {
     MOVESENTCURSOR(0);
     bool more = true;
     while (more) {
-      switch (READCOMMANDKEY()) {
+      switch (ReadCommandKey()) {
         case KEY_UP:
           MOVESENTCURSOR(-1);
           break;

@@ -1,5 +1,7 @@
 // The vowel points and the dagesh dot, drawn under (and in) the letters of a text line from its
 // mark line: one mark code per character, in display order, closed by ";".
+#include "exercises/vowel_points.h"
+
 #include "exercises/genlib.h"
 #include "graphics/graph256.h"
 
@@ -31,7 +33,7 @@ struct MarkCode {
 };
 
 // The codes are Hebrew letters 80h..9Ah; every other character marks nothing.
-constexpr MarkCode MARKOF(std::uint8_t c) {
+constexpr MarkCode MarkOf(std::uint8_t c) {
   switch (c) {
     case 0x87:
       return {Vowel::HIRIQ, false};  // het
@@ -76,57 +78,57 @@ constexpr MarkCode MARKOF(std::uint8_t c) {
   }
 }
 
-void DOT(int x, int y) {
+void Dot(int x, int y) {
   PUTPIXEL(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), MARK_COLOR);
 }
-void STROKE(int x0, int y0, int x1, int y1) {
+void Stroke(int x0, int y0, int x1, int y1) {
   LINE(static_cast<std::int16_t>(x0), static_cast<std::int16_t>(y0), static_cast<std::int16_t>(x1),
        static_cast<std::int16_t>(y1));
 }
 
 // The mark of one cell whose left column is x0, for a text whose top row is y.
-void DRAWVOWEL(Vowel v, int x0, int y) {
+void DrawVowel(Vowel v, int x0, int y) {
   switch (v) {
     case Vowel::NONE:
       break;
     case Vowel::HIRIQ:
-      DOT(x0 + 3, y + 8);
+      Dot(x0 + 3, y + 8);
       break;
     case Vowel::TSERE:
-      DOT(x0 + 2, y + 8);
-      DOT(x0 + 4, y + 8);
+      Dot(x0 + 2, y + 8);
+      Dot(x0 + 4, y + 8);
       break;
     case Vowel::SEGOL:
-      DOT(x0 + 2, y + 8);
-      DOT(x0 + 4, y + 8);
-      DOT(x0 + 3, y + 11);
+      Dot(x0 + 2, y + 8);
+      Dot(x0 + 4, y + 8);
+      Dot(x0 + 3, y + 11);
       break;
     case Vowel::SHEVA:
-      DOT(x0 + 3, y + 11);
-      DOT(x0 + 3, y + 8);
+      Dot(x0 + 3, y + 11);
+      Dot(x0 + 3, y + 8);
       break;
     case Vowel::PATAH:
-      STROKE(x0 + 1, y + 8, x0 + 6, y + 8);
+      Stroke(x0 + 1, y + 8, x0 + 6, y + 8);
       break;
     case Vowel::QAMATS:
-      STROKE(x0 + 2, y + 8, x0 + 6, y + 8);
-      STROKE(x0 + 4, y + 8, x0 + 4, y + 11);
+      Stroke(x0 + 2, y + 8, x0 + 6, y + 8);
+      Stroke(x0 + 4, y + 8, x0 + 4, y + 11);
       break;
     case Vowel::HATAFPATAH:
-      STROKE(x0 + 1, y + 9, x0 + 5, y + 9);
-      DOT(x0 + 7, y + 8);
-      DOT(x0 + 7, y + 10);
+      Stroke(x0 + 1, y + 9, x0 + 5, y + 9);
+      Dot(x0 + 7, y + 8);
+      Dot(x0 + 7, y + 10);
       break;
     case Vowel::QUBUTS:
-      DOT(x0 + 2, y + 8);
-      DOT(x0 + 4, y + 9);
-      DOT(x0 + 6, y + 10);
+      Dot(x0 + 2, y + 8);
+      Dot(x0 + 4, y + 9);
+      Dot(x0 + 6, y + 10);
       break;
     case Vowel::HOLAM:
-      DOT(x0 + 3, y - 1);
+      Dot(x0 + 3, y - 1);
       break;
     case Vowel::SHURUK:
-      DOT(x0 + 1, y + 4);
+      Dot(x0 + 1, y + 4);
       break;
   }
 }
@@ -140,9 +142,9 @@ void GRAMMER(STRINGWORD S, std::int16_t X, std::int16_t Y) {
   const int L = S.length();
   for (int i = 1; i <= L && i <= MAX_MARKED && S[i] != ';'; ++i) {
     const int x0 = X - 8 * (L - i);
-    const MarkCode m = MARKOF(S[i]);
-    DRAWVOWEL(m.vowel, x0, Y);
-    if (m.dagesh) DOT(x0 + 2, Y + 3);
+    const MarkCode m = MarkOf(S[i]);
+    DrawVowel(m.vowel, x0, Y);
+    if (m.dagesh) Dot(x0 + 2, Y + 3);
   }
 }
 

@@ -52,13 +52,12 @@ consteval std::array<std::uint8_t, Count * kRows> ParseSheet(const char* const (
   return out;
 }
 
-// The glyph moved one column to the right; the rightmost column comes round to the left.
+// The glyph moved one column to the right. Ink in the rightmost column leaves the cell; it does
+// not come round to the left.
 constexpr std::array<std::uint8_t, kRows> MovedRight(const std::uint8_t* glyph) {
   std::array<std::uint8_t, kRows> out{};
-  for (int r = 0; r < kRows; ++r) {
-    const unsigned b = glyph[r];
-    out[static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(((b << 1) | (b >> 7)) & 0xFF);
-  }
+  for (int r = 0; r < kRows; ++r)
+    out[static_cast<std::size_t>(r)] = static_cast<std::uint8_t>((glyph[r] << 1) & 0xFF);
   return out;
 }
 

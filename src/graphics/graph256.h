@@ -73,7 +73,6 @@ struct LOCATION {
   std::int16_t X = 0, Y = 0;
 };
 using FILLPATTERNTYPE = std::array<std::uint8_t, 8>;
-using FARR_PTR = const std::uint8_t*;  // a raw byte block (glyph tables, picture data)
 
 // Glyph tables: 256 glyphs of 8 rows, bit 0 of a row the leftmost column.
 extern const std::array<std::uint8_t, 2048> DEFAULTFONT;

@@ -9,6 +9,10 @@ namespace milim {
 
 constinit Graph256State GRAPH256{};
 
+namespace {
+[[maybe_unused]] const bool RESET_REGISTERED = platform::RegisterStateReset(ResetGraph256);
+}  // namespace
+
 const std::array<std::uint16_t, LINE_PATTERNS_NUMBER> LINE_PATTERN_TABLE = {
     0xFFFF,  // SOLIDLN
     0xCCCC,  // DOTTEDLN

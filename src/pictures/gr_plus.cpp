@@ -6,6 +6,10 @@ namespace milim {
 GrPlusState GR_PLUS{};
 
 namespace {
+[[maybe_unused]] const bool RESET_REGISTERED = platform::RegisterStateReset([] { GR_PLUS = {}; });
+}  // namespace
+
+namespace {
 constexpr std::uint8_t kCtrlBreakVector = 0x1B;
 }  // namespace
 

@@ -11,6 +11,10 @@ namespace milim {
 Use256State USE256;
 
 namespace {
+[[maybe_unused]] const bool RESET_REGISTERED = platform::RegisterStateReset([] { USE256 = {}; });
+}  // namespace
+
+namespace {
 
 constexpr std::uint32_t PALETTE_BYTES = 768;
 constexpr std::uint16_t VIEW_MAX_WIDTH = 320;

@@ -1,6 +1,8 @@
 // The backend in place, and its replacement.
 #include "platform/backend.h"
 
+#include <cstdlib>
+
 #include "platform/audio_engine.h"
 #include "platform/platform.h"
 
@@ -8,9 +10,18 @@ namespace milim::platform {
 
 namespace {
 std::unique_ptr<Backend> g_backend;
+
+void EndBackend() {
+  g_backend.reset();
+}
+
 }  // namespace
 
 void InstallBackend(std::unique_ptr<Backend> backend) {
+  // A window's audio threads render with the audio engine and the machine until the backend
+  // ends: at exit it ends first, before the static objects (made before this call) it uses.
+  static const bool ends_at_exit = std::atexit(EndBackend) == 0;
+  (void)ends_at_exit;
   g_backend.reset();  // a window backend stops its audio thread here
   audio::SetMainFlowClock(nullptr);
   audio::RestartTimeline();

@@ -35,8 +35,11 @@ class Backend {
   }
 };
 
+// The exit code of a headless run whose script ran out while the program waited for input.
+inline constexpr int EXIT_SCRIPT_DONE = 3;
+
 // Replaces the current backend. Before any call, a headless backend with an empty script is in
-// place: a program that waits for input with nothing scripted ends with exit code 3.
+// place: a program that waits for input with nothing scripted ends with EXIT_SCRIPT_DONE.
 void InstallBackend(std::unique_ptr<Backend> backend);
 Backend& CurrentBackend();
 

@@ -1,6 +1,7 @@
 // Machine state, interrupt vectors, heap, random numbers and the program's end.
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "platform/audio_engine.h"
 #include "platform/backend.h"
@@ -12,6 +13,11 @@ namespace milim::platform {
 namespace {
 Machine g_machine;
 std::optional<std::int32_t> g_fixed_seed;
+
+std::vector<StateReset>& StateResets() {
+  static std::vector<StateReset> resets;
+  return resets;
+}
 
 }  // namespace
 
@@ -132,6 +138,16 @@ void ResetMachine() {
   RandSeed = 0;
   g_fixed_seed.reset();
   InstallHeadlessBackend(HeadlessOptions{});  // clock at 0, nothing scripted
+}
+
+bool RegisterStateReset(StateReset reset) {
+  StateResets().push_back(reset);
+  return true;
+}
+
+void ResetProgramState() {
+  ResetMachine();
+  for (StateReset reset : StateResets()) reset();
 }
 
 }  // namespace milim::platform

@@ -1,6 +1,5 @@
 // The headless backend: a virtual clock, input from a script, PNG shots and recorded audio.
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -12,6 +11,7 @@
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "platform/script.h"
+#include "platform/trace.h"
 
 namespace milim::platform {
 
@@ -36,7 +36,7 @@ class HeadlessBackend final : public Backend {
   // are taken; a pending wait lets the clock jump when the program only polls.
   void OnInputPoll(bool idle) override {
     for (;;) {
-      if (cursor_ >= script_.commands.size()) Halt(3);
+      if (cursor_ >= script_.commands.size()) Halt(EXIT_SCRIPT_DONE);
       const Command& c = script_.commands[cursor_];
       switch (c.kind) {
         case Command::Kind::Shot:
@@ -94,13 +94,10 @@ class HeadlessBackend final : public Backend {
     cursor_ = script_.commands.size();
     // With MILIM_TRACE naming a file, the program time the run covered and how often each
     // marked point came (for bench/headless.py).
-    if (const char* trace = std::getenv("MILIM_TRACE"); trace != nullptr && *trace != 0) {
-      if (std::FILE* f = std::fopen(trace, "w")) {
-        for (const auto& [event, count] : events_)
-          std::fprintf(f, "event %s %d %d\n", event.first.c_str(), event.second, count);
-        std::fprintf(f, "end %llu\n", static_cast<unsigned long long>(now_));
-        std::fclose(f);
-      }
+    if (Trace trace; trace.On()) {
+      for (const auto& [event, count] : events_)
+        trace.Line("event %s %d %d", event.first.c_str(), event.second, count);
+      trace.Line("end %llu", static_cast<unsigned long long>(now_));
     }
     if (options_.record_audio && !wav_written_) {
       wav_written_ = true;

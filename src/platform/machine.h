@@ -39,7 +39,7 @@ struct KeyboardState {
   bool delayed_since_look = false;
 };
 
-struct MouseState {
+struct MouseDriverState {
   bool present = false;
   MouseHandler handler = nullptr;
   std::uint16_t event_mask = 0;
@@ -63,7 +63,7 @@ struct Machine {
   VideoState video;
   HeapState heap;
   KeyboardState keyboard;
-  MouseState mouse;
+  MouseDriverState mouse;
   InterruptHandler vectors[256]{};
 };
 

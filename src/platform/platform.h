@@ -301,4 +301,13 @@ int RunProgram(const std::function<void()>& body);
 // Puts the whole machine back to its power-on state (for tests).
 void ResetMachine();
 
+// Each unit of the game that keeps state registers the reset of that state once, from the file
+// that defines it (so a unit linked into a program is always registered); returns true, to
+// initialise a constant with.
+using StateReset = void (*)();
+bool RegisterStateReset(StateReset reset);
+// The machine and every registered unit back to their start values: what every test fixture
+// starts from.
+void ResetProgramState();
+
 }  // namespace milim::platform

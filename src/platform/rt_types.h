@@ -1,4 +1,4 @@
-// The run time's value types: length-prefixed byte strings and arrays indexed from 1.
+// The run time's value types: length-prefixed byte strings, arrays indexed from 1, far pointers.
 #pragma once
 
 #include <algorithm>
@@ -71,6 +71,9 @@ class PString {
 };
 
 using ANYSTR = PString<255>;
+
+// A far pointer to a raw byte block (glyph tables, picture data, a melody).
+using FARR_PTR = const std::uint8_t*;
 using STR80 = PString<80>;
 
 // A fixed array indexed First..First+N-1 (indexed from 1 by default).

@@ -1,27 +1,14 @@
 // Parsing of the headless input script.
 #include "platform/script.h"
 
-#include <array>
 #include <charconv>
+
+#include "platform/scan_codes.h"
+#include "platform/utf8.h"
 
 namespace milim::platform::script {
 
 namespace {
-
-struct NamedKey {
-  std::string_view name;
-  std::uint8_t ascii, scan;
-};
-
-constexpr std::array<NamedKey, 27> kNamedKeys = {{
-    {"Enter", 13, 0x1C},    {"Esc", 27, 0x01}, {"Space", 32, 0x39}, {"Tab", 9, 0x0F},
-    {"Backspace", 8, 0x0E}, {"Up", 0, 72},     {"Down", 0, 80},     {"Left", 0, 75},
-    {"Right", 0, 77},       {"PgUp", 0, 73},   {"PgDn", 0, 81},     {"Home", 0, 71},
-    {"End", 0, 79},         {"Ins", 0, 82},    {"Del", 0, 83},      {"F1", 0, 59},
-    {"F2", 0, 60},          {"F3", 0, 61},     {"F4", 0, 62},       {"F5", 0, 63},
-    {"F6", 0, 64},          {"F7", 0, 65},     {"F8", 0, 66},       {"F9", 0, 67},
-    {"F10", 0, 68},         {"F11", 0, 133},   {"F12", 0, 134},
-}};
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -60,18 +47,15 @@ std::vector<std::string_view> Words(std::string_view s) {
   return out;
 }
 
-// One character at the front of `s`: printable ASCII as is, a Hebrew letter (UTF-8) as its
-// code page 862 code. Returns the code and the bytes used, or nothing.
+// One character at the front of `s` that a key types (see keys::TypedCode). Returns its key code
+// and the bytes used, or nothing.
 std::optional<std::pair<std::uint8_t, std::size_t>> CharacterKey(std::string_view s) {
   if (s.empty()) return std::nullopt;
-  const auto b0 = static_cast<unsigned char>(s[0]);
-  if (b0 >= 0x20 && b0 < 0x7F) return std::pair{static_cast<std::uint8_t>(b0), std::size_t{1}};
-  if (b0 == 0xD7 && s.size() >= 2) {
-    const auto b1 = static_cast<unsigned char>(s[1]);
-    if (b1 >= 0x90 && b1 <= 0xAA)
-      return std::pair{static_cast<std::uint8_t>(0x80 + (b1 - 0x90)), std::size_t{2}};
-  }
-  return std::nullopt;
+  const Utf8Step step = NextUtf8(s, 0);
+  if (step.length == 0) return std::nullopt;
+  const std::optional<std::uint8_t> code = keys::TypedCode(step.cp);
+  if (!code) return std::nullopt;
+  return std::pair{*code, step.length};
 }
 
 template <typename T>
@@ -86,8 +70,8 @@ bool Number(std::string_view s, T& out, long long lo, long long hi) {
 }  // namespace
 
 std::optional<std::pair<std::uint8_t, std::uint8_t>> KeyByName(std::string_view name) {
-  for (const NamedKey& k : kNamedKeys)
-    if (EqualsIgnoringCase(name, k.name)) return std::pair{k.ascii, k.scan};
+  for (const keys::NamedKey& k : keys::NAMED_KEYS)
+    if (EqualsIgnoringCase(name, k.name)) return std::pair{k.code.ascii, k.code.scan};
   if (auto c = CharacterKey(name); c && c->second == name.size() && c->first != ' ')
     return std::pair{c->first, std::uint8_t{0}};
   return std::nullopt;
@@ -124,7 +108,7 @@ std::variant<Script, ScriptError> Parse(std::string_view text) {
         if (!ch) return fail("type: a character that no key gives");
         c.kind = Command::Kind::Key;
         c.ascii = ch->first;
-        c.scan = ch->first == ' ' ? 0x39 : 0;
+        c.scan = ch->first == keys::SPACE.ascii ? keys::SPACE.scan : 0;
         script.commands.push_back(c);
         t.remove_prefix(ch->second);
       }

@@ -1,20 +1,18 @@
 // The window and its picture (SDL2).
 //
-// The frame is scaled by our own code into the window's surface: each source row is converted
-// once through a 256-entry colour table along a precomputed column map, and the window rows it
-// covers are copies of that first one. Only the source rows that differ from the last shown
-// frame are converted, and only the window rows they cover are handed to the display. SDL's
-// renderers would stretch the whole picture at every present (in software, or on Mesa's
-// llvmpipe threads under a virtual X server), which costs many times more.
+// The frame is scaled by our own code into the window's surface (frame_scaler.h), and only the
+// window rows that changed are handed to the display. SDL's renderers would stretch the whole
+// picture at every present (in software, or on Mesa's llvmpipe threads under a virtual X
+// server), which costs many times more.
 #include "platform/sdl_video.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <vector>
 
+#include "platform/frame_scaler.h"
 #include "platform/platform.h"
 
 namespace milim::platform {
@@ -29,14 +27,8 @@ struct SdlVideo::Impl {
   int surf_w = 0, surf_h = 0;
   // A 32-bit stand-in that is blitted into a surface of any other depth (owned).
   SDL_Surface* shadow = nullptr;
-  SDL_Rect dest{0, 0, 0, 0};                       // the picture within the surface
-  std::vector<std::uint16_t> xmap;                 // source column of each picture column
-  std::array<int, SCREEN_HEIGHT + 1> first_row{};  // first picture row of each source row
-
-  std::array<std::uint32_t, 256> table{};  // colour register -> pixel of the target surface
-  std::array<std::uint8_t, FRAME_BYTES> shown_frame{};
-  std::array<std::uint8_t, 768> shown_dac{};
-  bool shown_once = false;
+  PictureArea dest;  // the picture within the surface
+  FrameScaler scaler;
 
   // Surface rows converted but not yet handed to the display, and whether the whole width
   // (bars included) is to go.
@@ -51,24 +43,6 @@ struct SdlVideo::Impl {
   }
 
   SDL_Surface* Target() const { return shadow != nullptr ? shadow : surface; }
-
-  // The picture's rectangle in surface pixels: 320x240 (each pixel 1.2 times as tall as
-  // wide), as large as fits, centred.
-  SDL_Rect Dest(int out_w, int out_h) const {
-    int w, h;
-    if (integer_scaling) {
-      const int k = std::max(1, std::min(out_w / 320, out_h / 240));
-      w = 320 * k;
-      h = 240 * k;
-    } else if (static_cast<long>(out_w) * 240 > static_cast<long>(out_h) * 320) {
-      h = out_h;
-      w = out_h * 320 / 240;
-    } else {
-      w = out_w;
-      h = out_w * 240 / 320;
-    }
-    return SDL_Rect{(out_w - w) / 2, (out_h - h) / 2, w, h};
-  }
 
   // Fetches the window's surface; a new or resized one gets a new layout, black bars and a
   // full conversion. False when the window has no surface (minimised to nothing, or lost).
@@ -88,21 +62,12 @@ struct SdlVideo::Impl {
       shadow = SDL_CreateRGBSurfaceWithFormat(0, surf_w, surf_h, 32, SDL_PIXELFORMAT_ARGB8888);
       if (shadow == nullptr) return false;
     }
-    dest = Dest(surf_w, surf_h);
-    // Each window pixel shows the source pixel under its centre: column c shows source column
-    // (c + 1/2) * 320 / w, row r source row (r + 1/2) * 200 / h (rounded down). Source row y
-    // thus covers window rows from the first whose centre reaches it.
-    xmap.resize(static_cast<std::size_t>(dest.w));
-    for (int x = 0; x < dest.w; ++x)
-      xmap[static_cast<std::size_t>(x)] =
-          static_cast<std::uint16_t>((2 * x + 1) * SCREEN_WIDTH / (2 * dest.w));
-    for (int y = 0; y <= SCREEN_HEIGHT; ++y) {
-      const int num = 2 * y * dest.h - SCREEN_HEIGHT;
-      first_row[static_cast<std::size_t>(y)] =
-          num <= 0 ? 0 : (num + 2 * SCREEN_HEIGHT - 1) / (2 * SCREEN_HEIGHT);
-    }
+    dest = FitPicture(surf_w, surf_h, integer_scaling);
+    const SDL_PixelFormat* format = Target()->format;
+    scaler.SetLayout(dest.w, dest.h, [format](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+      return SDL_MapRGB(format, r, g, b);
+    });
     SDL_FillRect(Target(), nullptr, SDL_MapRGB(Target()->format, 0, 0, 0));
-    shown_once = false;  // the colour table depends on the surface's format
     relaid = true;
     Pend(0, surf_h, true);
     return true;
@@ -119,55 +84,20 @@ struct SdlVideo::Impl {
     pend_wide = pend_wide || wide;
   }
 
-  void BuildTable(const std::uint8_t* dac) {
-    const SDL_PixelFormat* fmt = Target()->format;
-    for (int i = 0; i < 256; ++i) {
-      auto widen = [](std::uint8_t v) -> Uint8 {
-        v &= 63;
-        return static_cast<Uint8>((v << 2) | (v >> 4));
-      };
-      table[static_cast<std::size_t>(i)] =
-          SDL_MapRGB(fmt, widen(dac[3 * i]), widen(dac[3 * i + 1]), widen(dac[3 * i + 2]));
-    }
-  }
-
   // Converts source rows [y0, y1) into the surface.
   void ConvertRows(const std::uint8_t* frame, int y0, int y1) {
     SDL_Surface* t = Target();
     const bool lock = SDL_MUSTLOCK(t);
-    if (lock && SDL_LockSurface(t) != 0) return;
-    auto* base = static_cast<std::uint8_t*>(t->pixels);
-    const int pitch = t->pitch;
-    const int k = dest.w % SCREEN_WIDTH == 0 ? dest.w / SCREEN_WIDTH : 0;
-    for (int y = y0; y < y1; ++y) {
-      const int r0 = first_row[static_cast<std::size_t>(y)];
-      const int r1 = first_row[static_cast<std::size_t>(y) + 1];
-      if (r0 >= r1) continue;  // a picture shorter than 200 rows skips some
-      const std::uint8_t* src = frame + y * SCREEN_WIDTH;
-      auto* row = reinterpret_cast<std::uint32_t*>(base + (dest.y + r0) * pitch) + dest.x;
-      if (k == 1) {
-        for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = table[src[x]];
-      } else if (k == 2) {
-        for (int x = 0; x < SCREEN_WIDTH; ++x) row[2 * x] = row[2 * x + 1] = table[src[x]];
-      } else if (k == 3) {
-        for (int x = 0; x < SCREEN_WIDTH; ++x) {
-          const std::uint32_t c = table[src[x]];
-          row[3 * x] = c;
-          row[3 * x + 1] = c;
-          row[3 * x + 2] = c;
-        }
-      } else {
-        for (int x = 0; x < dest.w; ++x) row[x] = table[src[xmap[static_cast<std::size_t>(x)]]];
-      }
-      const std::size_t bytes = static_cast<std::size_t>(dest.w) * 4;
-      for (int r = r0 + 1; r < r1; ++r)
-        std::memcpy(base + (dest.y + r) * pitch + dest.x * 4, row, bytes);
+    if (lock && SDL_LockSurface(t) != 0) {
+      scaler.Convert(frame, y0, y1, nullptr, 0);
+      return;
     }
+    auto* picture = static_cast<std::uint8_t*>(t->pixels) + dest.y * t->pitch + dest.x * 4;
+    scaler.Convert(frame, y0, y1, picture, t->pitch);
     if (lock) SDL_UnlockSurface(t);
     if (shadow != nullptr) {
-      SDL_Rect band{
-          dest.x, dest.y + first_row[static_cast<std::size_t>(y0)], dest.w,
-          first_row[static_cast<std::size_t>(y1)] - first_row[static_cast<std::size_t>(y0)]};
+      SDL_Rect band{dest.x, dest.y + scaler.FirstRow(y0), dest.w,
+                    scaler.FirstRow(y1) - scaler.FirstRow(y0)};
       SDL_Rect to = band;
       SDL_BlitSurface(shadow, &band, surface, &to);
     }
@@ -248,36 +178,17 @@ bool SdlVideo::Present(const std::uint8_t* frame, const std::uint8_t* dac, bool 
 }
 
 bool SdlVideo::Changed(const std::uint8_t* frame, const std::uint8_t* dac) const {
-  const Impl& m = *impl_;
-  return !m.shown_once || std::memcmp(dac, m.shown_dac.data(), 768) != 0 ||
-         std::memcmp(frame, m.shown_frame.data(), FRAME_BYTES) != 0;
+  return impl_->scaler.Changed(frame, dac);
 }
 
 bool SdlVideo::Upload(const std::uint8_t* frame, const std::uint8_t* dac) {
   Impl& m = *impl_;
   bool relaid = false;
   if (!m.EnsureSurface(relaid)) return false;
-  const bool dac_changed = !m.shown_once || std::memcmp(dac, m.shown_dac.data(), 768) != 0;
-  int y0 = 0, y1 = SCREEN_HEIGHT;
-  if (dac_changed) {
-    m.BuildTable(dac);
-    std::memcpy(m.shown_dac.data(), dac, 768);
-  } else {
-    // The band of rows that differ: from the first changed row to the last.
-    auto same = [&](int y) {
-      return std::memcmp(frame + y * SCREEN_WIDTH, m.shown_frame.data() + y * SCREEN_WIDTH,
-                         SCREEN_WIDTH) == 0;
-    };
-    while (y0 < y1 && same(y0)) ++y0;
-    if (y0 == y1) return false;
-    while (same(y1 - 1)) --y1;
-  }
+  int y0 = 0, y1 = 0;
+  if (!m.scaler.RowsToConvert(frame, dac, y0, y1)) return false;
   m.ConvertRows(frame, y0, y1);
-  std::memcpy(m.shown_frame.data() + y0 * SCREEN_WIDTH, frame + y0 * SCREEN_WIDTH,
-              static_cast<std::size_t>((y1 - y0) * SCREEN_WIDTH));
-  m.shown_once = true;
-  m.Pend(m.dest.y + m.first_row[static_cast<std::size_t>(y0)],
-         m.dest.y + m.first_row[static_cast<std::size_t>(y1)], false);
+  m.Pend(m.dest.y + m.scaler.FirstRow(y0), m.dest.y + m.scaler.FirstRow(y1), false);
   return true;
 }
 

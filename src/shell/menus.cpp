@@ -5,10 +5,10 @@
 
 #include <cstdlib>
 
-#include "exercises/genlib.h"
 #include "graphics/graph256.h"
 #include "platform/cp862.h"
-#include "shell/mouse.h"
+#include "shell/mouse_unit.h"
+#include "shell/screen_setup.h"
 #include "shell/tvartyp.h"
 
 namespace milim {

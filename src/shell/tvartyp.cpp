@@ -1,6 +1,6 @@
 #include "shell/tvartyp.h"
 
-#include "shell/mouse.h"
+#include "shell/mouse_unit.h"
 
 namespace milim {
 
@@ -9,6 +9,10 @@ TvartypState TVARTYP;
 void ResetTvartyp() {
   TVARTYP = TvartypState{};
 }
+
+namespace {
+[[maybe_unused]] const bool RESET_REGISTERED = platform::RegisterStateReset(ResetTvartyp);
+}  // namespace
 
 void WAITFOREVENT() {
   // Busy poll: the mouse handler raises MOUSE_EVENT asynchronously, the key buffer fills

@@ -97,9 +97,7 @@ extern TvartypState TVARTYP;
 // Back to the start values; closes FILEPTR (tests).
 void ResetTvartyp();
 
-// Menu cursor and selection, and the shared wait for a key or a mouse event.
-void PUTCURSOR(std::uint8_t colour);
-std::uint8_t CHOICE();
+// The shared wait for a key or a mouse event; a key is taken into CH.
 void WAITFOREVENT();
 
 }  // namespace milim

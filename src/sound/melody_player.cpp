@@ -94,7 +94,7 @@ void INIT_MELODY(FARR_PTR P) {
   s.MELODY_PTR = P;
   s.VOICES_NUM = P[0];
   if (s.VOICES_NUM > CHANNELS_NUM) s.VOICES_NUM = CHANNELS_NUM;
-  double T = REAL48(P + 1);
+  double T = Real48(P + 1);
   if (T <= 0) T = 1;
 
   int o = 7 + 2 * s.VOICES_NUM;

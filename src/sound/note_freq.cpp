@@ -20,7 +20,7 @@ std::array<std::uint16_t, 128> MakeNoteFreq() {
 
 const std::array<std::uint16_t, 128> NOTE_FREQ = MakeNoteFreq();
 
-double REAL48(const std::uint8_t* bytes) {
+double Real48(const std::uint8_t* bytes) {
   const int e = bytes[0];
   if (e == 0) return 0.0;
   std::uint64_t f = 0;

@@ -155,6 +155,11 @@ class CardKitImpl : public SoundKit {
 CardKitImpl g_card_kit;
 SoundKit* g_kit = nullptr;
 
+[[maybe_unused]] const bool RESET_REGISTERED = platform::RegisterStateReset([] {
+  SBKIT = {};
+  g_kit = nullptr;
+});
+
 }  // namespace
 
 SoundKit& CardKit() {

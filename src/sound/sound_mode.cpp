@@ -7,6 +7,10 @@ namespace {
 // Kept until replaced: the card stays plugged in to the very end of the program, after every
 // static object that could still touch its ports.
 sound::SoundCard* g_card = nullptr;
+
+// No card answers until the sound mode is set.
+[[maybe_unused]] const bool RESET_REGISTERED =
+    platform::RegisterStateReset([] { InstallSoundCard(nullptr); });
 }  // namespace
 
 std::optional<SoundMode> ParseSoundMode(std::string_view text) {

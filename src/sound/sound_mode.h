@@ -15,7 +15,7 @@ enum class SoundMode { kFm, kSpeaker, kOff };
 // "fm", "speaker" or "off".
 std::optional<SoundMode> ParseSoundMode(std::string_view text);
 
-// The program calls this once, before SOUNDB_STARTUP (tests again after platform::ResetMachine);
+// The program calls this once, before SoundbStartup (tests again after ResetProgramState);
 // until it is called no card answers. kFm plugs in the emulated card; kSpeaker and kOff leave
 // its ports empty; kOff also mutes the machine's audio.
 void SetSoundMode(SoundMode mode);

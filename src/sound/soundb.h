@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "graphics/graph256.h"
 #include "platform/platform.h"
+#include "platform/rt_types.h"
 
 namespace milim {
 
@@ -55,11 +55,11 @@ extern const std::uint8_t INSTRUMENT_BANK[MAX_INSTR + 1][INSTRUMENT_RECORD];
 extern const std::array<std::uint16_t, 128> NOTE_FREQ;
 
 // The 6-byte real of the melody header.
-double REAL48(const std::uint8_t* bytes);
+double Real48(const std::uint8_t* bytes);
 
 // The module's start-up: finds the card, prepares the FM engine, registers SOUND_EXIT and
 // hooks the timer tick. Runs once, before the main program.
-void SOUNDB_STARTUP();
+void SoundbStartup();
 // Sets the card's base port from the environment variable BLASTER.
 void READ_BLASTER();
 // The system timer at about T x 18.2 Hz (the standard rate for T <= 1).

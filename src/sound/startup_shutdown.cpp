@@ -13,6 +13,10 @@ namespace milim {
 
 SoundbState SOUNDB;
 
+namespace {
+[[maybe_unused]] const bool RESET_REGISTERED = platform::RegisterStateReset([] { SOUNDB = {}; });
+}  // namespace
+
 void READ_BLASTER() {
   SBKIT.CT_IO_ADDX = 0x220;
   const std::string S = platform::GetEnv("BLASTER");
@@ -60,7 +64,7 @@ std::uint8_t* AlignVoiceDriver() {
 
 }  // namespace
 
-void SOUNDB_STARTUP() {
+void SoundbStartup() {
   auto& s = SOUNDB;
   READ_BLASTER();
   s.CARD_STATUS = SBC_CHECK_CARD();

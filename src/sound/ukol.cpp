@@ -8,6 +8,10 @@ namespace milim {
 KolvarState KOLVAR;
 
 namespace {
+[[maybe_unused]] const bool RESET_REGISTERED = platform::RegisterStateReset([] { KOLVAR = {}; });
+}  // namespace
+
+namespace {
 
 // The word at 0040:0008 of the BIOS data area: this machine has no parallel port.
 constexpr std::uint16_t kBiosFirstParallelPort = 0;

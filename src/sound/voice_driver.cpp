@@ -60,6 +60,10 @@ void ResetCtVoiceDriver() {
   g_status = nullptr;
 }
 
+namespace {
+[[maybe_unused]] const bool RESET_REGISTERED = platform::RegisterStateReset(ResetCtVoiceDriver);
+}  // namespace
+
 std::uint16_t CallCtVoiceDriver(const std::uint8_t* entry, std::uint16_t bx, std::uint16_t ax,
                                 std::uint16_t* es_di) {
   if (!HoldsDriver(entry)) return 0xFFFF;

@@ -3,9 +3,11 @@
 #include <iostream>
 
 #include "app/cli.h"
+#include "app/data_folder.h"
+#include "app/no_data_screen.h"
 #include "graphics/graph256.h"
 #include "platform/platform.h"
-#include "shell/maintest.h"
+#include "program/maintest.h"
 #include "sound/sound_mode.h"
 #include "web/web_backend.h"
 
@@ -15,7 +17,7 @@ namespace {
 constexpr const char* DATA_DIR = "/data";
 
 void Body() {
-  milim::PROGRAM();
+  milim::MainProgram();
 }
 
 int Run(int argc, char** argv) {
@@ -27,7 +29,10 @@ int Run(int argc, char** argv) {
     std::cerr << "milim: --headless runs only outside a browser\n";
     return app::EXIT_BAD_USAGE;
   }
-  platform::SetDataDir(o.data_dir.value_or(DATA_DIR));
+  // The page's folder, as the desktop looks at its current folder: without the game's files
+  // (a site that lacks them) the same screen says so.
+  const app::DataFolderChoice data = app::ChooseDataFolder({o.data_dir, DATA_DIR, std::nullopt});
+  if (data.folder) platform::SetDataDir(*data.folder);
   platform::SetFixedSeed(o.seed);
   platform::SetConsoleFont(DEFAULTFONT.data());
 
@@ -38,7 +43,9 @@ int Run(int argc, char** argv) {
   // Before the sound start-up looks for the card, first thing in the program's body.
   SetSoundMode(o.sound);
   MAINTEST.VOICE = o.voice;
-  return platform::RunProgram(Body);
+  if (!data.folder) std::cerr << "milim: " << app::NoDataMessage(data.tried) << "\n";
+  const int code = platform::RunProgram(data.folder ? Body : app::NoDataScreen);
+  return data.folder ? code : app::EXIT_NO_DATA;
 }
 
 }  // namespace

@@ -8,19 +8,14 @@
 
 #include "e2e/e2e_support.h"
 
-namespace milim::e2e {
+namespace milim::testing {
 namespace {
 
 constexpr int CURSOR_COLOUR = 14;
 
 class HeadlessTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() / ("milim_e2e_" + std::string(info->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = FreshTestDir(); }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   RunResult RunScript(const std::string& script, const std::string& extra = "") {
@@ -169,7 +164,7 @@ TEST_F(HeadlessTest, SameSeedSameRun) {
   for (int run = 0; run < 2; ++run) {
     const RunResult r = RunScript(script, "--seed 12345");
     EXPECT_NE(r.exit_code, 2) << r.err;
-    shots.push_back(ReadText(dir_ / "a.png") + ReadText(dir_ / "b.png"));
+    shots.push_back(ReadAll(dir_ / "a.png") + ReadAll(dir_ / "b.png"));
     std::filesystem::remove(dir_ / "a.png");
     std::filesystem::remove(dir_ / "b.png");
   }
@@ -217,4 +212,4 @@ TEST_F(HeadlessTest, HelpListsEveryOption) {
 }
 
 }  // namespace
-}  // namespace milim::e2e
+}  // namespace milim::testing

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "e2e/e2e_support.h"
-#include "e2e/shell_commands.h"
+#include "support/shell_commands.h"
 
-namespace milim::e2e {
+namespace milim::testing {
 namespace {
 
 // Bounded polling for the window system (the only waiting in the tests).
@@ -95,12 +95,12 @@ TEST_F(WindowTest, MenuInAWindowMatchesTheHeadlessShot) {
       wid = CommandOutput("xdotool search --onlyvisible --class milim 2>/dev/null | head -n1");
     if (wid.empty()) {
       ASSERT_FALSE(std::filesystem::exists(dir_ / "window.rc"))
-          << "milim ended before its window showed: " << ReadText(dir_ / "window.err");
+          << "milim ended before its window showed: " << ReadAll(dir_ / "window.err");
       PollPause();
     }
   }
   ASSERT_FALSE(wid.empty()) << "no window appeared; milim's standard error: "
-                            << ReadText(dir_ / "window.err");
+                            << ReadAll(dir_ / "window.err");
   std::system(("xdotool windowfocus " + wid + " >/dev/null 2>&1").c_str());
 
   // Grabs the window until it shows `screen` (or the tries run out); the number of pixels that
@@ -131,9 +131,9 @@ TEST_F(WindowTest, MenuInAWindowMatchesTheHeadlessShot) {
   std::system("xdotool key 6");
   for (int i = 0; i < POLL_TRIES && !std::filesystem::exists(dir_ / "window.rc"); ++i) PollPause();
   ASSERT_TRUE(std::filesystem::exists(dir_ / "window.rc")) << "milim did not end";
-  EXPECT_EQ(TrimEnd(ReadText(dir_ / "window.rc")), "0") << ReadText(dir_ / "window.err");
+  EXPECT_EQ(TrimEnd(ReadAll(dir_ / "window.rc")), "0") << ReadAll(dir_ / "window.err");
   std::filesystem::remove_all(dir_);
 }
 
 }  // namespace
-}  // namespace milim::e2e
+}  // namespace milim::testing

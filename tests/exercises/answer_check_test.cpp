@@ -4,12 +4,14 @@
 
 #include <algorithm>
 
-#include "exercise_support.h"
+#include "exercise_fixtures.h"
 #include "exercises/genlib.h"
 #include "exercises/genlib_texts.h"
 #include "graphics/graph256.h"
 #include "platform/cp862.h"
 #include "sound/ukol.h"
+#include "support/fresh_machine.h"
+#include "support/screen.h"
 
 namespace milim {
 namespace {
@@ -19,7 +21,7 @@ namespace txt = genlib_texts;
 class AnswerCheck : public ::testing::Test {
  protected:
   void SetUp() override {
-    backend_ = &test::FreshMachine();
+    backend_ = &testing::FreshMachine();
     auto& T = TVARTYP;
     for (int i = 1; i <= 5; ++i) T.TESTDATA[i].FITWORD.assign("answer" + std::to_string(i));
     for (int k = 1; k <= 9; ++k) T.BANKDATA[k].WRD.assign("word" + std::to_string(k));
@@ -29,13 +31,13 @@ class AnswerCheck : public ::testing::Test {
   }
 
   static bool HelpLineIn(std::uint8_t colour) {
-    return test::TextShown(txt::HELPLINE_X, txt::HELPLINE_Y, txt::HELPLINE.view(), colour);
+    return testing::TextShown(txt::HELPLINE_X, txt::HELPLINE_Y, txt::HELPLINE.view(), colour);
   }
   int Count(std::uint32_t ms) const {
     return static_cast<int>(std::count(backend_->delays.begin(), backend_->delays.end(), ms));
   }
 
-  test::StepBackend* backend_ = nullptr;
+  testing::TestBackend* backend_ = nullptr;
 };
 
 TEST_F(AnswerCheck, RightAnswerCountsRunsTheBorderAndLeavesColour149) {
@@ -53,9 +55,9 @@ TEST_F(AnswerCheck, RightAnswerCountsRunsTheBorderAndLeavesColour149) {
   EXPECT_EQ(Count(1000), 1) << "the message stays one second";
   // The border is repainted in 146 and the rows inside it cleared.
   for (auto [x, y] : {std::pair{1, 0}, {160, 2}, {100, 3}, {0, 100}, {318, 50}, {160, 199}})
-    EXPECT_EQ(test::Pixel(x, y), 146) << x << "," << y;
+    EXPECT_EQ(testing::Pixel(x, y), 146) << x << "," << y;
   for (auto [x, y] : {std::pair{4, 4}, {160, 4}, {160, 195}, {315, 196}})
-    EXPECT_EQ(test::Pixel(x, y), 1) << x << "," << y;
+    EXPECT_EQ(testing::Pixel(x, y), 1) << x << "," << y;
   EXPECT_TRUE(HelpLineIn(149));
   EXPECT_EQ(GRAPH256.WORK_COLOR, 149);
 }
@@ -64,7 +66,7 @@ TEST_F(AnswerCheck, WrongAnswerCountsAnErrorAndLeavesColour142) {
   auto& T = TVARTYP;
   bool message_shown = false;
   backend_->on_delay = [&](std::uint32_t ms) {
-    if (ms == 1000) message_shown = test::TextShown(300, 188, txt::MSG_WRONG.view(), 145);
+    if (ms == 1000) message_shown = testing::TextShown(300, 188, txt::MSG_WRONG.view(), 145);
   };
 
   EXPECT_FALSE(CHECKANSWER());
@@ -105,7 +107,7 @@ TEST_F(AnswerCheck, EnterOnASolvedItemAsksForTheNextOpenItem) {
   T.BANKDATAPTR = 4;
   bool message_shown = false;
   backend_->on_delay = [&](std::uint32_t ms) {
-    if (ms == 1000) message_shown = test::TextShown(300, 188, txt::MSG_NEXTITEM.view(), 145);
+    if (ms == 1000) message_shown = testing::TextShown(300, 188, txt::MSG_NEXTITEM.view(), 145);
   };
 
   EXPECT_FALSE(CHECKANSWER());
@@ -155,8 +157,8 @@ TEST_P(SmileyEyes, AreDrawnOnlyWhileTheSmileyIsOnTheScreen) {
   ASSERT_TRUE(CHECKANSWER());
   // Radius 2 (one column each side) in 147 during the run, radius 3 in 146 after it.
   for (int x : {143, 157}) {
-    EXPECT_EQ(test::Pixel(x + 1, 95), smiley ? 147 : 1);
-    EXPECT_EQ(test::Pixel(x - 3, 95), smiley ? 146 : 1);
+    EXPECT_EQ(testing::Pixel(x + 1, 95), smiley ? 147 : 1);
+    EXPECT_EQ(testing::Pixel(x - 3, 95), smiley ? 146 : 1);
   }
 }
 
@@ -168,14 +170,17 @@ TEST_F(AnswerCheck, MessageShowsForOneSecondThenErasesItsCells) {
   OUTTEXTXY(txt::HELPLINE_X, txt::HELPLINE_Y, ANYSTR(txt::HELPLINE.view()));
   const ANYSTR text("abcdefghijklmnopq");  // 17 characters: columns 164..299, rows 188..195
   bool shown = false;
-  backend_->on_delay = [&](std::uint32_t) { shown = test::TextShown(300, 188, text.view(), 145); };
+  backend_->on_delay = [&](std::uint32_t) {
+    shown = testing::TextShown(300, 188, text.view(), 145);
+  };
 
   MESSAGE(text);
 
   EXPECT_TRUE(shown);
   EXPECT_EQ(backend_->delays, std::vector<std::uint32_t>{1000});
-  EXPECT_TRUE(test::PixelsOf(144, 164, 188, 299, 195).empty()) << "the help line's cells under it";
-  EXPECT_FALSE(test::PixelsOf(144, 18, 190, 163, 197).empty()) << "the rest of the help line";
+  EXPECT_TRUE(testing::PixelsOf(144, 164, 188, 299, 195).empty())
+      << "the help line's cells under it";
+  EXPECT_FALSE(testing::PixelsOf(144, 18, 190, 163, 197).empty()) << "the rest of the help line";
   EXPECT_EQ(GRAPH256.WORK_COLOR, 142);
 }
 

@@ -11,9 +11,13 @@
 #include <memory>
 #include <sstream>
 
-#include "exercise_support.h"
+#include "exercise_fixtures.h"
 #include "exercises/genlib_texts.h"
 #include "platform/cp862.h"
+#include "support/child_process.h"
+#include "support/files.h"
+#include "support/png.h"
+#include "support/screen.h"
 
 namespace milim {
 namespace {
@@ -37,8 +41,8 @@ constexpr auto kBase5 = "הפי"_cp862;
 constexpr auto kFit5 = "האנ"_cp862;
 constexpr auto kDistractor1 = "בלכ"_cp862;
 
-test::ScreenLines SynonymsScreen() {
-  test::ScreenLines s;
+testing::ScreenLines SynonymsScreen() {
+  testing::ScreenLines s;
   s.items[0] = {std::string(kBase1.view()), "    ;", std::string(kFit1.view()),
                 std::string(kFitMarks1.view())};
   s.items[1] = {std::string(kBase2.view()), ";", std::string(kFit2.view()), ";"};
@@ -52,37 +56,11 @@ test::ScreenLines SynonymsScreen() {
   return s;
 }
 
-using Frame = std::array<std::uint8_t, 64000>;
-
-// The frame-buffer bytes of an indexed-colour screen shot.
-std::unique_ptr<Frame> ReadShot(const fs::path& file) {
-  FILE* f = std::fopen(file.c_str(), "rb");
-  if (f == nullptr) return nullptr;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  auto frame = std::make_unique<Frame>();
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    return nullptr;
-  }
-  png_init_io(png, f);
-  png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  const bool indexed = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE &&
-                       png_get_bit_depth(png, info) == 8 && png_get_image_width(png, info) == 320 &&
-                       png_get_image_height(png, info) == 200;
-  if (indexed) {
-    png_bytepp rows = png_get_rows(png, info);
-    for (int y = 0; y < 200; ++y) std::copy_n(rows[y], 320, frame->data() + 320 * y);
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(f);
-  return indexed ? std::move(frame) : nullptr;
-}
+using Frame = std::vector<std::uint8_t>;
 
 class CommandLine : public ::testing::Test {
  protected:
-  void SetUp() override { dir_ = test::FreshDataDir(); }
+  void SetUp() override { dir_ = testing::FreshDataDir(); }
 
   // Runs the program on the script (start-up keys, then the synonyms exercise at the easy
   // level, then `lines`); returns its exit code.
@@ -93,7 +71,7 @@ class CommandLine : public ::testing::Test {
     for (const auto& line : lines)
       if (!line.empty()) script << line << "\n";
     script.close();
-    const fs::path program = fs::path(MILIM_BINARY_DIR) / "src" / "app" / "milim";
+    const fs::path program = testing::MilimBinary();
     std::ostringstream cmd;
     cmd << '"' << program.string() << "\" --headless --script \"" << (dir_ / "run.script").string()
         << "\" --data-dir \"" << dir_.string() << "\" --seed " << kSeed << " > \""
@@ -102,15 +80,15 @@ class CommandLine : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  std::unique_ptr<Frame> Shot(const std::string& name) {
-    auto frame = ReadShot(dir_ / name);
-    EXPECT_NE(frame, nullptr) << "no shot " << name;
+  std::optional<Frame> Shot(const std::string& name) {
+    auto frame = testing::ReadShot(dir_ / name);
+    EXPECT_TRUE(frame.has_value()) << "no shot " << name;
     return frame;
   }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
   void WriteSynonyms(const std::vector<std::string>& lines) {
-    test::WriteLines(dir_ / "SameW3.Txt", lines);
+    testing::WriteLines(dir_ / "SameW3.Txt", lines);
   }
 
   // Left presses that take the bank cursor from slot `from` to slot `to` (Left goes to the next
@@ -122,7 +100,7 @@ class CommandLine : public ::testing::Test {
   }
 
   static bool MenuShown(const Frame& f) {
-    return test::TextShown(280, 55, " םילימ ידמצ  .1"_cp862.view(), 13, f.data());
+    return testing::TextShown(280, 55, " םילימ ידמצ  .1"_cp862.view(), 13, f.data());
   }
 
   fs::path dir_;
@@ -130,7 +108,7 @@ class CommandLine : public ::testing::Test {
 
 TEST_F(CommandLine, SolvingAWholeScreenShowsTheAnswersAndAFullScore) {
   WriteSynonyms(SynonymsScreen().lines());
-  const auto slots = test::ShuffleSlots(kSeed);
+  const auto slots = testing::ShuffleSlots(kSeed);
   std::vector<std::string> script;
   int at = 1;
   for (int item = 1; item <= 5; ++item) {
@@ -148,27 +126,27 @@ TEST_F(CommandLine, SolvingAWholeScreenShowsTheAnswersAndAFullScore) {
   EXPECT_EQ(Run(script), 0);
 
   if (auto f = Shot("four.png")) {
-    const test::ScreenLines s = SynonymsScreen();
+    const testing::ScreenLines s = SynonymsScreen();
     for (int item = 1; item <= 4; ++item) {
       SCOPED_TRACE(item);
       const std::string& fit = s.items[item - 1].fit;
       const int y = 18 * item + 12, n = static_cast<int>(fit.size());
       // The answer at the right end of the blank, in the colour of a right answer; the rest of
       // the blank stays.
-      EXPECT_TRUE(test::TextShown(120, y, fit, 149, f->data()));
-      EXPECT_TRUE(test::TextShown(120 - 8 * n, y, std::string(13 - n, '_'), 142, f->data()));
+      EXPECT_TRUE(testing::TextShown(120, y, fit, 149, f->data()));
+      EXPECT_TRUE(testing::TextShown(120 - 8 * n, y, std::string(13 - n, '_'), 142, f->data()));
     }
     // Marks of the first answer "קפח;": qamats, patah, hiriq under its three letters.
-    EXPECT_EQ(test::Pixel(96 + 4, 30 + 11, f->data()), 200);
-    EXPECT_EQ(test::Pixel(104 + 1, 30 + 8, f->data()), 200);
-    EXPECT_EQ(test::Pixel(112 + 3, 30 + 8, f->data()), 200);
-    EXPECT_TRUE(test::TextShown(120, 102, "_____________", 142, f->data())) << "item 5 open";
+    EXPECT_EQ(testing::Pixel(96 + 4, 30 + 11, f->data()), 200);
+    EXPECT_EQ(testing::Pixel(104 + 1, 30 + 8, f->data()), 200);
+    EXPECT_EQ(testing::Pixel(112 + 3, 30 + 8, f->data()), 200);
+    EXPECT_TRUE(testing::TextShown(120, 102, "_____________", 142, f->data())) << "item 5 open";
   }
   if (auto f = Shot("results.png")) {
-    EXPECT_TRUE(test::TextShown(205, 15, txt::RES_TITLE.view(), 142, f->data()));
-    EXPECT_TRUE(test::TextShown(140, 30, "5", 142, f->data()));
-    EXPECT_TRUE(test::TextShown(90, 50, "5", 142, f->data()));
-    EXPECT_TRUE(test::TextShown(170, 70, "100", 142, f->data()));
+    EXPECT_TRUE(testing::TextShown(205, 15, txt::RES_TITLE.view(), 142, f->data()));
+    EXPECT_TRUE(testing::TextShown(140, 30, "5", 142, f->data()));
+    EXPECT_TRUE(testing::TextShown(90, 50, "5", 142, f->data()));
+    EXPECT_TRUE(testing::TextShown(170, 70, "100", 142, f->data()));
   }
   if (auto f = Shot("menu.png")) {
     EXPECT_TRUE(MenuShown(*f));
@@ -177,7 +155,7 @@ TEST_F(CommandLine, SolvingAWholeScreenShowsTheAnswersAndAFullScore) {
 
 TEST_F(CommandLine, ThreeWrongAnswersThenEnterRevealsTheAnswerWithoutCountingIt) {
   WriteSynonyms(SynonymsScreen().lines());
-  const auto slots = test::ShuffleSlots(kSeed);
+  const auto slots = testing::ShuffleSlots(kSeed);
   const int distractor = slots[5];
   EXPECT_EQ(Run({BankMoves(1, distractor), "key Enter Enter Enter", "key Enter",
                  "shot " + Path("revealed.png"), "key Esc", "key Space    # intermission",
@@ -186,19 +164,19 @@ TEST_F(CommandLine, ThreeWrongAnswersThenEnterRevealsTheAnswerWithoutCountingIt)
 
   if (auto f = Shot("revealed.png")) {
     // Written in the colour the wrong answers left.
-    EXPECT_TRUE(test::TextShown(120, 30, kFit1.view(), 142, f->data()));
-    EXPECT_TRUE(test::TextShown(120, 48, "_____________", 142, f->data()));
+    EXPECT_TRUE(testing::TextShown(120, 30, kFit1.view(), 142, f->data()));
+    EXPECT_TRUE(testing::TextShown(120, 48, "_____________", 142, f->data()));
   }
   if (auto f = Shot("results.png")) {
-    EXPECT_TRUE(test::TextShown(140, 30, "3", 142, f->data()));
-    EXPECT_TRUE(test::TextShown(90, 50, "0", 142, f->data()));
-    EXPECT_TRUE(test::TextShown(170, 70, "0", 142, f->data()));
+    EXPECT_TRUE(testing::TextShown(140, 30, "3", 142, f->data()));
+    EXPECT_TRUE(testing::TextShown(90, 50, "0", 142, f->data()));
+    EXPECT_TRUE(testing::TextShown(170, 70, "0", 142, f->data()));
   }
 }
 
 TEST_F(CommandLine, PgDnGoesToTheNextScreenAndOnTheLastEndsTheRun) {
-  auto lines = test::TaggedScreen("A").lines();
-  const auto b = test::TaggedScreen("B").lines();
+  auto lines = testing::TaggedScreen("A").lines();
+  const auto b = testing::TaggedScreen("B").lines();
   lines.insert(lines.end(), b.begin(), b.end());
   WriteSynonyms(lines);
 
@@ -209,7 +187,7 @@ TEST_F(CommandLine, PgDnGoesToTheNextScreenAndOnTheLastEndsTheRun) {
   if (auto f = Shot("second.png")) {
     for (int item = 1; item <= 5; ++item)
       EXPECT_TRUE(
-          test::TextShown(280, 18 * item + 12, "Bb" + std::to_string(item), 133, f->data()));
+          testing::TextShown(280, 18 * item + 12, "Bb" + std::to_string(item), 133, f->data()));
   }
   // No answer was given: no results screen, straight back to the menu.
   if (auto f = Shot("menu.png")) {
@@ -226,8 +204,8 @@ TEST_F(CommandLine, EscOnTheFirstScreenShowsTheIntermissionButNoResults) {
 
   if (auto f = Shot("intermission.png")) {
     const auto prompt = "ךשמהל שקמ לע שקה"_cp862;
-    EXPECT_TRUE(test::TextShown(250, 190, prompt.view(), 148, f->data()) ||
-                test::TextShown(250, 190, prompt.view(), 133, f->data()));
+    EXPECT_TRUE(testing::TextShown(250, 190, prompt.view(), 148, f->data()) ||
+                testing::TextShown(250, 190, prompt.view(), 133, f->data()));
   }
   if (auto f = Shot("menu.png")) {
     EXPECT_TRUE(MenuShown(*f));
@@ -239,9 +217,9 @@ TEST_F(CommandLine, MissingExerciseFileSaysSoAndTheMenuComesBack) {
             0);
 
   if (auto f = Shot("missing.png")) {
-    EXPECT_TRUE(test::TextShown(220, 88, txt::MISSING_FILE.view(), 145, f->data()));
-    EXPECT_TRUE(test::TextShown(200, 104, "SameW3.Txt", 142, f->data()));
-    EXPECT_EQ(test::Pixel(0, 0, f->data()), 147);
+    EXPECT_TRUE(testing::TextShown(220, 88, txt::MISSING_FILE.view(), 145, f->data()));
+    EXPECT_TRUE(testing::TextShown(200, 104, "SameW3.Txt", 142, f->data()));
+    EXPECT_EQ(testing::Pixel(0, 0, f->data()), 147);
   }
   if (auto f = Shot("menu.png")) {
     EXPECT_TRUE(MenuShown(*f));

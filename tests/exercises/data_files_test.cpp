@@ -4,32 +4,35 @@
 
 #include <algorithm>
 
-#include "exercise_support.h"
+#include "exercise_fixtures.h"
 #include "exercises/genlib.h"
 #include "exercises/testlib.h"
 #include "platform/cp862.h"
 #include "platform/platform.h"
+#include "support/files.h"
+#include "support/fresh_machine.h"
+#include "support/screen.h"
 
 namespace milim {
 namespace {
 
-using test::TaggedScreen;
+using testing::TaggedScreen;
 
 class DataFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    backend_ = &test::FreshMachine();
-    dir_ = test::FreshDataDir();
+    backend_ = &testing::FreshMachine();
+    dir_ = testing::FreshDataDir();
     TVARTYP.TESTLEVEL = '3';
   }
 
   void Open(const std::vector<std::string>& lines, bool final_break = true) {
-    test::WriteLines(dir_ / "TowW3.Txt", lines, final_break);
-    ASSERT_TRUE(OPENTESTFILE("TowW"));
+    testing::WriteLines(dir_ / "TowW3.Txt", lines, final_break);
+    ASSERT_TRUE(OpenTestFile("TowW"));
   }
   void OpenBytes(std::string_view bytes) {
-    test::WriteBytes(dir_ / "TowW3.Txt", bytes);
-    ASSERT_TRUE(OPENTESTFILE("TowW"));
+    testing::WriteAll(dir_ / "TowW3.Txt", bytes);
+    ASSERT_TRUE(OpenTestFile("TowW"));
   }
 
   // What a previous screen left in the records: items and bank words tagged "old", items done
@@ -72,7 +75,7 @@ class DataFiles : public ::testing::Test {
     }
   }
 
-  test::StepBackend* backend_ = nullptr;
+  testing::TestBackend* backend_ = nullptr;
   std::filesystem::path dir_;
 };
 
@@ -219,7 +222,7 @@ TEST_F(DataFiles, ShufflePlacesAnswersFirstThenDistractorsInFileOrder) {
   for (std::int32_t seed : {0, 1, 2, 3, 7, 42, 1000, 65535, 123456789, -5}) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     Open(TaggedScreen("A").lines());
-    const auto slots = test::ShuffleSlots(seed);
+    const auto slots = testing::ShuffleSlots(seed);
     platform::RandSeed = seed;
     LOADTESTDATA();
     for (std::size_t e = 0; e < 9; ++e)
@@ -240,8 +243,8 @@ TEST_F(DataFiles, RowScreensFillNineRowsAndAShortOneKeepsTheRest) {
   auto lines = RowLines("A", 9);
   const auto b = RowLines("B", 2);
   lines.insert(lines.end(), b.begin(), b.end());
-  test::WriteLines(dir_ / "OutW3.Txt", lines);
-  ASSERT_TRUE(OPENTESTFILE("OutW"));
+  testing::WriteLines(dir_ / "OutW3.Txt", lines);
+  ASSERT_TRUE(OpenTestFile("OutW"));
 
   TESTLIB.ROWPTR = 5;
   TESTLIB.WORDPTR = 3;
@@ -267,14 +270,14 @@ TEST_F(DataFiles, RowScreensFillNineRowsAndAShortOneKeepsTheRest) {
 TEST_F(DataFiles, MissingFileShowsItsNameUntilAKeyAndTakesBothCodesOfTheKey) {
   TVARTYP.TESTLEVEL = '2';
   bool message_shown = false, name_shown = false, border_shown = false;
-  backend_->steps.push_back([&] {
-    message_shown = test::TextShown(220, 88, "רסח ליגרתה ץבוק"_cp862.view(), 145);
-    name_shown = test::TextShown(200, 104, "SameW2.Txt", 142);
-    border_shown = test::Pixel(0, 0) == 147 && test::Pixel(2, 100) == 147;
-    platform::BiosPushKey(0, test::SCAN_DOWN);
+  backend_->Add([&] {
+    message_shown = testing::TextShown(220, 88, "רסח ליגרתה ץבוק"_cp862.view(), 145);
+    name_shown = testing::TextShown(200, 104, "SameW2.Txt", 142);
+    border_shown = testing::Pixel(0, 0) == 147 && testing::Pixel(2, 100) == 147;
+    platform::BiosPushKey(0, platform::keys::DOWN.scan);
   });
 
-  EXPECT_FALSE(OPENTESTFILE("SameW"));
+  EXPECT_FALSE(OpenTestFile("SameW"));
 
   EXPECT_TRUE(message_shown);
   EXPECT_TRUE(name_shown);

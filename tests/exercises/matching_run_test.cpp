@@ -2,9 +2,11 @@
 // Esc end a screen and the run.
 #include <gtest/gtest.h>
 
-#include "exercise_support.h"
+#include "exercise_fixtures.h"
 #include "exercises/genlib.h"
 #include "platform/platform.h"
+#include "support/files.h"
+#include "support/fresh_machine.h"
 
 namespace milim {
 namespace {
@@ -12,39 +14,39 @@ namespace {
 class MatchingRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    backend_ = &test::FreshMachine();
-    dir_ = test::FreshDataDir();
+    backend_ = &testing::FreshMachine();
+    dir_ = testing::FreshDataDir();
     TVARTYP.USERCHOICE = '3';
-    backend_->steps.push_back(test::Key('1'));  // the easy level: SameW3.Txt
+    backend_->Add(testing::Key('1'));  // the easy level: SameW3.Txt
   }
   // Steps that end intermission screens.
   void SpareKeys() {
-    for (int i = 0; i < 4; ++i) backend_->steps.push_back(test::Key(' ', 0x39));
+    for (int i = 0; i < 4; ++i) backend_->Add(testing::Key(' ', 0x39));
   }
 
-  test::StepBackend* backend_ = nullptr;
+  testing::TestBackend* backend_ = nullptr;
   std::filesystem::path dir_;
 };
 
 TEST_F(MatchingRun, CapitalLettersActAsTheCursorKeysAndOtherKeysAreDropped) {
-  test::WriteLines(dir_ / "SameW3.Txt", test::TaggedScreen("A").lines());
+  testing::WriteLines(dir_ / "SameW3.Txt", testing::TaggedScreen("A").lines());
   using Cursors = std::pair<int, int>;  // item, bank slot
   std::vector<Cursors> seen;
-  auto then = [&](test::StepBackend::Step key) {
-    backend_->steps.push_back([&seen, key] {
+  auto then = [&](testing::TestBackend::Step key) {
+    backend_->Add([&seen, key] {
       seen.emplace_back(TVARTYP.TESTDATAPTR, TVARTYP.BANKDATAPTR);
       key();
     });
   };
-  then(test::Key('P', 0x19));  // down
-  then(test::Key('p', 0x19));  // a small letter does nothing
-  then(test::Key('K', 0x25));  // left: the next slot
-  then(test::Key('M', 0x32));  // right: the previous slot
-  then(test::Key('M', 0x32));  // right on slot 1: slot 9
-  then(test::Key('H', 0x23));  // up
-  then(test::Key('H', 0x23));  // up on item 1 stays
-  then(test::ExtendedKey(test::SCAN_DOWN));
-  then(test::ExtendedKey(test::SCAN_PGDN));
+  then(testing::Key('P', 0x19));  // down
+  then(testing::Key('p', 0x19));  // a small letter does nothing
+  then(testing::Key('K', 0x25));  // left: the next slot
+  then(testing::Key('M', 0x32));  // right: the previous slot
+  then(testing::Key('M', 0x32));  // right on slot 1: slot 9
+  then(testing::Key('H', 0x23));  // up
+  then(testing::Key('H', 0x23));  // up on item 1 stays
+  then(testing::Key(platform::keys::DOWN));
+  then(testing::Key(platform::keys::PGDN));
   SpareKeys();
 
   DOTEST();
@@ -56,11 +58,11 @@ TEST_F(MatchingRun, CapitalLettersActAsTheCursorKeysAndOtherKeysAreDropped) {
 }
 
 TEST_F(MatchingRun, EscEndsTheRunWithScreensLeftInTheFile) {
-  auto lines = test::TaggedScreen("A").lines();
-  const auto b = test::TaggedScreen("B").lines();
+  auto lines = testing::TaggedScreen("A").lines();
+  const auto b = testing::TaggedScreen("B").lines();
   lines.insert(lines.end(), b.begin(), b.end());
-  test::WriteLines(dir_ / "SameW3.Txt", lines);
-  backend_->steps.push_back(test::Key(27, 0x01));
+  testing::WriteLines(dir_ / "SameW3.Txt", lines);
+  backend_->Add(testing::Key(27, 0x01));
   SpareKeys();
 
   DOTEST();

@@ -5,12 +5,14 @@
 #include <array>
 #include <cstring>
 
-#include "exercise_support.h"
+#include "exercise_fixtures.h"
 #include "exercises/genlib.h"
 #include "exercises/genlib_texts.h"
 #include "graphics/graph256.h"
 #include "platform/cp862.h"
 #include "platform/platform.h"
+#include "support/fresh_machine.h"
+#include "support/screen.h"
 
 namespace milim {
 namespace {
@@ -20,7 +22,7 @@ namespace txt = genlib_texts;
 class MatchingScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::FreshMachine();
+    testing::FreshMachine();
     auto& T = TVARTYP;
     T.USERCHOICE = '3';
     T.TESTHEADER = "תופדרנ  םילימ"_cp862.view();
@@ -41,21 +43,22 @@ class MatchingScreen : public ::testing::Test {
 TEST_F(MatchingScreen, DrawsTitleItemsBlanksNumbersBankAndHelpLine) {
   DISPLAYTESTSCRN();
 
-  EXPECT_TRUE(test::TextShown(205, 10, TVARTYP.TESTHEADER.view(), 145));
+  EXPECT_TRUE(testing::TextShown(205, 10, TVARTYP.TESTHEADER.view(), 145));
   for (int p = 1; p <= 5; ++p) {
     SCOPED_TRACE(p);
     const int y = 18 * p + 12;
-    EXPECT_TRUE(test::TextShown(280, y, TVARTYP.TESTDATA[p].BASEWORD.view(), 133));
-    EXPECT_TRUE(test::TextShown(120, y, "_____________", 142));
-    EXPECT_TRUE(test::TextShown(305, y, std::string(" .") + static_cast<char>('0' + p), 133));
+    EXPECT_TRUE(testing::TextShown(280, y, TVARTYP.TESTDATA[p].BASEWORD.view(), 133));
+    EXPECT_TRUE(testing::TextShown(120, y, "_____________", 142));
+    EXPECT_TRUE(testing::TextShown(305, y, std::string(" .") + static_cast<char>('0' + p), 133));
   }
-  EXPECT_TRUE(test::TextShown(310, 120, txt::BANKTITLE.view(), 15));
+  EXPECT_TRUE(testing::TextShown(310, 120, txt::BANKTITLE.view(), 15));
   for (int k = 1; k <= 9; ++k) {
     SCOPED_TRACE(k);
     const int r = (k - 1) / 3, c = (k - 1) % 3;
-    EXPECT_TRUE(test::TextShown(310 - 100 * c, 135 + 18 * r, TVARTYP.BANKDATA[k].WRD.view(), 14));
+    EXPECT_TRUE(
+        testing::TextShown(310 - 100 * c, 135 + 18 * r, TVARTYP.BANKDATA[k].WRD.view(), 14));
   }
-  EXPECT_TRUE(test::TextShown(210, 190, txt::HELPLINE.view(), 144));
+  EXPECT_TRUE(testing::TextShown(210, 190, txt::HELPLINE.view(), 144));
 }
 
 TEST_F(MatchingScreen, ItemFrameLiesFourColumnsOutsideItsText) {
@@ -70,14 +73,14 @@ TEST_F(MatchingScreen, ItemFrameLiesFourColumnsOutsideItsText) {
     MOVETESTCURSOR(0);
     const int top = 18 * c.item + 7, bottom = 18 * c.item + 26;
     for (auto [x, y] : {std::pair{c.left, top}, {283, top}, {c.left, bottom}, {283, bottom}})
-      EXPECT_EQ(test::Pixel(x, y), 142) << x << "," << y;
-    EXPECT_EQ(test::Pixel(c.left - 1, top), 1);
-    EXPECT_EQ(test::Pixel(284, bottom), 1);
+      EXPECT_EQ(testing::Pixel(x, y), 142) << x << "," << y;
+    EXPECT_EQ(testing::Pixel(c.left - 1, top), 1);
+    EXPECT_EQ(testing::Pixel(284, bottom), 1);
     // The connector: down (or up) column 150 from the smiley, then across to the frame.
     const int arm = top + 7;
-    EXPECT_EQ(test::Pixel(150, (88 + arm) / 2), 3);
-    EXPECT_EQ(test::Pixel((150 + c.left) / 2, arm), 3);
-    EXPECT_EQ(test::Pixel(153, arm), 141) << "the ring at the corner";
+    EXPECT_EQ(testing::Pixel(150, (88 + arm) / 2), 3);
+    EXPECT_EQ(testing::Pixel((150 + c.left) / 2, arm), 3);
+    EXPECT_EQ(testing::Pixel(153, arm), 141) << "the ring at the corner";
   }
 }
 
@@ -93,11 +96,11 @@ TEST_F(MatchingScreen, BankFrameAndConnectorFollowTheSelectedSlot) {
     TVARTYP.BANKDATAPTR = static_cast<std::int16_t>(c.slot);
     MOVEBANKCURSOR(0);
     for (auto [x, y] : {std::pair{c.left, c.top}, {c.right, c.top + 17}})
-      EXPECT_EQ(test::Pixel(x, y), 142) << x << "," << y;
-    EXPECT_EQ(test::Pixel(150, 116), 142);
-    EXPECT_EQ(test::Pixel((150 + c.elbow_x) / 2, 120), 142);
-    EXPECT_EQ(test::Pixel(c.elbow_x, (120 + c.top) / 2 + 1), 142);
-    EXPECT_EQ(test::Pixel(153, 120), 144) << "rings in 144";
+      EXPECT_EQ(testing::Pixel(x, y), 142) << x << "," << y;
+    EXPECT_EQ(testing::Pixel(150, 116), 142);
+    EXPECT_EQ(testing::Pixel((150 + c.elbow_x) / 2, 120), 142);
+    EXPECT_EQ(testing::Pixel(c.elbow_x, (120 + c.top) / 2 + 1), 142);
+    EXPECT_EQ(testing::Pixel(153, 120), 144) << "rings in 144";
     EXPECT_EQ(GRAPH256.WORK_COLOR, 131);
   }
 }
@@ -124,7 +127,7 @@ TEST_F(MatchingScreen, CursorsWrapAndEraseTheirOldFrame) {
       MOVEBANKCURSOR(static_cast<std::int16_t>(c.step));
       EXPECT_EQ(T.BANKDATAPTR, c.to);
       if (c.from != c.to) {
-        EXPECT_EQ(test::Pixel(old.BOTTOMRIGHT.X, old.BOTTOMRIGHT.Y), 1);
+        EXPECT_EQ(testing::Pixel(old.BOTTOMRIGHT.X, old.BOTTOMRIGHT.Y), 1);
       }
     } else {
       T.TESTDATAPTR = static_cast<std::int16_t>(c.from);
@@ -133,7 +136,7 @@ TEST_F(MatchingScreen, CursorsWrapAndEraseTheirOldFrame) {
       MOVETESTCURSOR(static_cast<std::int16_t>(c.step));
       EXPECT_EQ(T.TESTDATAPTR, c.to);
       if (c.from != c.to) {
-        EXPECT_EQ(test::Pixel(old.TOPLEFT.X, old.BOTTOMRIGHT.Y), 1);
+        EXPECT_EQ(testing::Pixel(old.TOPLEFT.X, old.BOTTOMRIGHT.Y), 1);
       }
     }
   }

@@ -1,10 +1,12 @@
 // The results screen: the figures it shows, the rounding of the score, and when it is skipped.
 #include <gtest/gtest.h>
 
-#include "exercise_support.h"
+#include "exercise_fixtures.h"
 #include "exercises/genlib.h"
 #include "exercises/genlib_texts.h"
 #include "platform/platform.h"
+#include "support/fresh_machine.h"
+#include "support/screen.h"
 
 namespace milim {
 namespace {
@@ -21,24 +23,25 @@ struct ScoreCase {
 class ResultsScreen : public ::testing::TestWithParam<ScoreCase> {};
 
 TEST_P(ResultsScreen, ShowsBothCountsAndTheRoundedScore) {
-  auto& backend = test::FreshMachine();
+  auto& backend = testing::FreshMachine();
   const auto& c = GetParam();
   TVARTYP.ANSWERNUM = c.answers;
   TVARTYP.GOODANSWER = c.good;
   bool total = false, good = false, score = false, labels = false;
-  backend.steps.push_back([&] {
-    total = test::TextShown(140, 30, c.answers_text, 142);
-    good = test::TextShown(90, 50, c.good_text, 142);
-    score = test::TextShown(170, 70, c.score_text, 142);
-    labels = test::TextShown(205, 15, txt::RES_TITLE.view(), 142) &&
-             test::TextShown(280, 30, txt::RES_TOTAL.view(), 142) &&
-             test::TextShown(280, 50, txt::RES_CORRECT.view(), 142) &&
-             test::TextShown(280, 70, txt::RES_SCORE.view(), 142) &&
-             test::TextShown(280, 100, txt::RES_PRESSKEY.view(), 142) && test::Pixel(0, 0) == 147;
+  backend.Add([&] {
+    total = testing::TextShown(140, 30, c.answers_text, 142);
+    good = testing::TextShown(90, 50, c.good_text, 142);
+    score = testing::TextShown(170, 70, c.score_text, 142);
+    labels = testing::TextShown(205, 15, txt::RES_TITLE.view(), 142) &&
+             testing::TextShown(280, 30, txt::RES_TOTAL.view(), 142) &&
+             testing::TextShown(280, 50, txt::RES_CORRECT.view(), 142) &&
+             testing::TextShown(280, 70, txt::RES_SCORE.view(), 142) &&
+             testing::TextShown(280, 100, txt::RES_PRESSKEY.view(), 142) &&
+             testing::Pixel(0, 0) == 147;
     platform::BiosPushKey(' ', 0x39);
   });
   // The intermission screen that follows waits for a key of its own.
-  for (int i = 0; i < 4; ++i) backend.steps.push_back(test::Key(' ', 0x39));
+  for (int i = 0; i < 4; ++i) backend.Add(testing::Key(' ', 0x39));
 
   TESTRESULT();
 
@@ -60,13 +63,13 @@ INSTANTIATE_TEST_SUITE_P(Scores, ResultsScreen,
                                            ScoreCase{2000, 1999, "2000", "1999", "100"}));
 
 TEST(ResultsScreenSkipped, WithoutAnswersNothingIsShownAndNoKeyIsRead) {
-  auto& backend = test::FreshMachine();
+  auto& backend = testing::FreshMachine();
   TVARTYP.IPTM = 1;
 
   TESTRESULT();
 
   EXPECT_EQ(backend.polls, 0);
-  EXPECT_TRUE(test::PixelsOf(1, 0, 0, 319, 199).size() == 64000u) << "the screen is untouched";
+  EXPECT_TRUE(testing::PixelsOf(1, 0, 0, 319, 199).size() == 64000u) << "the screen is untouched";
   EXPECT_EQ(TVARTYP.IPTM, 1);
 }
 

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
-#include "exercise_support.h"
+#include "exercise_fixtures.h"
 #include "exercises/genlib.h"
 #include "graphics/graph256.h"
 #include "platform/cp862.h"
+#include "support/fresh_machine.h"
+#include "support/screen.h"
 
 namespace milim {
 namespace {
@@ -29,7 +31,7 @@ Points Shifted(const Points& offsets, int x0, int y) {
 
 // The marks drawn on an otherwise clear screen.
 Points MarksOnScreen() {
-  return Sorted(test::PixelsOf(200, 0, 0, 319, 199));
+  return Sorted(testing::PixelsOf(200, 0, 0, 319, 199));
 }
 
 const Points HIRIQ{{3, 8}};
@@ -58,7 +60,7 @@ struct MarkCase {
 class EachMark : public ::testing::TestWithParam<MarkCase> {};
 
 TEST_P(EachMark, DrawsItsShapeInItsCell) {
-  test::FreshMachine();
+  testing::FreshMachine();
   const auto& c = GetParam();
   STRINGWORD line;
   line += static_cast<char>(c.code);
@@ -114,14 +116,14 @@ TEST(VowelPoints, MarksAreCountedFromTheEndOfTheMarkLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    test::FreshMachine();
+    testing::FreshMachine();
     GRAMMER(STRINGWORD(c.line), 200, 60);
     EXPECT_EQ(MarksOnScreen(), Sorted(c.expected));
   }
 }
 
 TEST(VowelPoints, OnlyTheFirstFortyPositionsCarryMarks) {
-  test::FreshMachine();
+  testing::FreshMachine();
   // 45 hiriq codes and the ";": L = 46, so position i has its cell at X - 8 * (46 - i).
   STRINGWORD line(std::string(45, '\x87') + ";");
   constexpr int X = 319, Y = 50;

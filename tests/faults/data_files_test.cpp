@@ -43,20 +43,14 @@ int ReadAndDrawEveryScreen(bool rows, bool sentences) {
 class DataFileFaults : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::ResetMachine();
-    ResetTvartyp();
-    TESTLIB = {};
-    GRAPH256 = {};
+    platform::ResetProgramState();
     platform::SetDataDir(dir_.path());
     platform::SetFixedSeed(7);
     platform::Randomize();
     INITGRAPHSCREEN();
   }
-  void TearDown() override {
-    ResetTvartyp();
-    platform::ResetMachine();
-  }
-  TempFolder dir_{"faults_data"};
+  void TearDown() override { platform::ResetProgramState(); }
+  ScratchDir dir_{"faults_data"};
 };
 
 // A file cut after any line gives one screen for every screen begun, and every screen draws.
@@ -124,7 +118,7 @@ std::string PlayThenLeave(const ExerciseFile& ef) {
 }
 
 TEST(DataFileRuns, EveryDamagedFileEndsInOrder) {
-  TempFolder root("faults_runs");
+  ScratchDir root("faults_runs");
   std::vector<std::vector<std::string>> commands;
   std::vector<ChildOptions> options;
   std::vector<std::string> labels;

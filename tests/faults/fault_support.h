@@ -8,13 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "e2e/shell_commands.h"
-#include "soak/child_process.h"
+#include "support/child_process.h"
+#include "support/shell_commands.h"
 
 namespace milim::testing {
-
-using e2e::CommandOutput;
-using e2e::HaveTool;
 
 inline std::filesystem::path DataFolder() {
   return std::filesystem::path(MILIM_SOURCE_DIR) / "data";

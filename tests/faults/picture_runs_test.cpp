@@ -63,7 +63,7 @@ std::string PrizeScript() {
 }
 
 TEST(PictureRuns, EveryDamagedPictureEndsInOrder) {
-  TempFolder root("faults_picture_runs");
+  ScratchDir root("faults_picture_runs");
   std::vector<std::vector<std::string>> commands;
   std::vector<ChildOptions> options;
   std::vector<std::string> labels;

@@ -26,14 +26,12 @@ std::string Le16(std::uint16_t v) {
 class PictureFaults : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::ResetMachine();
+    platform::ResetProgramState();
     platform::SetDataDir(dir_.path());
-    GRAPH256 = {};
-    USE256 = {};
     INITGRAPH();
     free_ = platform::MemAvail();
   }
-  void TearDown() override { platform::ResetMachine(); }
+  void TearDown() override { platform::ResetProgramState(); }
 
   // Loads `name`; on success checks the block against its head and shows the picture at the
   // places given, then destroys it. Returns whether it loaded.
@@ -62,7 +60,7 @@ class PictureFaults : public ::testing::Test {
     return true;
   }
 
-  TempFolder dir_{"faults_pictures"};
+  ScratchDir dir_{"faults_pictures"};
   std::uint32_t free_ = 0;
 };
 

@@ -25,7 +25,7 @@ class ProgramFaults : public ::testing::Test {
     args.insert(args.end(), extra.begin(), extra.end());
     return RunMilim(args, Options());
   }
-  TempFolder dir_{"faults_program"};
+  ScratchDir dir_{"faults_program"};
 };
 
 // No display at all, and a DISPLAY whose server is gone: SDL's own choice would fall back to

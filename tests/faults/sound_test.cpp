@@ -35,8 +35,7 @@ bool AnySound(const std::vector<std::int16_t>& audio, std::size_t from, std::siz
 class SoundFaults : public ::testing::TestWithParam<SoundMode> {
  protected:
   void SetUp() override {
-    platform::ResetMachine();
-    SOUNDB = {};
+    platform::ResetProgramState();
     SetSoundMode(GetParam());
     platform::HeadlessOptions options;
     options.script = "wait 100000\nkey a\n";  // a program run: the signals are taken
@@ -45,11 +44,7 @@ class SoundFaults : public ::testing::TestWithParam<SoundMode> {
     ASSERT_FALSE(platform::InstallHeadlessBackend(options).has_value());
     tick_vector_ = platform::GetIntVec(0x1C);
   }
-  void TearDown() override {
-    SetSoundMode(SoundMode::kSpeaker);
-    SOUNDB = {};
-    platform::ResetMachine();
-  }
+  void TearDown() override { platform::ResetProgramState(); }
   platform::InterruptHandler tick_vector_ = nullptr;
 };
 
@@ -58,7 +53,7 @@ TEST_P(SoundFaults, TheMelodyTicksWithoutADeviceAndASignalEndsItInOrder) {
   static bool music_on_before_signal;
   music_on_before_signal = false;
   const int code = platform::RunProgram([] {
-    SOUNDB_STARTUP();
+    SoundbStartup();
     INIT_MELODY(MANGINA1);
     platform::Delay(1500);
     music_on_before_signal = SOUNDB.MUSIC_ON;

@@ -6,8 +6,8 @@
 
 #include <csignal>
 
-#include "e2e/shell_commands.h"
 #include "faults/fault_support.h"
+#include "support/shell_commands.h"
 
 namespace milim::testing {
 namespace {
@@ -44,14 +44,14 @@ TEST_P(WindowFaults, EndsInOrder) {
     const std::string filter = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::string cmd =
         "MILIM_FAULTS_IN_XVFB=1 " +
-        e2e::InXvfb("1024x768x24", "'" + self + "' --gtest_filter='*" + filter + "'");
+        testing::InXvfb("1024x768x24", "'" + self + "' --gtest_filter='*" + filter + "'");
     const int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run under Xvfb failed";
     return;
   }
 
   const WindowCase& c = GetParam();
-  TempFolder dir("faults_window");
+  ScratchDir dir("faults_window");
   CopyData(dir / "data");
   if (c.prize_data) WriteAll(dir / "data" / "TowW3.Txt", AllAnswersAlike(2));
   ChildOptions o;

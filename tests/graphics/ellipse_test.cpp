@@ -8,8 +8,7 @@ class EllipseTest : public ScreenTest {
  protected:
   template <typename Draw>
   static PointSet Drawn(Draw draw) {
-    platform::ResetMachine();
-    ResetGraph256();
+    platform::ResetProgramState();
     SETWRITEMODE(XOR_PUT);  // a pixel put twice would cancel out
     draw();
     return Changed();
@@ -92,8 +91,7 @@ TEST_F(EllipseTest, ArcsCrossingZeroAreSplit) {
 TEST_F(EllipseTest, ArcOfMoreThanAFullTurnCoversTheOutline) {
   PointSet arc;
   {
-    platform::ResetMachine();
-    ResetGraph256();
+    platform::ResetProgramState();
     ARC(60, 60, 7, 5, 30, 800);
     arc = Changed();
   }

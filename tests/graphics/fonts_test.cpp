@@ -1,6 +1,7 @@
 // The two glyph tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -74,9 +75,14 @@ TEST(FontsTest, HebrewFontDiffersOnlyInTheLettersAndTheMovedSigns) {
     const Rows h = GlyphOf(HEBREWFONT, c);
     if (c >= 0x80 && c <= 0x9A) continue;
     if (moved_set.count(c)) {
+      // One column to the right; what was in the rightmost column leaves the cell (A8h, ABh
+      // and ACh have ink there), and nothing comes round into column 0.
       Rows shifted{};
-      for (int r = 0; r < 8; ++r)
-        shifted[static_cast<std::size_t>(r)] = std::rotl(d[static_cast<std::size_t>(r)], 1);
+      for (int r = 0; r < 8; ++r) {
+        const auto i = static_cast<std::size_t>(r);
+        shifted[i] = static_cast<std::uint8_t>(d[i] << 1);
+        EXPECT_EQ(h[i] & 1, 0) << std::hex << c << " row " << r;
+      }
       EXPECT_EQ(h, shifted) << std::hex << c;
       EXPECT_NE(h, d) << std::hex << c;
     } else {
@@ -85,25 +91,49 @@ TEST(FontsTest, HebrewFontDiffersOnlyInTheLettersAndTheMovedSigns) {
   }
 }
 
-TEST(FontsTest, HebrewLettersAreDistinctFromEachOther) {
-  // Letters easily confused stay apart by several pixels; all letters differ.
-  const auto distance = [](int a, int b) {
+TEST(FontsTest, DageshStandsClearOfTheLetters) {
+  // The dagesh is one pixel at column 2, row 3 of the cell, in the colour of the marks. In every
+  // letter that can take one, that pixel and its eight neighbours hold no ink, so the dot is
+  // seen and does not merge with a stroke. (The tav's given rows put ink there.)
+  for (const int code : {0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x88, 0x89, 0x8B, 0x8C, 0x8E, 0x90,
+                         0x91, 0x94, 0x96, 0x97, 0x99}) {
+    const Rows g = GlyphOf(HEBREWFONT, code);
+    for (int r = 2; r <= 4; ++r)
+      EXPECT_EQ(g[static_cast<std::size_t>(r)] & 0b1110, 0) << std::hex << code << " row " << r;
+  }
+}
+
+// Pixels in which two glyphs differ, the second moved by at most one column either way: the
+// same shape drawn one column over is no help to a reader.
+int Distance(const Rows& a, const Rows& b) {
+  int best = 64;
+  for (const int shift : {-1, 0, 1}) {
     int n = 0;
-    for (int r = 0; r < 8; ++r)
-      n +=
-          std::popcount(static_cast<unsigned>(GlyphOf(HEBREWFONT, a)[static_cast<std::size_t>(r)] ^
-                                              GlyphOf(HEBREWFONT, b)[static_cast<std::size_t>(r)]));
-    return n;
-  };
+    for (std::size_t r = 0; r < 8; ++r) {
+      const unsigned x = static_cast<unsigned>(a[r]) << 1;
+      const unsigned y = shift < 0 ? b[r] : static_cast<unsigned>(b[r]) << (1 + shift);
+      n += std::popcount(x ^ y);
+    }
+    best = std::min(best, n);
+  }
+  return best;
+}
+
+TEST(FontsTest, HebrewLettersAreToldApart) {
+  const auto letter = [](int code) { return GlyphOf(HEBREWFONT, code); };
   for (int a = 0x80; a <= 0x9A; ++a)
-    for (int b = a + 1; b <= 0x9A; ++b) EXPECT_GE(distance(a, b), 3) << std::hex << a << "/" << b;
+    for (int b = a + 1; b <= 0x9A; ++b)
+      EXPECT_GE(Distance(letter(a), letter(b)), 4) << std::hex << a << "/" << b;
+  // Letters that readers take for one another, and the final forms beside their plain forms.
   struct Pair {
     int a, b;
   };
-  for (const Pair& p :
-       {Pair{0x83, 0x98}, Pair{0x81, 0x8B}, Pair{0x84, 0x87}, Pair{0x87, 0x9A}, Pair{0x84, 0x9A},
-        Pair{0x85, 0x86}, Pair{0x85, 0x8F}, Pair{0x86, 0x8F}, Pair{0x91, 0x8D}})
-    EXPECT_GE(distance(p.a, p.b), 4) << std::hex << p.a << "/" << p.b;
+  for (const Pair& p : {Pair{0x92, 0x96}, Pair{0x86, 0x8F}, Pair{0x86, 0x85}, Pair{0x85, 0x8F},
+                        Pair{0x83, 0x98}, Pair{0x83, 0x8A}, Pair{0x98, 0x8A}, Pair{0x81, 0x8B},
+                        Pair{0x87, 0x9A}, Pair{0x88, 0x8E}, Pair{0x91, 0x8D}, Pair{0x84, 0x87},
+                        Pair{0x87, 0x8D}, Pair{0x8A, 0x8B}, Pair{0x8D, 0x8E}, Pair{0x8F, 0x90},
+                        Pair{0x93, 0x94}, Pair{0x95, 0x96}})
+    EXPECT_GE(Distance(letter(p.a), letter(p.b)), 6) << std::hex << p.a << "/" << p.b;
 }
 
 }  // namespace

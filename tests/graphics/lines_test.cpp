@@ -13,7 +13,7 @@ std::vector<Point> LineOrder(std::int16_t x0, std::int16_t y0, std::int16_t x1, 
   std::vector<Point> order;
   const int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0)) + 1;
   for (int k = 0; k < n; ++k) {
-    platform::ResetMachine();
+    platform::ResetProgramState();
     SETCOLOR(9);
     SETBKCOLOR(0);
     SETLINESTYLE(USERBITLN, static_cast<std::uint16_t>(1u << k), NORMWIDTH);
@@ -74,8 +74,7 @@ TEST_F(LinesTest, LinesOfEveryDirectionEndAtTheirEndPoint) {
   // Every slope in a 9x9 neighbourhood: both ends drawn, one pixel per step of the longer axis.
   for (int dx = -4; dx <= 4; ++dx) {
     for (int dy = -4; dy <= 4; ++dy) {
-      platform::ResetMachine();
-      ResetGraph256();
+      platform::ResetProgramState();
       LINE(50, 50, static_cast<std::int16_t>(50 + dx), static_cast<std::int16_t>(50 + dy));
       const PointSet px = Changed();
       EXPECT_EQ(GRAPH256.CURRENT_LINE_COUNTER, std::max(std::abs(dx), std::abs(dy)) + 1);
@@ -127,8 +126,7 @@ TEST_F(LinesTest, NegativeLengthsCountFromTheOtherEnd) {
 }
 
 PointSet RectanglePixels(std::int16_t x0, std::int16_t y0, std::int16_t x1, std::int16_t y1) {
-  platform::ResetMachine();
-  ResetGraph256();
+  platform::ResetProgramState();
   RECTANGLE(x0, y0, x1, y1);
   PointSet out;
   for (int y = 0; y < 200; ++y)
@@ -151,8 +149,7 @@ TEST_F(LinesTest, RectanglePutsEachPixelOnceInEdgeOrder) {
   EXPECT_EQ(Changed().size(), 12u);
   EXPECT_EQ(GRAPH256.CURRENT_LINE_COUNTER, 12);
   // Order: top right to left, right edge bottom up, left edge bottom up, bottom right to left.
-  ResetGraph256();
-  platform::ResetMachine();
+  platform::ResetProgramState();
   SETCOLOR(9);
   SETLINESTYLE(USERBITLN, 1u << 4, NORMWIDTH);  // fifth pixel: right edge, lower inner row
   RECTANGLE(10, 10, 13, 13);

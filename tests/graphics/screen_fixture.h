@@ -19,10 +19,7 @@ using PointSet = std::set<Point>;
 
 class ScreenTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    platform::ResetMachine();
-    ResetGraph256();
-  }
+  void SetUp() override { platform::ResetProgramState(); }
 
   static std::uint8_t* Frame() { return platform::FrameBuffer(); }
   static std::uint8_t At(int x, int y) { return Frame()[y * 320 + x]; }

@@ -60,7 +60,7 @@ TEST_F(TextTest, JustificationPlacesTheCells) {
            Case{LEFTTEXT, CENTERTEXT, 1, 10, 100, "a", 10, 17, 96, 103},
            Case{7, 7, 1, 10, 100, "a", 10, 17, 100, 107},  // unknown values: no adjustment
        }) {
-    platform::ResetMachine();
+    platform::ResetProgramState();
     SETBKCOLOR(1);
     SETTEXTSTYLE(DEFAULT_FONT, HORIZ_DIR, c.size);
     SETTEXTJUSTIFY(c.horiz, c.vert);
@@ -86,7 +86,7 @@ TEST_F(TextTest, SizeTwoMakesEachBitATwoByTwoBlock) {
 
 TEST_F(TextTest, HighBytesDependOnTheFontLowBytesDoNot) {
   const auto cell = [](std::uint16_t font, std::uint8_t code) {
-    platform::ResetMachine();
+    platform::ResetProgramState();
     SETTEXTSTYLE(font, HORIZ_DIR, 1);
     ANYSTR s;
     s += static_cast<char>(code);

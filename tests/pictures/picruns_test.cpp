@@ -10,6 +10,7 @@
 #include "graphics/graph256.h"
 #include "pictures/use256.h"
 #include "platform/platform.h"
+#include "support/files.h"
 
 namespace milim {
 namespace {
@@ -17,16 +18,10 @@ namespace {
 class PicRunsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::ResetMachine();
-    ResetGraph256();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() / ("milim_picruns_" + std::string(info->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    platform::SetDataDir(dir_);
+    platform::ResetProgramState();
+    dir_ = testing::FreshDataDir();
     INITGRAPH();
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   void Write(const std::string& name, std::size_t size, std::uint8_t fill) {
     std::ofstream out(dir_ / name, std::ios::binary);

@@ -11,6 +11,7 @@
 
 #include "graphics/graph256.h"
 #include "platform/platform.h"
+#include "support/files.h"
 
 namespace milim {
 namespace {
@@ -20,19 +21,10 @@ using Bytes = std::vector<std::uint8_t>;
 class Use256Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::ResetMachine();
-    ResetGraph256();
-    USE256 = {};
-    platform::SetFileFaults({});
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("milim_pictures_" + std::string(info->test_suite_name()) + "_" + info->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    platform::SetDataDir(dir_);
+    platform::ResetProgramState();
+    dir_ = testing::FreshDataDir();
     INITGRAPH();
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   void Write(const std::string& name, const Bytes& bytes) {
     std::ofstream out(dir_ / name, std::ios::binary);

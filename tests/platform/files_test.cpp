@@ -1,9 +1,11 @@
+#include "support/files.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "platform/platform.h"
-#include "platform/test_support.h"
+#include "support/png.h"
 
 namespace milim::platform {
 namespace {
@@ -13,12 +15,12 @@ using testing::ScratchDir;
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetMachine();
+    ResetProgramState();
     SetDataDir(dir.path());
   }
   void TearDown() override {
     SetDataDir(".");
-    ResetMachine();
+    ResetProgramState();
   }
   ScratchDir dir;
 };

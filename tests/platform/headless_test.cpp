@@ -5,19 +5,20 @@
 
 #include "platform/backend.h"
 #include "platform/platform.h"
-#include "platform/test_support.h"
+#include "support/files.h"
+#include "support/png.h"
 
 namespace milim::platform {
 namespace {
 
 using testing::PngImage;
-using testing::ReadPng;
+using testing::ReadIndexedPng;
 using testing::ScratchDir;
 
 class HeadlessTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetMachine(); }
-  void TearDown() override { ResetMachine(); }
+  void SetUp() override { ResetProgramState(); }
+  void TearDown() override { ResetProgramState(); }
 
   void Install(const std::string& script, HeadlessOptions options = {}) {
     options.script = script;
@@ -111,8 +112,8 @@ TEST_F(HeadlessTest, ShotsShowTheScreenAtTheNextEmptyLookAsIndexedColour) {
     ReadKey();
   });
   PngImage a, b;
-  ASSERT_TRUE(ReadPng(s1, a));
-  ASSERT_TRUE(ReadPng(s2, b));
+  ASSERT_TRUE(ReadIndexedPng(s1, a));
+  ASSERT_TRUE(ReadIndexedPng(s2, b));
   EXPECT_EQ(a.width, 320);
   EXPECT_EQ(a.height, 200);
   EXPECT_EQ(a.color_type, PNG_COLOR_TYPE_PALETTE);
@@ -123,15 +124,10 @@ TEST_F(HeadlessTest, ShotsShowTheScreenAtTheNextEmptyLookAsIndexedColour) {
   EXPECT_EQ(a.pixels[5 * 320 + 7], 0);  // drawn only after the key
   EXPECT_EQ(b.pixels[5 * 320 + 7], 9);
   // 6-bit levels widened with their top bits repeated below.
-  const png_color& c200 = a.palette[200];
-  const png_color& c201 = a.palette[201];
-  EXPECT_EQ(c200.red, 255);
-  EXPECT_EQ(c200.green, 130);
-  EXPECT_EQ(c200.blue, 4);
-  EXPECT_EQ(c201.red, 0);
-  EXPECT_EQ(c201.green, 40);
-  EXPECT_EQ(c201.blue, 251);
-  EXPECT_EQ(a.palette[9].blue, 255);  // BIOS colour 9: light blue
+  using Rgb = std::array<std::uint8_t, 3>;
+  EXPECT_EQ(a.palette[200], (Rgb{255, 130, 4}));
+  EXPECT_EQ(a.palette[201], (Rgb{0, 40, 251}));
+  EXPECT_EQ(a.palette[9][2], 255);  // BIOS colour 9: light blue
 }
 
 TEST_F(HeadlessTest, FinishWritesTheShotsPendingWhenTheProgramEndsItself) {
@@ -147,7 +143,7 @@ TEST_F(HeadlessTest, FinishWritesTheShotsPendingWhenTheProgramEndsItself) {
   EXPECT_FALSE(std::filesystem::exists(end));
   FinishHeadless();
   PngImage img;
-  ASSERT_TRUE(ReadPng(end, img));
+  ASSERT_TRUE(ReadIndexedPng(end, img));
   EXPECT_EQ(img.pixels[100], 3);
   EXPECT_FALSE(std::filesystem::exists(never));  // behind an input that never came
 }

@@ -29,12 +29,12 @@ class LookRecorder : public Backend {
 class KeyboardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetMachine();
+    ResetProgramState();
     auto b = std::make_unique<LookRecorder>();
     rec = b.get();
     InstallBackend(std::move(b));
   }
-  void TearDown() override { ResetMachine(); }
+  void TearDown() override { ResetProgramState(); }
   LookRecorder* rec = nullptr;
 };
 

@@ -15,10 +15,10 @@ void Record(const Registers& r) {
 class MouseTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetMachine();
+    ResetProgramState();
     g_calls.clear();
   }
-  void TearDown() override { ResetMachine(); }
+  void TearDown() override { ResetProgramState(); }
   Registers Call(std::uint16_t ax, std::uint16_t cx = 0, std::uint16_t dx = 0,
                  MouseHandler h = nullptr) {
     Registers r;

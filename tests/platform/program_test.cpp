@@ -18,10 +18,10 @@ std::vector<int> g_order;
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetMachine();
+    ResetProgramState();
     g_order.clear();
   }
-  void TearDown() override { ResetMachine(); }
+  void TearDown() override { ResetProgramState(); }
 };
 
 TEST_F(ProgramTest, ExitProceduresRunAsAChainAfterHaltAndMayChangeTheCode) {

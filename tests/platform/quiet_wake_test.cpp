@@ -22,14 +22,14 @@ class Listener final : public IoDevice {
 class QuietWakeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetMachine();
+    ResetProgramState();
     ASSERT_FALSE(InstallHeadlessBackend(HeadlessOptions{}).has_value());
     AttachIoDevice(0x388, 0x389, &device_);
   }
   void TearDown() override {
     audio::DisarmQuietWake();
     AttachIoDevice(0x388, 0x389, nullptr);
-    ResetMachine();
+    ResetProgramState();
   }
   Listener device_;
 };

@@ -19,7 +19,7 @@ void CountTick() {
 class TimerAudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetMachine();
+    ResetProgramState();
     HeadlessOptions o;
     o.keep_audio = true;
     ASSERT_FALSE(InstallHeadlessBackend(o).has_value());
@@ -27,7 +27,7 @@ class TimerAudioTest : public ::testing::Test {
     g_tick_times.clear();
     SetIntVec(0x1C, CountTick);
   }
-  void TearDown() override { ResetMachine(); }
+  void TearDown() override { ResetProgramState(); }
 
   // Sign changes of the rendered audio from sample `from` on.
   static int ZeroCrossings(std::size_t from) {

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "e2e/shell_commands.h"
-#include "platform/test_support.h"
+#include "support/files.h"
+#include "support/png.h"
+#include "support/shell_commands.h"
 
 namespace milim::platform {
 namespace {
@@ -34,7 +35,7 @@ bool ReadPpm(const std::filesystem::path& file, Ppm& img) {
 
 TEST(WindowSmoke, TheWindowShowsTheFrameScaledAtFourToThree) {
   for (const char* tool : {"xvfb-run", "xdotool", "import", "convert"})
-    if (!e2e::HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+    if (!testing::HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
   ScratchDir dir;
   // The window's system libraries (X11, D-Bus) keep memory to the end; leaks are checked in
   // the headless runs, not here.
@@ -54,8 +55,8 @@ convert shot.png -depth 8 shot.ppm
 )";
   std::ofstream(dir / "run.sh") << script;
   const std::string cmd =
-      e2e::InXvfb("1280x1024x24", "sh " + (dir / "run.sh").string() + " " + dir.path().string() +
-                                      " " + MILIM_WINDOW_PROBE);
+      testing::InXvfb("1280x1024x24", "sh " + (dir / "run.sh").string() + " " +
+                                          dir.path().string() + " " + MILIM_WINDOW_PROBE);
   ASSERT_EQ(std::system(cmd.c_str()), 0) << "the probe did not come up";
 
   std::ifstream rc(dir / "rc.txt");

@@ -26,8 +26,8 @@ TEST_F(InputTest, WithoutDriverOnlyAKeyEndsTheWait) {
 TEST_F(InputTest, AnyMouseEventEndsTheWait) {
   struct Case {
     std::string name;
-    std::vector<ScriptedBackend::Action> before;  // happens before the wait starts
-    ScriptedBackend::Action event;
+    std::vector<TestBackend::Step> before;  // happens before the wait starts
+    TestBackend::Step event;
     std::uint16_t buttons;
   };
   const std::vector<Case> cases = {

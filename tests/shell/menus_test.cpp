@@ -11,7 +11,7 @@
 namespace milim::testing {
 namespace {
 
-using Actions = std::vector<ScriptedBackend::Action>;
+using Actions = std::vector<TestBackend::Step>;
 
 struct MenuCase {
   std::string name;
@@ -101,7 +101,7 @@ TEST_F(MenuTest, LevelMenuBeyondItsLinesWaitsWithoutCursor) {
     EXPECT_FALSE(CursorAt(80));
   });
   Add(Key('7'));
-  EXPECT_EQ(EndCode(GETTESTLEVEL), STILL_WAITING);
+  EXPECT_EQ(EndCode(GETTESTLEVEL), platform::EXIT_SCRIPT_DONE);
   EXPECT_EQ(TVARTYP.TESTLEVEL, '7');
 }
 
@@ -173,7 +173,7 @@ TEST_F(MenuTest, PressAndReleaseSeenTogetherChooseNothing) {
     platform::MouseButton(0, false);
   });
   Add([] { EXPECT_TRUE(MOUSE.MOUSE_EVENT); });
-  EXPECT_EQ(EndCode(DISPLAYTESTMENU), STILL_WAITING);
+  EXPECT_EQ(EndCode(DISPLAYTESTMENU), platform::EXIT_SCRIPT_DONE);
   EXPECT_EQ(TVARTYP.USERCHOICE, '0');
   EXPECT_TRUE(CursorAt(71));
 }
@@ -181,7 +181,7 @@ TEST_F(MenuTest, PressAndReleaseSeenTogetherChooseNothing) {
 TEST_F(MenuTest, OtherButtonsChooseNothing) {
   WithMouse();
   Add({Button(1, true), Button(1, false), Button(2, true)});
-  EXPECT_EQ(EndCode(DISPLAYTESTMENU), STILL_WAITING);
+  EXPECT_EQ(EndCode(DISPLAYTESTMENU), platform::EXIT_SCRIPT_DONE);
   EXPECT_EQ(TVARTYP.USERCHOICE, '0');
 }
 

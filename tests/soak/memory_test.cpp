@@ -18,9 +18,7 @@ namespace {
 constexpr int ROUNDS = 1000;
 
 TEST(Memory, PrizesAndIntermissionsGiveBackAllTheyTake) {
-  platform::ResetMachine();
-  ResetTvartyp();
-  GRAPH256 = {};
+  platform::ResetProgramState();
   platform::SetDataDir(std::string(MILIM_SOURCE_DIR) + "/data");
   platform::SetFixedSeed(3);
   std::string script;
@@ -63,8 +61,7 @@ TEST(Memory, PrizesAndIntermissionsGiveBackAllTheyTake) {
       (*p)->DONE();
       *p = nullptr;
     }
-  ResetTvartyp();
-  platform::ResetMachine();
+  platform::ResetProgramState();
 }
 
 }  // namespace

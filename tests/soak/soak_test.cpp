@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "soak/child_process.h"
+#include "support/child_process.h"
 
 namespace milim::testing {
 namespace {
@@ -72,7 +72,7 @@ struct Tally {
 
 // Plays `runs` scripts, `jobs` at a time; run i uses seed first_seed + i for both the script
 // and the program's random numbers.
-Tally Play(std::uint32_t first_seed, long runs, int jobs, const TempFolder& dir) {
+Tally Play(std::uint32_t first_seed, long runs, int jobs, const ScratchDir& dir) {
   const std::string data = std::string(MILIM_SOURCE_DIR) + "/data";
   std::vector<std::vector<std::string>> commands;
   std::vector<ChildOptions> options;
@@ -116,7 +116,7 @@ TEST(Soak, RandomPlayAlwaysEndsInOrder) {
   const long inputs = EnvNumber("MILIM_SOAK_INPUTS", 20000);
   const int jobs = static_cast<int>(EnvNumber("MILIM_SOAK_JOBS", 2));
   const long runs = (inputs + INPUTS_PER_RUN - 1) / INPUTS_PER_RUN;
-  TempFolder dir("soak");
+  ScratchDir dir("soak");
   const Tally t =
       Play(static_cast<std::uint32_t>(EnvNumber("MILIM_SOAK_SEED", 1000)), runs, jobs, dir);
   std::cout << "soak: " << t.runs << " runs, " << t.inputs << " inputs scripted; "

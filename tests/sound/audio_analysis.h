@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace milim::sound_test {
+namespace milim::testing {
 
 // The fundamental frequency of a steady periodic stretch: the lag (between the periods of
 // max_hz and min_hz) at which the normalised autocorrelation first comes within 5% of its best,
@@ -63,4 +63,4 @@ inline double Rms(const std::vector<std::int32_t>& s, std::size_t from = 0,
   return std::sqrt(sum / static_cast<double>(to - from));
 }
 
-}  // namespace milim::sound_test
+}  // namespace milim::testing

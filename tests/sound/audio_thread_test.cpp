@@ -16,13 +16,10 @@ namespace milim {
 namespace {
 
 TEST(SoundWithAnAudioThread, MainFlowAndTickShareStateUnderTheLock) {
-  platform::ResetMachine();
-  SOUNDB = {};
-  SBKIT = {};
-  SetSoundKit(nullptr);
+  platform::ResetProgramState();
   sound::SoundCardConfig config;
   InstallSoundCard(&config);
-  SOUNDB_STARTUP();
+  SoundbStartup();
   sound::SoundCard* card = InstalledSoundCard();
 
   std::atomic<bool> stop{false};

@@ -10,15 +10,9 @@
 namespace milim {
 namespace {
 
-class CardKitTest : public testing::Test {
+class CardKitTest : public ::testing::Test {
  protected:
-  CardKitTest() {
-    platform::ResetMachine();
-    SOUNDB = {};
-    SBKIT = {};
-    sound::ResetCtVoiceDriver();
-    SetSoundKit(nullptr);
-  }
+  CardKitTest() { platform::ResetProgramState(); }
   ~CardKitTest() override {
     InstallSoundCard(nullptr);
     SOUNDB = {};
@@ -66,7 +60,7 @@ TEST_F(CardKitTest, ScanFindsTheDspInterruptLineAndPutsTheVectorsBack) {
 
 TEST_F(CardKitTest, StartUpOnTheEmulatedCardUsesFmAndTheVoiceDriver) {
   Plug({});
-  SOUNDB_STARTUP();
+  SoundbStartup();
   EXPECT_EQ(SOUNDB.CARD_STATUS, CARD_FM | CARD_DSP);
   EXPECT_TRUE(SOUNDB.FM_PRESENT);
   EXPECT_TRUE(SOUNDB.VOICE_PRESENT);
@@ -88,7 +82,7 @@ TEST_F(CardKitTest, StartUpOnTheEmulatedCardUsesFmAndTheVoiceDriver) {
 
 TEST_F(CardKitTest, TheMelodyReachesTheChipThroughItsPorts) {
   Plug({});
-  SOUNDB_STARTUP();
+  SoundbStartup();
   INIT_MELODY(MANGINA1);
   TIMER_INTERRUPT();
   auto& chip = InstalledSoundCard()->chip();

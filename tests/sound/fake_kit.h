@@ -10,7 +10,7 @@
 #include "sound/soundb.h"
 #include "sound/voice_driver.h"
 
-namespace milim::sound_test {
+namespace milim::testing {
 
 class FakeKit : public SoundKit {
  public:
@@ -73,10 +73,7 @@ class FakeKit : public SoundKit {
 // A clean machine and sound module with the double in place of the card kit.
 struct SoundFixtureBase {
   SoundFixtureBase() {
-    platform::ResetMachine();
-    SOUNDB = {};
-    SBKIT = {};
-    sound::ResetCtVoiceDriver();
+    platform::ResetProgramState();
     kit.start_ns = platform::ProgramTimeNs();
     SetSoundKit(&kit);
   }
@@ -87,4 +84,4 @@ struct SoundFixtureBase {
   FakeKit kit;
 };
 
-}  // namespace milim::sound_test
+}  // namespace milim::testing

@@ -55,7 +55,7 @@ TEST(FmEngine, NoteNumbersMapToEqualTemperedPitch) {
   EXPECT_EQ(NoteFNumber(127).fnum, 1023);
 }
 
-class FmEngineOnEachEmulator : public testing::TestWithParam<OplEmulator> {};
+class FmEngineOnEachEmulator : public ::testing::TestWithParam<OplEmulator> {};
 
 TEST_P(FmEngineOnEachEmulator, Note69SoundsAt440Hz) {
   Rig rig(GetParam());
@@ -63,13 +63,13 @@ TEST_P(FmEngineOnEachEmulator, Note69SoundsAt440Hz) {
   rig.engine.NoteOn(0, 69, 127);
   rig.Render(kRate / 5);  // past the attack
   const auto steady = rig.Render(kRate / 5);
-  ASSERT_GT(sound_test::Rms(steady), 100.0);
-  EXPECT_NEAR(sound_test::EstimatePitchHz(steady, kRate), 440.0, 2.0);
+  ASSERT_GT(testing::Rms(steady), 100.0);
+  EXPECT_NEAR(testing::EstimatePitchHz(steady, kRate), 440.0, 2.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Emulators, FmEngineOnEachEmulator,
-                         testing::Values(OplEmulator::kNuked, OplEmulator::kMame,
-                                         OplEmulator::kWoody),
+                         ::testing::Values(OplEmulator::kNuked, OplEmulator::kMame,
+                                           OplEmulator::kWoody),
                          [](const auto& info) { return std::string(OplEmulatorName(info.param)); });
 
 TEST(FmEngine, HigherVelocityIsLouderAndZeroStopsTheNote) {
@@ -78,7 +78,7 @@ TEST(FmEngine, HigherVelocityIsLouderAndZeroStopsTheNote) {
     rig.engine.ProgramChange(3, 29);
     rig.engine.NoteOn(3, 60, velocity);
     rig.Render(kRate / 10);
-    return sound_test::Rms(rig.Render(kRate / 10));
+    return testing::Rms(rig.Render(kRate / 10));
   };
   const double soft = loudness(20), medium = loudness(64), loud = loudness(127);
   EXPECT_GT(soft, 0.0);
@@ -157,10 +157,10 @@ TEST(FmEngine, MusicOffSilencesAtOnce) {
     rig.engine.ProgramChange(static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(ch * 7));
     rig.engine.NoteOn(static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(55 + ch * 4), 127);
   }
-  ASSERT_GT(sound_test::Rms(rig.Render(kRate / 10)), 100.0);
+  ASSERT_GT(testing::Rms(rig.Render(kRate / 10)), 100.0);
   rig.engine.MusicOff();
   rig.Render(kRate / 100);  // 10 ms for the fastest release
-  EXPECT_LT(sound_test::Rms(rig.Render(kRate / 10)), 2.0);
+  EXPECT_LT(testing::Rms(rig.Render(kRate / 10)), 2.0);
   EXPECT_EQ(rig.engine.SoundingVoices(), 0);
 }
 

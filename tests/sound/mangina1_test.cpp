@@ -36,7 +36,7 @@ int Ticks(const std::vector<Element>& ch) {
 TEST(Mangina1, HeaderAndCounts) {
   EXPECT_EQ(sizeof MANGINA1, 359u);
   EXPECT_EQ(MANGINA1[0], 4);
-  EXPECT_EQ(REAL48(MANGINA1 + 1), 2.0);
+  EXPECT_EQ(Real48(MANGINA1 + 1), 2.0);
   const auto ch = Channels();
   ASSERT_EQ(ch.size(), 4u);
   EXPECT_EQ(ch[0].size(), 67u);

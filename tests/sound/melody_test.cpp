@@ -11,7 +11,7 @@
 namespace milim {
 namespace {
 
-using sound_test::SoundFixtureBase;
+using testing::SoundFixtureBase;
 using Log = std::vector<std::string>;
 
 // A melody block from its channels' elements.
@@ -29,7 +29,7 @@ std::vector<std::uint8_t> Melody(std::vector<std::vector<std::uint8_t>> channels
   return m;
 }
 
-class MelodyPlayer : public SoundFixtureBase, public testing::Test {
+class MelodyPlayer : public SoundFixtureBase, public ::testing::Test {
  protected:
   // The kit calls of each of the next n ticks.
   std::vector<Log> Ticks(int n) {
@@ -166,7 +166,7 @@ TEST(Real48, Values) {
                         Case{{0x82, 0, 0, 0, 0, 0x40}, 3.0},
                         Case{{0x81, 1, 0, 0, 0, 0}, 1.0 + std::ldexp(1.0, -39)},
                         Case{{0x84, 0, 0, 0, 0, 0x20}, 10.0}})
-    EXPECT_EQ(REAL48(c.bytes.data()), c.value);
+    EXPECT_EQ(Real48(c.bytes.data()), c.value);
 }
 
 }  // namespace

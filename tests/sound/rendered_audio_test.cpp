@@ -14,6 +14,7 @@
 #include "sound/sound_mode.h"
 #include "sound/soundb.h"
 #include "sound/ukol.h"
+#include "support/files.h"
 
 namespace milim {
 namespace {
@@ -31,17 +32,13 @@ std::vector<std::int32_t> Slice(const std::vector<std::int32_t>& s, double from_
   return {s.begin() + static_cast<std::ptrdiff_t>(a), s.begin() + static_cast<std::ptrdiff_t>(b)};
 }
 
-class RenderedSound : public testing::Test {
+class RenderedSound : public ::testing::Test {
  protected:
   RenderedSound() {
-    platform::ResetMachine();
+    platform::ResetProgramState();
     platform::HeadlessOptions options;
     options.keep_audio = true;
     platform::InstallHeadlessBackend(options);
-    SOUNDB = {};
-    SBKIT = {};
-    KOLVAR = {};
-    SetSoundKit(nullptr);
   }
   ~RenderedSound() override {
     platform::ExitProc = nullptr;
@@ -56,19 +53,19 @@ class RenderedSound : public testing::Test {
 
 TEST_F(RenderedSound, FmNote69Sounds440Hz) {
   SetSoundMode(SoundMode::kFm);
-  SOUNDB_STARTUP();
+  SoundbStartup();
   ASSERT_TRUE(SOUNDB.FM_PRESENT);
   SBFD_PROGRAM_CHANGE(0, 5);
   SBFD_NOTE_ON(0, 69, 127);
   platform::Delay(600);
   const auto steady = Slice(Audio(), 0.3, 0.6);
-  ASSERT_GT(sound_test::Rms(steady), 200.0);
-  EXPECT_NEAR(sound_test::EstimatePitchHz(steady, kRate), 440.0, 1.0);
+  ASSERT_GT(testing::Rms(steady), 200.0);
+  EXPECT_NEAR(testing::EstimatePitchHz(steady, kRate), 440.0, 1.0);
 }
 
 TEST_F(RenderedSound, SpeakerPitch57Sounds440Hz) {
   SetSoundMode(SoundMode::kSpeaker);
-  SOUNDB_STARTUP();
+  SoundbStartup();
   ASSERT_FALSE(SOUNDB.FM_PRESENT);
   SOUNDB.CURRENT_NOTE_NUM[0] = 57;
   NOTE_ON(0);
@@ -76,8 +73,8 @@ TEST_F(RenderedSound, SpeakerPitch57Sounds440Hz) {
   SWITCH_SOUND_OFF();
   platform::Delay(100);
   const auto a = Audio();
-  EXPECT_NEAR(sound_test::EstimatePitchHz(Slice(a, 0.05, 0.3), kRate), 440.0, 1.0);
-  EXPECT_LT(sound_test::Rms(Slice(a, 0.35, 0.4)), 50.0);
+  EXPECT_NEAR(testing::EstimatePitchHz(Slice(a, 0.05, 0.3), kRate), 440.0, 1.0);
+  EXPECT_LT(testing::Rms(Slice(a, 0.35, 0.4)), 50.0);
 }
 
 // Without FM, the tune's first seven notes at their speaker frequencies and lengths, at the tick
@@ -85,7 +82,7 @@ TEST_F(RenderedSound, SpeakerPitch57Sounds440Hz) {
 // each note's end.
 TEST_F(RenderedSound, WithoutFmTheMelodyOpensOnTheSpeakerInTime) {
   SetSoundMode(SoundMode::kSpeaker);
-  SOUNDB_STARTUP();
+  SoundbStartup();
   INIT_MELODY(MANGINA1);
   platform::Delay(3000);
   NO_MUSIC();
@@ -103,7 +100,7 @@ TEST_F(RenderedSound, WithoutFmTheMelodyOpensOnTheSpeakerInTime) {
   };
   const Note opening[] = {{79, 8}, {81, 16}, {79, 8}, {77, 16}, {76, 8}, {77, 8}, {74, 24}};
   auto pitch_at = [&](double from, double to) {
-    return sound_test::EstimatePitchHz(Slice(a, t0 + from, t0 + to), kRate, 800, 4000);
+    return testing::EstimatePitchHz(Slice(a, t0 + from, t0 + to), kRate, 800, 4000);
   };
   double start = 0;
   for (std::size_t i = 0; i < std::size(opening); ++i) {
@@ -120,12 +117,12 @@ TEST_F(RenderedSound, WithoutFmTheMelodyOpensOnTheSpeakerInTime) {
     start = end;
   }
   // After NO_MUSIC the speaker is silent.
-  EXPECT_LT(sound_test::Rms(Slice(a, 3.05, 3.1)), 50.0);
+  EXPECT_LT(testing::Rms(Slice(a, 3.05, 3.1)), 50.0);
 }
 
 TEST_F(RenderedSound, SoundOffIsSilent) {
   SetSoundMode(SoundMode::kOff);
-  SOUNDB_STARTUP();
+  SoundbStartup();
   INIT_MELODY(MANGINA1);
   platform::Delay(1000);
   NO_MUSIC();
@@ -141,15 +138,7 @@ TEST_F(RenderedSound, SoundOffIsSilent) {
 
 class VoiceClips : public RenderedSound {
  protected:
-  VoiceClips() {
-    // One folder a test: ctest runs the tests side by side.
-    dir_ = std::filesystem::path(MILIM_BINARY_DIR) / "voice_clip_test" /
-           testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    platform::SetDataDir(dir_);
-  }
-  ~VoiceClips() override { std::filesystem::remove_all(dir_); }
+  VoiceClips() { dir_ = testing::FreshDataDir(); }
   void Write(const char* name, const std::vector<std::uint8_t>& bytes) {
     std::ofstream(dir_ / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
@@ -200,7 +189,7 @@ TEST_F(VoiceClips, KolOneAndTwoPlayTheSameClip) {
   int worst = 0;
   for (std::size_t i = 0; i < n; ++i) worst = std::max(worst, std::abs(a[i] - a[second + i]));
   EXPECT_LE(worst, 2);
-  EXPECT_GT(sound_test::Rms(Slice(a, 0, 0.05)), 1000.0);
+  EXPECT_GT(testing::Rms(Slice(a, 0, 0.05)), 1000.0);
 }
 
 TEST_F(VoiceClips, PlaysWholeRecordsInFullGroupsUpTo54) {
@@ -216,9 +205,9 @@ TEST_F(VoiceClips, PlaysWholeRecordsInFullGroupsUpTo54) {
   platform::Delay(100);
   const auto a = Audio();
   const double played_s = 896.0 * 8 / KOL_SAMPLE_RATE;
-  EXPECT_NEAR(sound_test::ZeroCrossingHz(Slice(a, 0.01, played_s - 0.01), kRate),
+  EXPECT_NEAR(testing::ZeroCrossingHz(Slice(a, 0.01, played_s - 0.01), kRate),
               KOL_SAMPLE_RATE / 8.0, 40.0);
-  EXPECT_LT(sound_test::Rms(Slice(a, played_s + 0.01, played_s + 0.05)), 300.0);
+  EXPECT_LT(testing::Rms(Slice(a, played_s + 0.01, played_s + 0.05)), 300.0);
 
   // A longer file than the buffer holds: its first 54 records.
   Write("vt4.dts", std::vector<std::uint8_t>(60 * 128, 0x55));
@@ -252,7 +241,7 @@ TEST_F(VoiceClips, SilentSettingsAndMissingFiles) {
   EXPECT_EQ(platform::IOResult(), 0);
 
   const auto a = Audio();
-  EXPECT_GT(sound_test::Rms(a), 0.0);  // only the last clip sounded
+  EXPECT_GT(testing::Rms(a), 0.0);  // only the last clip sounded
 }
 
 }  // namespace

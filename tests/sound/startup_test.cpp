@@ -11,11 +11,11 @@
 namespace milim {
 namespace {
 
-using sound_test::FakeKit;
-using sound_test::SoundFixtureBase;
+using testing::FakeKit;
+using testing::SoundFixtureBase;
 using Log = std::vector<std::string>;
 
-class SoundStartup : public SoundFixtureBase, public testing::Test {};
+class SoundStartup : public SoundFixtureBase, public ::testing::Test {};
 
 TEST_F(SoundStartup, BlasterGivesTheBasePort) {
   struct Case {
@@ -66,7 +66,7 @@ void PrintTo(const PathCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class SoundStartupPaths : public SoundFixtureBase, public testing::TestWithParam<PathCase> {};
+class SoundStartupPaths : public SoundFixtureBase, public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(SoundStartupPaths, StepsInOrder) {
   const PathCase& c = GetParam();
@@ -78,7 +78,7 @@ TEST_P(SoundStartupPaths, StepsInOrder) {
   const platform::InterruptHandler previous_tick = platform::GetIntVec(0x1C);
   SET_TIMER0(2.0);  // whatever the rate was before, the start-up leaves it standard
 
-  SOUNDB_STARTUP();
+  SoundbStartup();
 
   EXPECT_EQ(kit.Take(), c.calls);
   EXPECT_EQ(kit.ElapsedMs(), 0u);  // no retry time
@@ -104,7 +104,7 @@ TEST_P(SoundStartupPaths, StepsInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cards, SoundStartupPaths,
-    testing::Values(
+    ::testing::Values(
         PathCase{"FmAndDsp",
                  6,
                  5,
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SoundStartup, CardWhoseFmChipNeverAnswersIsRetried65Times10msApart) {
   kit.card_status = {CARD_DSP};
-  SOUNDB_STARTUP();
+  SoundbStartup();
   EXPECT_FALSE(SOUNDB.FM_PRESENT);
   EXPECT_EQ(kit.ElapsedMs(), 650u);
   const Log log = kit.Take();
@@ -134,7 +134,7 @@ TEST_F(SoundStartup, CardWhoseFmChipNeverAnswersIsRetried65Times10msApart) {
 
 TEST_F(SoundStartup, RetriesStopAsSoonAsTheFmChipAnswers) {
   kit.card_status = {CARD_DSP, CARD_DSP, CARD_DSP, CARD_DSP | CARD_FM};
-  SOUNDB_STARTUP();
+  SoundbStartup();
   EXPECT_TRUE(SOUNDB.FM_PRESENT);
   EXPECT_EQ(kit.Take(),
             (Log{"check@0", "scan", "check@10", "check@20", "check@30", "init", "bank"}));
@@ -155,7 +155,7 @@ TEST_F(SoundStartup, EndingWhileAMelodyPlaysPutsEverythingBackAndExitsWithZero) 
   g_first_tick = platform::GetIntVec(0x1C);
 
   const int code = platform::RunProgram([] {
-    SOUNDB_STARTUP();
+    SoundbStartup();
     INIT_MELODY(MANGINA1);
     for (int i = 0; i < 5; ++i) platform::GetIntVec(0x1C)();
     platform::Halt(9);

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "e2e/e2e_support.h"
-#include "e2e/shell_commands.h"
+#include "support/shell_commands.h"
 
 namespace milim::window_test {
 
@@ -101,7 +101,7 @@ inline std::ostream& operator<<(std::ostream& os, const Geometry& g) {
 inline Geometry WindowGeometry(const std::string& wid) {
   Geometry g;
   std::istringstream lines(
-      e2e::CommandOutput("xdotool getwindowgeometry --shell " + wid + " 2>/dev/null"));
+      testing::CommandOutput("xdotool getwindowgeometry --shell " + wid + " 2>/dev/null"));
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("WIDTH=", 0) == 0) g.width = std::atoi(line.c_str() + 6);
     if (line.rfind("HEIGHT=", 0) == 0) g.height = std::atoi(line.c_str() + 7);
@@ -110,10 +110,11 @@ inline Geometry WindowGeometry(const std::string& wid) {
 }
 
 // A grab of the window's contents; false when none could be taken.
-inline bool Grab(const std::string& wid, const std::filesystem::path& file, e2e::RgbImage& img) {
+inline bool Grab(const std::string& wid, const std::filesystem::path& file,
+                 testing::RgbImage& img) {
   std::filesystem::remove(file);
-  return Shell("import -window " + wid + " " + e2e::Quote(file.string())) &&
-         e2e::ReadRgbPng(file, img);
+  return Shell("import -window " + wid + " " + testing::Quote(file.string())) &&
+         testing::ReadRgbPng(file, img);
 }
 
 // Where the 320x200 screen lies in a window of w x h: shown at 4:3, as large as fits (or by a
@@ -138,7 +139,8 @@ inline Rect PictureRect(int w, int h, bool integer_scaling) {
 }
 
 // Screen pixels whose block in the grab (the centre of it) differs from the headless shot.
-inline int MismatchedPixels(const e2e::RgbImage& grab, const Rect& r, const e2e::Shot& shot) {
+inline int MismatchedPixels(const testing::RgbImage& grab, const Rect& r,
+                            const testing::Shot& shot) {
   int bad = 0;
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 320; ++x) {
@@ -156,7 +158,7 @@ inline int MismatchedPixels(const e2e::RgbImage& grab, const Rect& r, const e2e:
 }
 
 // Grab pixels outside the picture that are not black.
-inline int LitBorderPixels(const e2e::RgbImage& grab, const Rect& r) {
+inline int LitBorderPixels(const testing::RgbImage& grab, const Rect& r) {
   int lit = 0;
   for (int y = 0; y < grab.height; ++y)
     for (int x = 0; x < grab.width; ++x) {
@@ -178,23 +180,22 @@ class MilimWindow : public ::testing::Test {
     if (outer_) {
       for (const char* tool :
            {"xvfb-run", "Xvfb", "xauth", "xdotool", "import", "openbox", "wmctrl", "timeout"})
-        if (!e2e::HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+        if (!testing::HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
       const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
       // xvfb-run -a takes the first free display from its start number, and two runs that
       // start at once may both take the same one: tests running side by side start apart.
       const std::string first_display = std::to_string(200 + ::getpid() % 700);
       const std::string cmd =
           std::string(IN_XVFB) + "=1 timeout -k 5 180 " +
-          e2e::InXvfb(std::to_string(SCREEN_W) + "x" + std::to_string(SCREEN_H) + "x24",
-                      e2e::Quote(self) + " --gtest_filter=" + e2e::Quote(name), first_display);
+          testing::InXvfb(std::to_string(SCREEN_W) + "x" + std::to_string(SCREEN_H) + "x24",
+                          testing::Quote(self) + " --gtest_filter=" + testing::Quote(name),
+                          first_display);
       const int status = std::system(cmd.c_str());
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
           << "the run under Xvfb failed: " << cmd;
       return;
     }
-    dir_ = std::filesystem::temp_directory_path() / ("milim_window_" + std::string(info->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_ = testing::FreshTestDir();
     for (const auto& f :
          std::filesystem::directory_iterator(std::filesystem::path(MILIM_SOURCE_DIR) / "data"))
       std::filesystem::copy_file(f.path(), dir_ / f.path().filename());
@@ -203,11 +204,11 @@ class MilimWindow : public ::testing::Test {
     const auto ready = dir_ / "wm.ready";
     wm_ = std::make_unique<Child>(
         dir_,
-        std::vector<std::string>{e2e::CommandOutput("command -v openbox"), "--sm-disable",
-                                 "--startup", "touch " + e2e::Quote(ready.string())},
+        std::vector<std::string>{testing::CommandOutput("command -v openbox"), "--sm-disable",
+                                 "--startup", "touch " + testing::Quote(ready.string())},
         std::vector<std::string>{}, dir_ / "openbox.err");
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(ready); }))
-        << "the window manager did not start: " << e2e::ReadText(dir_ / "openbox.err");
+        << "the window manager did not start: " << testing::ReadAll(dir_ / "openbox.err");
   }
   void TearDown() override {
     if (outer_) return;
@@ -219,7 +220,7 @@ class MilimWindow : public ::testing::Test {
   // Starts `milim OPTIONS` in the data folder and waits for its window; returns the window id.
   std::string Start(const std::vector<std::string>& options,
                     const std::vector<std::string>& env = {"SDL_AUDIODRIVER=dummy"}) {
-    std::vector<std::string> argv = {e2e::MilimBinary().string(), "--data-dir", "."};
+    std::vector<std::string> argv = {testing::MilimBinary().string(), "--data-dir", "."};
     argv.insert(argv.end(), options.begin(), options.end());
     // The window's system libraries (X11, D-Bus) keep memory to the end; leaks are checked in
     // the headless runs.
@@ -232,7 +233,7 @@ class MilimWindow : public ::testing::Test {
     WaitUntil([&] {
       if (milim_->Poll()) return true;
       // One program runs at a time in this X server: its window is the one named milim.
-      wid = e2e::CommandOutput(
+      wid = testing::CommandOutput(
           "xdotool search --onlyvisible --name '^milim$' 2>/dev/null | head -n1");
       return !wid.empty();
     });
@@ -242,26 +243,26 @@ class MilimWindow : public ::testing::Test {
     return wid;
   }
 
-  std::string ErrText() const { return e2e::ReadText(dir_ / "milim.err"); }
+  std::string ErrText() const { return testing::ReadAll(dir_ / "milim.err"); }
 
   // The headless shot of the title screen, the first screen the window shows.
-  e2e::Shot TitleShot() {
+  testing::Shot TitleShot() {
     std::ofstream(dir_ / "title.script") << "shot title.png\nkey Space\nkey Space\nkey 6\n";
-    const e2e::RunResult r =
-        e2e::RunMilim(dir_, "--headless --script title.script --data-dir . --sound off");
+    const testing::RunResult r =
+        testing::RunMilim(dir_, "--headless --script title.script --data-dir . --sound off");
     EXPECT_EQ(r.exit_code, 0) << r.err;
-    e2e::Shot shot;
-    EXPECT_TRUE(e2e::ReadIndexedPng(dir_ / "title.png", shot));
+    testing::Shot shot;
+    EXPECT_TRUE(testing::ReadIndexedPng(dir_ / "title.png", shot));
     return shot;
   }
 
   // Waits until a grab of the window shows `shot` within `rect` of a window of `size`; returns
   // the last mismatch count.
-  int WaitForPicture(const std::string& wid, const e2e::Shot& shot, bool integer_scaling,
-                     e2e::RgbImage* last = nullptr) {
+  int WaitForPicture(const std::string& wid, const testing::Shot& shot, bool integer_scaling,
+                     testing::RgbImage* last = nullptr) {
     int mismatched = -1;
     WaitUntil([&] {
-      e2e::RgbImage grab;
+      testing::RgbImage grab;
       if (!Grab(wid, dir_ / "grab.png", grab) || grab.width < 320 || grab.height < 200)
         return false;
       mismatched =

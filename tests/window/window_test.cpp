@@ -32,7 +32,7 @@ TEST_F(MilimWindow, StartSizeFollowsScaleAndFullscreen) {
 
 TEST_F(MilimWindow, AltEnterAndF11ToggleFullscreenAndNeverReachTheGame) {
   if (outer_) return;
-  const e2e::Shot title = TitleShot();
+  const testing::Shot title = TitleShot();
   const std::string wid = Start({"--scale", "2"});
   ASSERT_FALSE(wid.empty());
   const Geometry windowed{640, 480}, full{SCREEN_W, SCREEN_H};
@@ -50,7 +50,7 @@ TEST_F(MilimWindow, AltEnterAndF11ToggleFullscreenAndNeverReachTheGame) {
   // A key the game reads still does: the title gives way.
   Shell("xdotool key space");
   EXPECT_TRUE(WaitUntil([&] {
-    e2e::RgbImage grab;
+    testing::RgbImage grab;
     return Grab(wid, dir_ / "grab.png", grab) &&
            MismatchedPixels(grab, PictureRect(grab.width, grab.height, false), title) > 1000;
   })) << "the title stayed up after a space";
@@ -60,7 +60,7 @@ TEST_F(MilimWindow, AltEnterAndF11ToggleFullscreenAndNeverReachTheGame) {
 // the key does. The window's trace tells what the key did.
 TEST_F(MilimWindow, MuteKeyTogglesOnlyTheListenersMuteAndNeverReachesTheGame) {
   if (outer_) return;
-  const e2e::Shot title = TitleShot();
+  const testing::Shot title = TitleShot();
   struct Case {
     const char* sound;
     std::string after_first, after_second;
@@ -87,7 +87,7 @@ TEST_F(MilimWindow, MuteKeyTogglesOnlyTheListenersMuteAndNeverReachesTheGame) {
 
 TEST_F(MilimWindow, ResizedWindowShowsThePictureAt4To3WithBlackBars) {
   if (outer_) return;
-  const e2e::Shot title = TitleShot();
+  const testing::Shot title = TitleShot();
   struct Case {
     std::vector<std::string> options;
     Geometry size;
@@ -105,7 +105,7 @@ TEST_F(MilimWindow, ResizedWindowShowsThePictureAt4To3WithBlackBars) {
     Shell("xdotool windowsize " + wid + " " + std::to_string(c.size.width) + " " +
           std::to_string(c.size.height));
     ASSERT_TRUE(WaitUntil([&] { return WindowGeometry(wid) == c.size; })) << WindowGeometry(wid);
-    e2e::RgbImage grab;
+    testing::RgbImage grab;
     EXPECT_EQ(WaitForPicture(wid, title, c.integer_scaling, &grab), 0);
     ASSERT_EQ(grab.width, c.size.width);
     ASSERT_EQ(grab.height, c.size.height);

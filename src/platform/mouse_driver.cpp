@@ -1,0 +1,107 @@
+// The mouse driver's stand-in (interrupt 33h) as the program sees it: reset, motion counters,
+// the event handler with its mask, and the double-speed threshold.
+#include <algorithm>
+
+#include "platform/machine.h"
+#include "platform/platform.h"
+
+namespace milim::platform {
+
+namespace {
+
+constexpr std::uint16_t EVENT_MOVED = 1;
+
+MouseDriverState& ms() {
+  return machine().mouse;
+}
+
+void Report(std::uint16_t events) {
+  auto& m = ms();
+  events &= m.event_mask;
+  if (events == 0 || m.handler == nullptr) return;
+  Registers r;
+  r.ax = events;
+  r.bx = m.buttons;
+  r.cx = static_cast<std::uint16_t>(m.x);
+  r.dx = static_cast<std::uint16_t>(m.y);
+  r.si = static_cast<std::uint16_t>(m.last_dx);
+  r.di = static_cast<std::uint16_t>(m.last_dy);
+  m.handler(r);
+}
+
+// Moves the position by `mickeys` at `per_step` mickeys a step, keeping the remainder.
+int Steps(int& frac, int mickeys, int per_step) {
+  const int total = frac + mickeys;
+  int steps = total / per_step;
+  if (total % per_step != 0 && total < 0) --steps;  // round towards minus infinity
+  frac = total - steps * per_step;
+  return steps;
+}
+
+}  // namespace
+
+void SetMouseDriverPresent(bool present) {
+  ms().present = present;
+}
+bool MouseDriverPresent() {
+  return ms().present;
+}
+
+void MouseInt33(Registers& regs, MouseHandler handler) {
+  auto& m = ms();
+  if (!m.present) {
+    if (regs.ax == 0) regs.ax = 0;  // no driver answers the reset
+    return;
+  }
+  switch (regs.ax) {
+    case 0x00: {
+      const std::uint16_t buttons = m.buttons;
+      m = MouseDriverState{};
+      m.present = true;
+      m.buttons = buttons;  // a held button stays held
+      regs.ax = 0xFFFF;
+      regs.bx = 3;
+      break;
+    }
+    case 0x0B:
+      regs.cx = static_cast<std::uint16_t>(m.count_x);
+      regs.dx = static_cast<std::uint16_t>(m.count_y);
+      m.count_x = 0;
+      m.count_y = 0;
+      break;
+    case 0x0C:
+      m.handler = handler;
+      m.event_mask = regs.cx;
+      break;
+    case 0x13:
+      m.threshold = regs.dx;
+      break;
+    default:
+      break;
+  }
+}
+
+void MouseMotion(int dx_mickeys, int dy_mickeys) {
+  auto& m = ms();
+  if (!m.present || (dx_mickeys == 0 && dy_mickeys == 0)) return;
+  m.count_x = static_cast<std::int16_t>(m.count_x + dx_mickeys);
+  m.count_y = static_cast<std::int16_t>(m.count_y + dy_mickeys);
+  m.last_dx = static_cast<std::int16_t>(dx_mickeys);
+  m.last_dy = static_cast<std::int16_t>(dy_mickeys);
+  // 8 mickeys per 8 positions across, 16 per 8 down.
+  m.x = std::clamp(m.x + Steps(m.x_frac, dx_mickeys, 1), 0, 639);
+  m.y = std::clamp(m.y + Steps(m.y_frac, dy_mickeys, 2), 0, 199);
+  Report(EVENT_MOVED);
+}
+
+void MouseButton(int button, bool down) {
+  auto& m = ms();
+  if (!m.present || button < 0 || button > 2) return;
+  const auto bit = static_cast<std::uint16_t>(1u << button);
+  if (((m.buttons & bit) != 0) == down) return;
+  m.buttons = static_cast<std::uint16_t>(down ? m.buttons | bit : m.buttons & ~bit);
+  static constexpr std::uint16_t kPressed[3] = {2, 8, 32};
+  Report(down ? kPressed[button] : static_cast<std::uint16_t>(kPressed[button] << 1));
+}
+
+}  // namespace milim::platform

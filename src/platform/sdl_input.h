@@ -1,0 +1,24 @@
+// The window's input as the machine's keyboard and mouse: key presses through the scan-code
+// table, typed text as code page 862 keys, the three buttons, and pointer motion as mickeys.
+#pragma once
+
+#include <SDL.h>
+
+namespace milim::platform {
+
+class SdlInput {
+ public:
+  // A key press that the window did not keep for itself.
+  void Key(const SDL_Keysym& key);
+  // Text typed into the window (UTF-8); printable ASCII and Hebrew letters become keys.
+  void Text(const char* utf8);
+  void Button(const SDL_MouseButtonEvent& event);
+  // A motion of (xrel, yrel) window pixels over a picture `picture_w` x `picture_h` window
+  // pixels large.
+  void Motion(int xrel, int yrel, double picture_w, double picture_h);
+
+ private:
+  double frac_x_ = 0, frac_y_ = 0;  // mickeys not yet reported
+};
+
+}  // namespace milim::platform

@@ -1,0 +1,13 @@
+// The graphics set-up at start and the three-line border of the menus, the instructions and the
+// exercise screens.
+#pragma once
+
+namespace milim {
+
+// The graphics mode, the program's palette, the Hebrew font placed by the right end and the top
+// row of a text, and the background colour.
+void INITGRAPHSCREEN();
+// The border in colour 147; leaves the drawing colour at 142.
+void GRECTANGLE();
+
+}  // namespace milim

@@ -1,0 +1,45 @@
+// Exercise files for the exercise tests, written from readable lines: item screens whose texts
+// tell the screens and items apart, the bank's shuffle as the loader will draw it, odd-word-out
+// screens whose odd word moves from row to row, and sentence screens with one blank each.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace milim::testing {
+
+// One item screen as it stands in a file.
+struct ItemLines {
+  std::string base, gbase, fit, gfit;
+};
+struct BankLines {
+  std::string wrd, gwrd;
+};
+struct ScreenLines {
+  ItemLines items[5];
+  BankLines distractors[4];
+  std::vector<std::string> lines() const;  // the 28 lines
+};
+// A screen whose texts carry `tag` so that screens and items can be told apart:
+// item i has base "<tag>b<i>", answer "<tag>f<i>", distractor d "<tag>d<d>", marks ";".
+ScreenLines TaggedScreen(std::string_view tag);
+
+// The bank slot each entry of a screen (answers 1-5, then distractors 1-4) lands in when the
+// loading starts from RandSeed = seed: drawn with the run time's generator, then moved on to the
+// next free slot upwards, 9 wrapping to 1. Leaves RandSeed changed.
+std::array<int, 9> ShuffleSlots(std::int32_t seed);
+
+// Word k (1..5, in reading order) of row r of an odd-word-out screen: two Hebrew letters, unique
+// on the screen.
+std::string RowWord(int screen, int r, int k);
+// The odd word of row r.
+int OddWord(int r);
+// The 36 lines of one odd-word-out screen (nine rows, each with its odd word).
+std::vector<std::string> OddWordScreen(int screen);
+// One screen of five sentences: sentence i has a blank and answer word i; four distractors.
+std::vector<std::string> SentenceScreen(int screen);
+
+}  // namespace milim::testing
