@@ -61,13 +61,16 @@
       waitTimer = setTimeout(wake, timeoutMs);
       probe()?.onWait?.(timeoutMs);
     },
-    present(rgba) {
-      image.data.set(rgba);
-      context2d.putImageData(image, 0, 0);
+    // Rows [y0, y1) of the picture changed: `rgba` holds them.
+    present(rgba, y0, y1) {
+      image.data.set(rgba, y0 * 320 * 4);
+      context2d.putImageData(image, 0, 0, 0, y0, 320, y1 - y0);
       probe()?.onPresent?.();
     },
-    audioOutput() {
-      return audio !== null;
+    audioOpen,
+    audioClose,
+    audioWake() {
+      scheduleService(0);
     },
     programEvent(name, number) {
       if (name === 'menu') showDigits(number);
@@ -129,34 +132,57 @@
   // ---- start, on the first key or click (browsers start sound only after one)
 
   // The audio output: blocks of samples rendered a little ahead of the output's clock and
-  // queued back to back as buffers, so that between blocks no script runs for the sound.
+  // queued back to back as buffers, so that between blocks no script runs for the sound. The
+  // program opens and closes it (src/web/web_backend.cpp): closed while all is quiet, the
+  // context is suspended and its output runs no more; the program's tick then runs by the
+  // service calls below.
   const BLOCK = 2048; // samples a block (46 ms)
   const AHEAD_S = 0.14; // how far ahead of the output blocks are queued
   const PUMP_MS = 40; // how often the queue is topped up
 
-  function openAudio() {
-    let ctx;
+  function makeAudioContext() {
     try {
-      ctx = new AudioContext({ sampleRate: AUDIO_RATE, latencyHint: 'interactive' });
+      const ctx = new AudioContext({ sampleRate: AUDIO_RATE, latencyHint: 'interactive' });
+      return ctx.resume()
+        .then(() => (ctx.state === 'running' ? ctx : Promise.reject(new Error(ctx.state))))
+        .catch(() => {
+          ctx.close();
+          return null;
+        });
     } catch (e) {
       return Promise.resolve(null);
     }
-    return ctx.resume()
-      .then(() => (ctx.state === 'running' ? ctx : Promise.reject(new Error(ctx.state))))
-      .catch(() => {
-        ctx.close();
-        return null;
-      });
+  }
+
+  function audioOpen() {
+    if (!audio) return false;
+    audio.open = true;
+    audio.ctx.resume().then(() => pumpAudio(), () => {});
+    return true;
+  }
+
+  function audioClose() {
+    if (!audio) return;
+    audio.open = false;
+    clearTimeout(audio.timer);
+    for (const q of audio.queued) q.source.stop();
+    audio.queued = [];
+    audio.next = 0;
+    audio.ctx.suspend().catch(() => {});
   }
 
   function pumpAudio() {
-    if (!audio || phase !== 'running') return;
+    if (!audio) return;
+    clearTimeout(audio.timer);
+    if (!audio.open || phase !== 'running') return;
     const { ctx } = audio;
+    const now = ctx.currentTime;
+    audio.queued = audio.queued.filter((q) => q.end > now);
     // After a stall (a busy page, a hidden tab) the queue starts again just ahead of the output.
-    if (audio.next < ctx.currentTime + 0.005) audio.next = ctx.currentTime + 0.02;
-    while (audio.next < ctx.currentTime + AHEAD_S) {
+    if (audio.next < now + 0.005) audio.next = now + 0.02;
+    while (audio.open && audio.next < now + AHEAD_S) {
       const at = program._milim_web_audio_render(BLOCK);
-      if (!at) return;
+      if (!at) break;
       const samples = program.HEAP16.subarray(at >> 1, (at >> 1) + BLOCK);
       const buffer = ctx.createBuffer(1, BLOCK, AUDIO_RATE);
       const data = buffer.getChannelData(0);
@@ -166,12 +192,35 @@
       source.connect(ctx.destination);
       source.start(audio.next);
       audio.next += BLOCK / AUDIO_RATE;
+      audio.queued.push({ source, end: audio.next });
       probe()?.onAudio?.(Int16Array.from(samples));
     }
-    audio.timer = setTimeout(pumpAudio, PUMP_MS);
+    if (audio.open) audio.timer = setTimeout(pumpAudio, PUMP_MS);
+  }
+
+  // The program's audio tick while no output runs it: each service call says when the next is
+  // due; the program's wake asks for one at once. The earliest time asked for stands.
+  let serviceTimer = 0;
+  let serviceDue = 0;
+
+  function scheduleService(ms) {
+    const due = performance.now() + ms;
+    if (serviceTimer && serviceDue <= due) return;
+    clearTimeout(serviceTimer);
+    serviceDue = due;
+    serviceTimer = setTimeout(serviceAudio, ms);
+  }
+
+  function serviceAudio() {
+    serviceTimer = 0;
+    if (phase !== 'running') return;
+    const ms = program._milim_web_audio_service();
+    if (ms >= 0) scheduleService(ms);
   }
 
   function closeAudio() {
+    clearTimeout(serviceTimer);
+    serviceTimer = 0;
     if (!audio) return;
     clearTimeout(audio.timer);
     audio.ctx.close();
@@ -183,7 +232,7 @@
     if (starting) return;
     starting = true;
     if (truthy(params.get('fullscreen'))) toggleFullscreen();
-    const opening = openAudio(); // inside the gesture
+    const opening = makeAudioContext(); // inside the gesture
     $('start').hidden = true;
     try {
       await loaded;
@@ -191,11 +240,10 @@
       return;
     }
     const ctx = await opening;
-    if (ctx) audio = { ctx, next: 0, timer: 0 };
-    else say('milim: no audio output; the game runs silent');
+    // Without one, the program says that it runs silent.
+    if (ctx) audio = { ctx, open: false, next: 0, timer: 0, queued: [] };
     phase = 'running';
     program.callMain(programArguments());
-    if (phase === 'running') pumpAudio();
   }
 
   // ---- keys: as the window sends them; Alt+Enter or F11 fullscreen, F12 mute

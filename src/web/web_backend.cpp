@@ -6,28 +6,35 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/audio_engine.h"
+#include "platform/audio_feed.h"
 #include "platform/backend.h"
+#include "platform/frame_scaler.h"
+#include "platform/input_events.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
-#include "platform/script.h"
+#include "platform/trace.h"
 
 // ---- the page's side
 
 EM_JS(void, milim_page_wait, (double timeout_ms), {
   Asyncify.handleSleep(function(wakeUp) { Module["web"].wait(wakeUp, timeout_ms); });
 });
-EM_JS(void, milim_page_present, (const std::uint8_t* rgba, int bytes), {
-  Module["web"].present(HEAPU8.subarray(rgba, rgba + bytes));
+// Rows [y0, y1) of the RGBA picture at `rgba` changed.
+EM_JS(void, milim_page_present, (const std::uint8_t* rgba, int y0, int y1), {
+  Module["web"].present(HEAPU8.subarray(rgba + y0 * 1280, rgba + y1 * 1280), y0, y1);
 });
-EM_JS(int, milim_page_audio_output, (), { return Module["web"].audioOutput() ? 1 : 0; });
+EM_JS(int, milim_page_audio_open, (), { return Module["web"].audioOpen() ? 1 : 0; });
+EM_JS(void, milim_page_audio_close, (), { Module["web"].audioClose(); });
+EM_JS(void, milim_page_audio_wake, (), { Module["web"].audioWake(); });
 EM_JS(void, milim_page_event, (const char* name, int number), {
   Module["web"].programEvent(UTF8ToString(name), number);
 });
@@ -50,118 +57,63 @@ namespace {
 // An idle look waits for the page's next input, but at most this long (as in the window).
 constexpr double IDLE_WAIT_MS = 100;
 constexpr std::uint64_t FRAME_INTERVAL_NS = 16'666'667;
-constexpr int RGBA_BYTES = FRAME_BYTES * 4;
+constexpr int ROW_BYTES = SCREEN_WIDTH * 4;
 
-// The picture as the canvas takes it: RGBA bytes, converted only when the frame or the colours
-// changed since they were last shown.
-// Seam: the window backend's frame conversion (sdl_video.cpp) is not yet a shared piece; once
-// it is, the change detection and the colour table come from there.
-class CanvasPicture {
+// The colour of 8-bit levels as the canvas takes it: R, G, B, A bytes (little-endian).
+std::uint32_t CanvasPixel(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  return r | (std::uint32_t{g} << 8) | (std::uint32_t{b} << 16) | 0xFF000000u;
+}
+
+// The page's audio output as the feed's device: Open resumes the page's audio context and
+// starts its pump, which asks for each block in turn (milim_web_audio_render); Close stops the
+// pump, drops the blocks queued ahead and suspends the context, whose output then runs no more.
+class PageAudioDevice final : public AudioDevice {
  public:
-  bool Changed(const std::uint8_t* frame, const std::uint8_t* dac) const {
-    return !shown_once_ || std::memcmp(frame, frame_.data(), frame_.size()) != 0 ||
-           std::memcmp(dac, dac_.data(), dac_.size()) != 0;
-  }
-
-  // Converts the frame when it changed; false when there was nothing new to show.
-  bool Convert(const std::uint8_t* frame, const std::uint8_t* dac) {
-    if (!Changed(frame, dac)) return false;
-    std::memcpy(frame_.data(), frame, frame_.size());
-    std::memcpy(dac_.data(), dac, dac_.size());
-    std::array<std::uint32_t, 256> colour;
-    for (int i = 0; i < 256; ++i) {
-      auto widen = [&](int c) -> std::uint32_t {
-        const std::uint8_t v = dac[3 * i + c] & 0x3F;
-        return static_cast<std::uint32_t>((v << 2) | (v >> 4));
-      };
-      // Little-endian: R, G, B, A in memory.
-      colour[static_cast<std::size_t>(i)] =
-          widen(0) | (widen(1) << 8) | (widen(2) << 16) | 0xFF000000u;
+  bool Open(AudioFeed& feed) override {
+    feed_ = &feed;
+    if (milim_page_audio_open() == 0) {
+      error_ = "the browser gave the page no audio output";
+      return false;
     }
-    auto* out = reinterpret_cast<std::uint32_t*>(rgba_.data());
-    for (int i = 0; i < FRAME_BYTES; ++i) out[i] = colour[frame[i]];
-    shown_once_ = true;
+    open_ = true;
     return true;
   }
-
-  const std::uint8_t* rgba() const { return rgba_.data(); }
-
- private:
-  std::array<std::uint8_t, FRAME_BYTES> frame_{};
-  std::array<std::uint8_t, 768> dac_{};
-  std::vector<std::uint8_t> rgba_ = std::vector<std::uint8_t>(RGBA_BYTES);
-  bool shown_once_ = false;
-};
-
-// The audio output's side of the engine: blocks rendered when the page's audio output asks
-// for them, and the main flow's present time placed in that stream.
-// Seam: the window backend's audio device feed (its quiet watch that stops the stream and the
-// tick run in real time while it is stopped) lives inside sdl_backend.cpp; once it is a shared
-// piece, this feed takes it from there. Until then the page's output runs for as long as the
-// program does.
-class AudioFeed {
- public:
-  explicit AudioFeed(bool present) : present_(present) {}
-
-  bool present() const { return present_; }
-
-  void Start() {
-    if (!present_) return;
-    // A change the main flow makes now is heard after what the output already holds.
-    audio::SetMainFlowClock([this] {
-      const std::uint64_t at = block_ns_;
-      const std::uint64_t now = CurrentNs();
-      return block_end_ * audio::FINE_PER_SAMPLE + audio::NsToFine(now > at ? now - at : 0);
-    });
+  void Close() override {
+    if (open_) milim_page_audio_close();
+    open_ = false;
   }
+  std::string Error() const override { return error_; }
 
-  ~AudioFeed() {
-    if (present_) audio::SetMainFlowClock(nullptr);
-  }
-
-  const std::int16_t* Render(int n, std::uint64_t now_ns) {
+  // The next n samples for the pump; null while the stream is closed.
+  const std::int16_t* Render(int n) {
+    if (!open_ || feed_ == nullptr) return nullptr;
     if (static_cast<int>(block_.size()) < n) block_.resize(static_cast<std::size_t>(n));
-    block_ns_ = now_ns;
-    block_end_ = audio::RenderedSamples() + static_cast<std::uint64_t>(n);
-    try {
-      audio::Render(block_.data(), n);
-    } catch (...) {
-      std::fill(block_.begin(), block_.begin() + n, 0);  // a tick must not stop the output
-    }
+    feed_->Fill(block_.data(), n);
     return block_.data();
   }
 
-  // Without an output the tick still runs in real time: rendered silently up to `now_ns`.
-  void RenderSilentlyTo(std::uint64_t now_ns) {
-    const std::uint64_t target = audio::NsToSamples(now_ns);
-    const std::uint64_t done = audio::RenderedSamples();
-    if (target <= done) return;
-    try {
-      audio::Render(nullptr, static_cast<int>(std::min<std::uint64_t>(target - done, 1u << 20)));
-    } catch (...) {
-    }
-  }
-
  private:
-  static std::uint64_t CurrentNs();
-
-  bool present_;
-  std::uint64_t block_ns_ = 0;
-  std::uint64_t block_end_ = 0;
+  AudioFeed* feed_ = nullptr;
+  bool open_ = false;
+  std::string error_;
   std::vector<std::int16_t> block_;
 };
 
 class WebBackend final : public Backend {
  public:
   explicit WebBackend(const WebOptions& options)
-      : options_(options), start_ms_(emscripten_get_now()), feed_(milim_page_audio_output() != 0) {}
+      : options_(options),
+        start_ms_(emscripten_get_now()),
+        feed_([this] { return NowNs(); }, trace_, [] { milim_page_audio_wake(); }) {
+    picture_.SetLayout(SCREEN_WIDTH, SCREEN_HEIGHT, CanvasPixel);
+  }
 
   void OnInstalled() override {
     SetStartTimeOfDay(static_cast<std::uint32_t>(milim_page_time_of_day()));
     SetMouseDriverPresent(true);
     SetVolume(options_.volume);
     milim_page_set_integer_scaling(options_.integer_scaling ? 1 : 0);
-    feed_.Start();
+    feed_.Start(&device_);
     Present(true);
   }
 
@@ -172,7 +124,6 @@ class WebBackend final : public Backend {
       milim_page_looked();
     }
     Present(false);
-    if (!feed_.present()) feed_.RenderSilentlyTo(NowNs());
     if (!idle) return;
     double timeout = IDLE_WAIT_MS;
     if (present_pending_) {
@@ -201,7 +152,6 @@ class WebBackend final : public Backend {
       }
       // Input that arrives meanwhile goes into the key buffer at once; the Delay sleeps on.
       emscripten_sleep(static_cast<unsigned>((wake - now + 999999u) / 1000000u));
-      if (!feed_.present()) feed_.RenderSilentlyTo(NowNs());
     }
   }
 
@@ -211,27 +161,16 @@ class WebBackend final : public Backend {
     return static_cast<std::uint64_t>(std::llround((emscripten_get_now() - start_ms_) * 1e6));
   }
 
-  bool AudioDevicePresent() const override { return feed_.present(); }
+  bool AudioDevicePresent() const override { return feed_.HaveDevice(); }
 
+  PageAudioDevice& device() { return device_; }
   AudioFeed& feed() { return feed_; }
-
-  // Window pixels become pixels of the 320x200 screen, and those mickeys: 8 per 8 pixels
-  // across, 16 per 8 down. Fractions carry over to the next motion.
-  // Seam: the window backend's motion conversion (sdl_backend.cpp) is not yet shared.
-  void Motion(double dx, double dy, double picture_w, double picture_h) {
-    if (picture_w <= 0 || picture_h <= 0) return;
-    frac_x_ += dx * (SCREEN_WIDTH / picture_w);
-    frac_y_ += dy * (SCREEN_HEIGHT / picture_h) * 2.0;
-    const int mx = static_cast<int>(frac_x_);
-    const int my = static_cast<int>(frac_y_);
-    frac_x_ -= mx;
-    frac_y_ -= my;
-    if (mx != 0 || my != 0) MouseMotion(mx, my);
-  }
+  PointerMotion& motion() { return motion_; }
 
  private:
   // Shows a changed frame at most once a display frame (`force`: now); a change held back is
-  // remembered, so that the waits wake for it when it is due.
+  // remembered, so that the waits wake for it when it is due. Only the changed rows are
+  // converted and handed to the canvas.
   void Present(bool force) {
     const std::uint64_t now = NowNs();
     if (!force && presented_once_ && now - last_present_ns_ < FRAME_INTERVAL_NS) {
@@ -239,28 +178,29 @@ class WebBackend final : public Backend {
       return;
     }
     present_pending_ = false;
-    if (picture_.Convert(FrameBuffer(), DacRegisters())) {
-      milim_page_present(picture_.rgba(), RGBA_BYTES);
-      last_present_ns_ = now;
-      presented_once_ = true;
-    }
+    int y0 = 0, y1 = 0;
+    if (!picture_.RowsToConvert(FrameBuffer(), DacRegisters(), y0, y1)) return;
+    picture_.Convert(FrameBuffer(), y0, y1, rgba_.data(), ROW_BYTES);
+    milim_page_present(rgba_.data(), y0, y1);
+    last_present_ns_ = now;
+    presented_once_ = true;
   }
 
   WebOptions options_;
   double start_ms_;
+  Trace trace_;  // off: a page has no trace file
+  // The device outlives the feed, which closes its stream when it stops.
+  PageAudioDevice device_;
   AudioFeed feed_;
-  CanvasPicture picture_;
+  FrameScaler picture_;
+  std::vector<std::uint8_t> rgba_ = std::vector<std::uint8_t>(FRAME_BYTES * 4);
+  PointerMotion motion_;
   std::uint64_t last_present_ns_ = 0;
   bool presented_once_ = false;
   bool present_pending_ = false;
-  double frac_x_ = 0, frac_y_ = 0;
 };
 
 WebBackend* g_web = nullptr;
-
-std::uint64_t AudioFeed::CurrentNs() {
-  return g_web != nullptr ? g_web->NowNs() : 0;
-}
 
 }  // namespace
 
@@ -282,26 +222,21 @@ using milim::platform::g_web;
 
 extern "C" {
 
-// A key by its name as the headless script writes it (Enter, Esc, Up, PgDn, F1, ...), a typed
-// character (UTF-8: ASCII or a Hebrew letter), or CtrlBreak. False when it names no key.
-// Seam: the platform's one key table and runtime UTF-8 to code page 862 conversion are not yet
-// shared; the script reader's table and character conversion serve.
+// A key by its name (Enter, Esc, Up, PgDn, F1, ...: the names of the scripts), CtrlBreak, or
+// typed text (UTF-8: ASCII or a Hebrew letter). False when it gave no key.
 EMSCRIPTEN_KEEPALIVE int milim_web_key(const char* name) {
+  namespace platform = milim::platform;
   const std::string_view key(name);
   if (key == "CtrlBreak") {
-    milim::platform::RaiseCtrlBreak();
+    platform::RaiseCtrlBreak();
     return 1;
   }
-  if (key == " ") return milim::platform::BiosPushKey(' ', 0) ? 1 : 0;
-  const auto codes = milim::platform::script::KeyByName(key);
-  if (!codes) return 0;
-  milim::platform::BiosPushKey(codes->first, codes->second);
-  return 1;
+  return platform::PushNamedKey(key) || platform::TypeText(key) > 0 ? 1 : 0;
 }
 
 // Pointer motion in page pixels, with the picture's size in the same pixels.
 EMSCRIPTEN_KEEPALIVE void milim_web_mouse_motion(double dx, double dy, double w, double h) {
-  if (g_web != nullptr) g_web->Motion(dx, dy, w, h);
+  if (g_web != nullptr) g_web->motion().Move(dx, dy, w, h);
 }
 
 // Button 0 left, 1 right, 2 middle.
@@ -309,10 +244,19 @@ EMSCRIPTEN_KEEPALIVE void milim_web_mouse_button(int button, int down) {
   if (button >= 0 && button <= 2) milim::platform::MouseButton(button, down != 0);
 }
 
-// The next n samples of the audio engine (16-bit mono at 44100 Hz), for the page's output.
+// The next n samples of the audio engine (16-bit mono at 44100 Hz) for the page's output;
+// null while the stream is closed.
 EMSCRIPTEN_KEEPALIVE const std::int16_t* milim_web_audio_render(int n) {
   if (g_web == nullptr || n <= 0) return nullptr;
-  return g_web->feed().Render(n, g_web->NowNs());
+  return g_web->device().Render(n);
+}
+
+// One pass of the audio feed's tick (the page calls it when the feed's wake asks and when the
+// time this returns has passed): milliseconds until the next pass, or -1 while the output plays.
+EMSCRIPTEN_KEEPALIVE double milim_web_audio_service() {
+  if (g_web == nullptr) return -1;
+  const std::optional<std::uint64_t> next = g_web->feed().Service();
+  return next ? static_cast<double>(*next) / 1e6 : -1;
 }
 
 EMSCRIPTEN_KEEPALIVE int milim_web_toggle_mute() {
