@@ -2,9 +2,11 @@
 // The browser build beside the window build, in one run (docs/performance.md): the desktop's
 // own measuring scripts first (idle.py, start.py, latency.py), then the same figures for the
 // page in Debian's headless chromium, on the site served from 127.0.0.1 with gzip:
-//   - CPU of the browser's renderer process (utime+stime from /proc, all its threads; the
-//     audio worklet runs there) at the title with the melody and at the waiting menu, and of
-//     all the browser's processes;
+//   - CPU (utime+stime from /proc, all threads) of the page's renderer process (the renderer
+//     with the page's audio output thread), of all renderers (headless chromium keeps one
+//     for its own UI and one spare) and of all the browser's processes, at the title with the
+//     melody and at the waiting menu; and the same for a page that only keeps an audio output
+//     running, with the page's latency hint and with 'interactive';
 //   - page open to the title: from the navigation's start to the title shown, the start key
 //     pressed as soon as the start screen takes it; the first visit and a visit with the
 //     service worker's copy;
@@ -37,6 +39,8 @@ const seconds = quick ? 1 : option('--seconds', 10);
 const keys = quick ? 4 : option('--keys', 100);
 const runs = quick ? 1 : option('--runs', 5);
 const TICK = 100; // clock ticks a second in /proc (USER_HZ)
+// The latency hint the page gives its audio output (web/milim-page.js).
+const PAGE_LATENCY_HINT = /latencyHint: '(\w+)'/.exec(readFileSync(join(SITE, 'milim-page.js'), 'utf8'))[1];
 
 function pct(values, p) {
   const v = [...values].sort((a, b) => a - b);
@@ -100,7 +104,21 @@ function browserProcesses() {
   return all.filter((p) => mine.has(p.pid) && /chrom/.test(p.cmd[0] || ''));
 }
 
-async function cpuOver(s) {
+// The renderer that runs a page's audio output (its thread AudioOutputDevice), once it runs.
+function audioRenderer() {
+  for (const p of browserProcesses().filter((x) => x.cmd.includes('--type=renderer'))) {
+    try {
+      for (const t of readdirSync(`/proc/${p.pid}/task`)) {
+        if (readFileSync(`/proc/${p.pid}/task/${t}/comm`, 'utf8').startsWith('AudioOutputDevi')) return p.pid;
+      }
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return null;
+}
+
+async function cpuOver(s, pagePid) {
   const before = browserProcesses();
   const t0 = performance.now();
   await sleep(s * 1000);
@@ -115,6 +133,7 @@ async function cpuOver(s) {
     return (100 * total) / elapsed;
   };
   return {
+    page: pagePid ? used((p) => p.pid === pagePid) : NaN, // no audio output found
     renderer: used((p) => p.cmd.includes('--type=renderer')),
     all: used(() => true),
     elapsed,
@@ -127,24 +146,28 @@ async function browserCpu(site) {
   await page.keyboard.press('Space');
   await settled(page);
   await sleep(quick ? 300 : 3000);
-  const title = await cpuOver(seconds);
+  const pagePid = audioRenderer();
+  const title = await cpuOver(seconds, pagePid);
   await afterInput(page, () => page.keyboard.press('Space'));
   await afterInput(page, () => page.keyboard.press('Space'));
   await sleep(quick ? 300 : 8000); // past the melody's last notes
-  const menu = await cpuOver(seconds);
+  const menu = await cpuOver(seconds, pagePid);
   await ctx.close();
   // The same browser with a page that does nothing but keep an audio output running.
-  const bare = await site.browser.newPage();
-  await bare.setContent('<button id="b">start</button>');
-  await bare.evaluate(() => {
-    document.getElementById('b').onclick = () => {
-      window.out = new AudioContext({ sampleRate: 44100, latencyHint: 'interactive' });
-    };
-  });
-  await bare.click('#b');
-  await sleep(quick ? 300 : 2000);
-  const output = await cpuOver(seconds);
-  await bare.close();
+  const output = {};
+  for (const hint of [PAGE_LATENCY_HINT, 'interactive']) {
+    const bare = await site.browser.newPage();
+    await bare.setContent('<button id="b">start</button>');
+    await bare.evaluate((latencyHint) => {
+      document.getElementById('b').onclick = () => {
+        window.out = new AudioContext({ sampleRate: 44100, latencyHint });
+      };
+    }, hint);
+    await bare.click('#b');
+    await sleep(quick ? 300 : 2000);
+    output[hint] = await cpuOver(seconds, audioRenderer());
+    await bare.close();
+  }
   return { title, menu, output, problems };
 }
 
@@ -254,10 +277,13 @@ async function main() {
     }
 
     const cpu = await browserCpu(site);
+    const row = (r) => `page's renderer ${r.page.toFixed(2).padStart(6)}   all renderers ${r.renderer.toFixed(2).padStart(6)}   all chromium ${r.all.toFixed(2).padStart(6)}`;
     console.log(`\nCPU over ${cpu.menu.elapsed.toFixed(1)} s (% of one core):`);
-    console.log(`  title, melody playing:   renderer ${cpu.title.renderer.toFixed(2).padStart(6)}   all chromium ${cpu.title.all.toFixed(2).padStart(6)}   target renderer < 3  ${cpu.title.renderer < 3 ? 'ok' : 'OVER'}`);
-    console.log(`  exercise menu, waiting:  renderer ${cpu.menu.renderer.toFixed(2).padStart(6)}   all chromium ${cpu.menu.all.toFixed(2).padStart(6)}   target renderer < 1  ${cpu.menu.renderer < 1 ? 'ok' : 'OVER'}`);
-    console.log(`  (a page with only a running audio output: renderer ${cpu.output.renderer.toFixed(2).padStart(6)}   all chromium ${cpu.output.all.toFixed(2).padStart(6)})`);
+    console.log(`  title, melody playing:   ${row(cpu.title)}   target < 3  ${cpu.title.page < 3 ? 'ok' : 'OVER'}`);
+    console.log(`  exercise menu, waiting:  ${row(cpu.menu)}   target < 1  ${cpu.menu.page < 1 ? 'ok' : 'OVER'}`);
+    for (const [hint, r] of Object.entries(cpu.output)) {
+      console.log(`  (a page with only a running audio output, latency hint '${hint}': ${row(r)})`);
+    }
     if (cpu.problems.length) console.log('  console: ' + cpu.problems.join('; '));
 
     const lat = await latency(site);

@@ -4,7 +4,8 @@
 // A test or a measurement may set `window.milimProbe` before the page loads; the page then
 // tells it what happens: onReady() (the program and its files are loaded, the start screen
 // waits), onWait(ms) (the program waits for input), onPresent() (a new
-// picture), onAudio(Int16Array) (each block of samples the program made), onEnd(code); with
+// picture), onAudio(Int16Array) (each block of samples the program made, valid during the
+// call), onEnd(code); with
 // `wantLook` set, onLook() at the program's next look for input that finds none, with the
 // screen as the program left it on the canvas; with `lookAfterInput` set, the same at the first
 // such look after the next key or button.
@@ -29,7 +30,8 @@
   let phase = 'loading'; // loading, ready (start screen), running, ended
   let wakeProgram = null;
   let waitTimer = 0;
-  let audio = null; // { ctx, node }
+  let waitDue = 0;
+  let audio = null; // { ctx, open, next, timer, due, queued }: the audio output, below
   let integerLayout = false; // --integer-scaling, as the program tells it
 
   function truthy(v) {
@@ -58,7 +60,8 @@
   const web = {
     wait(wakeUp, timeoutMs) {
       wakeProgram = wakeUp;
-      waitTimer = setTimeout(wake, timeoutMs);
+      waitDue = performance.now() + timeoutMs;
+      armWait();
       probe()?.onWait?.(timeoutMs);
     },
     // Rows [y0, y1) of the picture changed: `rgba` holds them.
@@ -96,9 +99,34 @@
     },
   };
 
+  // The program's wait ends at its time, or on input. While the page calls the program of its
+  // own accord (the audio pump, the tick's calls: below), it ends instead at the last of those
+  // calls before its time, so that the page wakes once for both.
+  function armWait() {
+    clearTimeout(waitTimer);
+    waitTimer = 0;
+    if (!wakeProgram || nextCallDue() <= waitDue) return;
+    waitTimer = setTimeout(wake, Math.max(0, waitDue - performance.now()));
+  }
+
+  // After such a call: the wait ends now when the next call comes after its time.
+  function afterCall() {
+    const next = nextCallDue();
+    if (wakeProgram && next !== Infinity && next > waitDue) wake();
+    else armWait();
+  }
+
+  // When the page next calls the program of its own accord; Infinity when it will not.
+  function nextCallDue() {
+    let due = serviceTimer ? serviceDue : Infinity;
+    if (audio?.timer) due = Math.min(due, audio.due);
+    return due;
+  }
+
   function wake() {
     if (!wakeProgram) return;
     clearTimeout(waitTimer);
+    waitTimer = 0;
     const w = wakeProgram;
     wakeProgram = null;
     w();
@@ -136,13 +164,13 @@
   // program opens and closes it (src/web/web_backend.cpp): closed while all is quiet, the
   // context is suspended and its output runs no more; the program's tick then runs by the
   // service calls below.
-  const BLOCK = 2048; // samples a block (46 ms)
-  const AHEAD_S = 0.14; // how far ahead of the output blocks are queued
-  const PUMP_MS = 40; // how often the queue is topped up
+  const BLOCK = 4096; // samples a block (93 ms)
+  const AHEAD_S = 0.2; // how far ahead of the output blocks are queued
+  const PUMP_MS = 100; // how often the queue is topped up
 
   function makeAudioContext() {
     try {
-      const ctx = new AudioContext({ sampleRate: AUDIO_RATE, latencyHint: 'interactive' });
+      const ctx = new AudioContext({ sampleRate: AUDIO_RATE, latencyHint: 'playback' });
       return ctx.resume()
         .then(() => (ctx.state === 'running' ? ctx : Promise.reject(new Error(ctx.state))))
         .catch(() => {
@@ -165,6 +193,7 @@
     if (!audio) return;
     audio.open = false;
     clearTimeout(audio.timer);
+    audio.timer = 0;
     for (const q of audio.queued) q.source.stop();
     audio.queued = [];
     audio.next = 0;
@@ -174,6 +203,7 @@
   function pumpAudio() {
     if (!audio) return;
     clearTimeout(audio.timer);
+    audio.timer = 0;
     if (!audio.open || phase !== 'running') return;
     const { ctx } = audio;
     const now = ctx.currentTime;
@@ -193,9 +223,13 @@
       source.start(audio.next);
       audio.next += BLOCK / AUDIO_RATE;
       audio.queued.push({ source, end: audio.next });
-      probe()?.onAudio?.(Int16Array.from(samples));
+      probe()?.onAudio?.(samples);
     }
-    if (audio.open) audio.timer = setTimeout(pumpAudio, PUMP_MS);
+    if (audio.open) {
+      audio.timer = setTimeout(pumpAudio, PUMP_MS);
+      audio.due = performance.now() + PUMP_MS;
+    }
+    afterCall();
   }
 
   // The program's audio tick while no output runs it: each service call says when the next is
@@ -208,7 +242,8 @@
     if (serviceTimer && serviceDue <= due) return;
     clearTimeout(serviceTimer);
     serviceDue = due;
-    serviceTimer = setTimeout(serviceAudio, ms);
+    // Whole milliseconds, rounded up: a call that comes early finds its tick not yet due.
+    serviceTimer = setTimeout(serviceAudio, Math.ceil(ms));
   }
 
   function serviceAudio() {
@@ -216,6 +251,7 @@
     if (phase !== 'running') return;
     const ms = program._milim_web_audio_service();
     if (ms >= 0) scheduleService(ms);
+    afterCall();
   }
 
   function closeAudio() {
@@ -241,7 +277,7 @@
     }
     const ctx = await opening;
     // Without one, the program says that it runs silent.
-    if (ctx) audio = { ctx, open: false, next: 0, timer: 0, queued: [] };
+    if (ctx) audio = { ctx, open: false, next: 0, timer: 0, due: 0, queued: [] };
     phase = 'running';
     program.callMain(programArguments());
   }

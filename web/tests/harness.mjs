@@ -58,7 +58,7 @@ function installProbe() {
       return this.isReady ? Promise.resolve() : new Promise((r) => this.readyWaiters.push(r));
     },
     onPresent() { this.presents++; },
-    onAudio(block) { if (this.keepAudio) this.audio.push(block); },
+    onAudio(block) { if (this.keepAudio) this.audio.push(Int16Array.from(block)); },
     onEnd(code) { this.ended = code; },
     onLook() { for (const w of this.lookers.splice(0)) w(); },
     // The next look for input that finds no key, the screen shown as the program left it;
