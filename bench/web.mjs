@@ -15,7 +15,10 @@
 //   - key to canvas: from the key event to the canvas drawn with its effect (the browser paints
 //     it in its next display frame), at the menu with Down and Up in turn.
 //
-//   node bench/web.mjs [--seconds 10] [--keys 100] [--runs 5] [--no-desktop] [--quick]
+//   - with --profile, where the page's own thread spends its time at the title and at the
+//     menu: a CPU profile of the page (DevTools' sampling profiler) summed by kind.
+//
+//   node bench/web.mjs [--seconds 10] [--keys 100] [--runs 5] [--no-desktop] [--profile] [--quick]
 //
 // Needs make build and make web. --quick checks only that the machinery works (CTest).
 import { spawnSync } from 'node:child_process';
@@ -140,7 +143,43 @@ async function cpuOver(s, pagePid) {
   };
 }
 
+// Self time of a CPU profile, summed by kind: the program (WebAssembly), the page's script,
+// the audio nodes' calls, the timers, the browser's own work, the collector.
+function profileByKind(profile) {
+  const kinds = new Map();
+  const nodes = new Map(profile.nodes.map((n) => [n.id, n.callFrame]));
+  let total = 0;
+  profile.samples.forEach((id, i) => {
+    const f = nodes.get(id);
+    const dt = profile.timeDeltas[i] || 0;
+    total += dt;
+    let kind = 'the browser\'s own work';
+    if (f.functionName === '(idle)') kind = 'idle';
+    else if (f.functionName === '(garbage collector)') kind = 'the collector';
+    else if (f.url.endsWith('.wasm') || f.functionName.startsWith('js-to-wasm')) kind = 'the program (WebAssembly)';
+    else if (f.url.endsWith('milim.js')) kind = 'the program\'s glue (milim.js)';
+    else if (f.url.endsWith('milim-page.js')) kind = 'the page\'s script';
+    else if (/^(createBuffer|createBufferSource|getChannelData|connect|start|stop|resume|suspend)$/.test(f.functionName)) kind = 'audio nodes';
+    else if (/^(setTimeout|clearTimeout|now)$/.test(f.functionName)) kind = 'timers and clock';
+    else if (f.functionName !== '(program)' && f.url) kind = 'other script';
+    kinds.set(kind, (kinds.get(kind) || 0) + dt);
+  });
+  return [...kinds.entries()].filter(([k]) => k !== 'idle').sort((a, b) => b[1] - a[1])
+    .map(([k, v]) => `${k} ${((100 * v) / total).toFixed(2)} %`).join(', ');
+}
+
+async function profileOver(page, s) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Profiler.enable');
+  await cdp.send('Profiler.start');
+  await sleep(s * 1000);
+  const { profile } = await cdp.send('Profiler.stop');
+  await cdp.detach();
+  return profileByKind(profile);
+}
+
 async function browserCpu(site) {
+  const profiles = {};
   const { ctx, page, problems } = await openPage(site);
   await page.evaluate(() => window.milimProbe.ready());
   await page.keyboard.press('Space');
@@ -148,10 +187,12 @@ async function browserCpu(site) {
   await sleep(quick ? 300 : 3000);
   const pagePid = audioRenderer();
   const title = await cpuOver(seconds, pagePid);
+  if (args.includes('--profile')) profiles.title = await profileOver(page, seconds);
   await afterInput(page, () => page.keyboard.press('Space'));
   await afterInput(page, () => page.keyboard.press('Space'));
   await sleep(quick ? 300 : 8000); // past the melody's last notes
   const menu = await cpuOver(seconds, pagePid);
+  if (args.includes('--profile')) profiles.menu = await profileOver(page, seconds);
   await ctx.close();
   // The same browser with a page that does nothing but keep an audio output running.
   const output = {};
@@ -168,7 +209,7 @@ async function browserCpu(site) {
     output[hint] = await cpuOver(seconds, audioRenderer());
     await bare.close();
   }
-  return { title, menu, output, problems };
+  return { title, menu, output, profiles, problems };
 }
 
 // ---- page open to the title
@@ -283,6 +324,9 @@ async function main() {
     console.log(`  exercise menu, waiting:  ${row(cpu.menu)}   target < 1  ${cpu.menu.page < 1 ? 'ok' : 'OVER'}`);
     for (const [hint, r] of Object.entries(cpu.output)) {
       console.log(`  (a page with only a running audio output, latency hint '${hint}': ${row(r)})`);
+    }
+    for (const [where, summary] of Object.entries(cpu.profiles)) {
+      console.log(`  the page's thread at the ${where}, profiled: ${summary}`);
     }
     if (cpu.problems.length) console.log('  console: ' + cpu.problems.join('; '));
 
