@@ -5,10 +5,11 @@
 // tells it what happens: onReady() (the program and its files are loaded, the start screen
 // waits), onWait(ms) (the program waits for input), onPresent() (a new
 // picture), onAudio(Int16Array) (each block of samples the program made, valid during the
-// call), onEnd(code); with
-// `wantLook` set, onLook() at the program's next look for input that finds none, with the
-// screen as the program left it on the canvas; with `lookAfterInput` set, the same at the first
-// such look after the next key or button.
+// call), onOutput(state) (the audio context's state once the program opened or closed its
+// output: 'running' or 'suspended'), onEnd(code); with `wantLook` set, onLook() at the
+// program's next look for input that finds none, with the screen as the program left it on the
+// canvas; with `lookAfterInput` set, the same at the first such look after the next key or
+// button.
 'use strict';
 
 (() => {
@@ -185,7 +186,11 @@
   function audioOpen() {
     if (!audio) return false;
     audio.open = true;
-    audio.ctx.resume().then(() => pumpAudio(), () => {});
+    const { ctx } = audio;
+    ctx.resume().then(() => {
+      probe()?.onOutput?.(ctx.state);
+      pumpAudio();
+    }, () => {});
     return true;
   }
 
@@ -197,7 +202,8 @@
     for (const q of audio.queued) q.source.stop();
     audio.queued = [];
     audio.next = 0;
-    audio.ctx.suspend().catch(() => {});
+    const { ctx } = audio;
+    ctx.suspend().then(() => probe()?.onOutput?.(ctx.state), () => {});
   }
 
   function pumpAudio() {

@@ -208,6 +208,26 @@ test('the sound: the melody\'s first note at 784 Hz on the FM chip, at 1567 Hz o
   }
 });
 
+test('while all is quiet the output stops and its context is suspended; an answer\'s sound starts it again', async () => {
+  // With the voice on, the answer is heard.
+  await withPage(site, { query: `?seed=${SEED}&voice=1`, keepAudio: true }, async ({ page, problems }) => {
+    await startGame(page);
+    await press(page, 'Space', 'Space', '1', '1');
+    // The title's melody ends, then half a second of quiet closes the output.
+    await page.waitForFunction(() => window.milimProbe.output === 'suspended', null, { timeout: 60000 });
+    const blocks = await page.evaluate(() => window.milimProbe.audio.length);
+    await press(page, 'ArrowDown');
+    assert.equal(await page.evaluate(() => window.milimProbe.audio.length), blocks,
+      'no blocks are made while the output is closed');
+    await page.evaluate(() => { window.milimProbe.audio = []; });
+    await press(page, 'ArrowLeft', 'Enter');
+    await page.waitForFunction(() => window.milimProbe.audio.some((b) => b.some((v) => Math.abs(v) > 300)),
+      null, { timeout: 30000 });
+    assert.equal(await page.evaluate(() => window.milimProbe.output), 'running');
+    assertQuietConsole(problems);
+  });
+});
+
 test('after the first visit the game starts with the network cut', async () => {
   const shots = desktopShots('shot title.png\n', { seed: SEED });
   await withPage(site, { query: `?seed=${SEED}` }, async ({ ctx, page, problems }) => {

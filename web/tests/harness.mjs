@@ -59,6 +59,8 @@ function installProbe() {
     },
     onPresent() { this.presents++; },
     onAudio(block) { if (this.keepAudio) this.audio.push(Int16Array.from(block)); },
+    output: null,
+    onOutput(state) { this.output = state; },
     onEnd(code) { this.ended = code; },
     onLook() { for (const w of this.lookers.splice(0)) w(); },
     // The next look for input that finds no key, the screen shown as the program left it;
