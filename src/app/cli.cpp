@@ -63,6 +63,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   auto* seed_opt =
       app.add_option("--seed", seed, "Fixed random seed, so that a run repeats exactly")
           ->option_text("N");
+  app.add_flag("--shuffle", o.shuffle,
+               "Each exercise's screens in a random order (--seed repeats it)");
 
   const std::string sound_group = "Sound";
   app.add_option("--sound", sound,

@@ -18,6 +18,7 @@ inline constexpr const char* MUTE_KEY_NAME = "F12";
 struct Options {
   std::optional<std::filesystem::path> data_dir;  // default: looked for (app/data_folder.h)
   std::optional<std::int32_t> seed;               // fixed seed for every Randomize
+  bool shuffle = false;                           // the screens of an exercise in a random order
   bool headless = false;
   std::string script;  // with --headless: the script file, "-" for standard input
   std::optional<std::filesystem::path> record_audio;  // with --headless: the WAV to write

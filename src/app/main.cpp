@@ -7,6 +7,7 @@
 #include "app/cli.h"
 #include "app/data_folder.h"
 #include "app/no_data_screen.h"
+#include "exercises/exercise_files.h"
 #include "graphics/graph256.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
   // first thing in the program's body.
   SetSoundMode(o.sound);
   MAINTEST.VOICE = o.voice;
+  SetShuffleScreens(o.shuffle);
   // Said once the run is sure to start: a wrong script or no display is told alone.
   if (!data.folder) std::cerr << "milim: " << app::NoDataMessage(data.tried) << "\n";
 
