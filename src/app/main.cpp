@@ -10,6 +10,7 @@
 #include "exercises/exercise_files.h"
 #include "graphics/graph256.h"
 #include "platform/backend.h"
+#include "platform/contrast.h"
 #include "platform/platform.h"
 #include "program/maintest.h"
 #include "sound/sound_mode.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
       app::ChooseDataFolder({o.data_dir, ".", app::InstalledDataFolder()});
   if (data.folder) platform::SetDataDir(*data.folder);
   platform::SetFixedSeed(o.seed);
+  platform::SetHighContrast(o.high_contrast);
   platform::SetConsoleFont(DEFAULTFONT.data());  // console text drawn on the graphics screen
 
   if (o.headless) {
