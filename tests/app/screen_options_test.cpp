@@ -167,24 +167,30 @@ std::vector<std::string> EveryExerciseShots() {
 
 TEST_F(ScreenOptions, HighContrastChangesOnlyTheColoursAndBringsEveryTextTo4Point5To1) {
   const std::string script = EveryExerciseScript();
-  std::map<std::string, Shot> normal, high;
-  for (const bool contrast : {false, true}) {
-    Run(script, contrast ? "--seed 1 --contrast high" : "--seed 1");
-    for (const auto& name : EveryExerciseShots()) (contrast ? high : normal)[name] = Load(name);
-  }
+  // By seed and shot: the default view and the high contrast. The seeds give right and wrong
+  // answers in different places, and so the colours of both.
+  std::map<std::string, std::pair<Shot, Shot>> shots;
+  for (const char* seed : {"1", "3"})
+    for (const bool contrast : {false, true}) {
+      Run(script, std::string("--seed ") + seed + (contrast ? " --contrast high" : ""));
+      for (const auto& name : EveryExerciseShots()) {
+        auto& views = shots[std::string(seed) + " " + name];
+        (contrast ? views.second : views.first) = Load(name);
+      }
+    }
   // Per colour pair: the lowest ratio seen by default and in high contrast.
   std::map<std::pair<int, int>, std::pair<double, double>> text_ratios, mark_ratios;
-  for (const auto& name : EveryExerciseShots()) {
+  for (const auto& [name, views] : shots) {
     SCOPED_TRACE(name);
-    const Shot& n = normal[name];
-    const Shot& h = high[name];
+    const Shot& n = views.first;
+    const Shot& h = views.second;
     ASSERT_EQ(n.pixels, h.pixels) << "the frame is the same";
     ASSERT_NE(n.palette, h.palette);
     const Drawn d = FindDrawn(h);
     int glyphs = 0;
     for (const auto& [pair, count] : d.text) glyphs += count;
     EXPECT_GE(glyphs, 8) << "the screen shows text";
-    if (name.starts_with("screen")) {
+    if (name.find(" screen") != std::string::npos) {
       EXPECT_FALSE(d.marks.empty()) << "the screen shows marks";
     }
     auto check = [&](const auto& pairs, auto& ratios, const char* what) {
