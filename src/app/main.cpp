@@ -7,8 +7,10 @@
 #include "app/cli.h"
 #include "app/data_folder.h"
 #include "app/no_data_screen.h"
+#include "exercises/exercise_files.h"
 #include "graphics/graph256.h"
 #include "platform/backend.h"
+#include "platform/contrast.h"
 #include "platform/platform.h"
 #include "program/maintest.h"
 #include "sound/sound_mode.h"
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
       app::ChooseDataFolder({o.data_dir, ".", app::InstalledDataFolder()});
   if (data.folder) platform::SetDataDir(*data.folder);
   platform::SetFixedSeed(o.seed);
+  platform::SetHighContrast(o.high_contrast);
   platform::SetConsoleFont(DEFAULTFONT.data());  // console text drawn on the graphics screen
 
   if (o.headless) {
@@ -83,6 +86,7 @@ int main(int argc, char** argv) {
   // first thing in the program's body.
   SetSoundMode(o.sound);
   MAINTEST.VOICE = o.voice;
+  SetShuffleScreens(o.shuffle);
   // Said once the run is sure to start: a wrong script or no display is told alone.
   if (!data.folder) std::cerr << "milim: " << app::NoDataMessage(data.tried) << "\n";
 

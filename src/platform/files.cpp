@@ -176,6 +176,7 @@ bool BinaryFile::Close() {
 struct TextFile::Impl {
   std::vector<char> text;  // up to the first Ctrl-Z
   std::size_t pos = 0;
+  std::size_t end = 0;  // reading ends here (SetRange), else at the text's end
   bool open = false;
 };
 
@@ -196,6 +197,7 @@ bool TextFile::Reset() {
   impl_->open = false;
   impl_->text.clear();
   impl_->pos = 0;
+  impl_->end = 0;
   const auto path = FindDataFile(name_);
   if (!path) return Done(IO_FILE_NOT_FOUND) == IO_OK;
   std::FILE* f = std::fopen(path->c_str(), "rb");
@@ -209,6 +211,7 @@ bool TextFile::Reset() {
   if (failed) return Done(IO_READ_ERROR) == IO_OK;
   const auto eof = std::find(impl_->text.begin(), impl_->text.end(), CTRL_Z);
   impl_->text.erase(eof, impl_->text.end());
+  impl_->end = impl_->text.size();
   impl_->open = true;
   return Done(IO_OK) == IO_OK;
 }
@@ -219,7 +222,7 @@ bool TextFile::Eof() {
     return false;
   }
   Done(IO_OK);
-  return impl_->pos >= impl_->text.size();
+  return impl_->pos >= impl_->end;
 }
 
 void TextFile::ReadLn(ANYSTR& line) {
@@ -229,12 +232,24 @@ void TextFile::ReadLn(ANYSTR& line) {
     return;
   }
   const auto& t = impl_->text;
-  std::size_t p = impl_->pos;
+  const std::size_t limit = impl_->end;
+  std::size_t p = std::min(impl_->pos, limit);
   std::size_t end = p;
-  while (end < t.size() && !(t[end] == '\r' && end + 1 < t.size() && t[end + 1] == '\n')) ++end;
+  while (end < limit && !(t[end] == '\r' && end + 1 < limit && t[end + 1] == '\n')) ++end;
   line = ANYSTR(std::string_view(t.data() + p, end - p));  // keeps the first 255
-  impl_->pos = end < t.size() ? end + 2 : end;
+  impl_->pos = end < limit ? end + 2 : end;
   Done(IO_OK);
+}
+
+std::uint64_t TextFile::Tell() const {
+  return IsOpen() ? impl_->pos : 0;
+}
+
+void TextFile::SetRange(std::uint64_t from, std::uint64_t to) {
+  if (!IsOpen()) return;
+  const std::size_t size = impl_->text.size();
+  impl_->end = static_cast<std::size_t>(std::min<std::uint64_t>(to, size));
+  impl_->pos = static_cast<std::size_t>(std::min<std::uint64_t>(from, impl_->end));
 }
 
 bool TextFile::Close() {
@@ -242,6 +257,7 @@ bool TextFile::Close() {
   impl_->open = false;
   impl_->text.clear();
   impl_->pos = 0;
+  impl_->end = 0;
   if (g_faults.close_code != 0) return Done(g_faults.close_code) == IO_OK;
   return Done(IO_OK) == IO_OK;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/audio_engine.h"
 #include "platform/backend.h"
+#include "platform/contrast.h"
 #include "platform/image_audio_files.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
@@ -146,7 +147,7 @@ class HeadlessBackend final : public Backend {
 
   void TakeShot(const std::string& file) {
     std::string error;
-    if (!WriteScreenPng(file, FrameBuffer(), DacRegisters(), error)) {
+    if (!WriteScreenPng(file, FrameBuffer(), ShownColours(), error)) {
       std::fprintf(stderr, "milim: %s\n", error.c_str());
       write_failed_ = true;
     }

@@ -15,6 +15,8 @@ struct VideoState {
   std::uint8_t start_mode = MODE_TEXT_CO80;
   bool default_palette_loading = true;
   bool vga_present = true;
+  // Not the card's: whether the backends show the high-contrast palette (contrast.h).
+  bool high_contrast = false;
   // The console's text cursor (40x25 cells of 8x8 in mode 13h).
   int cursor_col = 0;
   int cursor_row = 0;

@@ -238,6 +238,11 @@ class TextFile {
   void ReadLn(ANYSTR& line);
   bool Close();
   bool IsOpen() const;
+  // The byte offset of the next line (0 for a file that is not open).
+  std::uint64_t Tell() const;
+  // Reading goes on at byte `from` as though the file ended at byte `to` (or at its real end,
+  // whichever comes first), so that a reader can take the file's parts in an order of its own.
+  void SetRange(std::uint64_t from, std::uint64_t to);
 
  private:
   struct Impl;

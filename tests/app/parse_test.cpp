@@ -31,6 +31,8 @@ std::string Joined(const std::vector<std::string>& args) {
 void ExpectSame(const Options& got, const Options& want) {
   EXPECT_EQ(got.data_dir, want.data_dir);
   EXPECT_EQ(got.seed, want.seed);
+  EXPECT_EQ(got.shuffle, want.shuffle);
+  EXPECT_EQ(got.high_contrast, want.high_contrast);
   EXPECT_EQ(got.headless, want.headless);
   EXPECT_EQ(got.script, want.script);
   EXPECT_EQ(got.record_audio, want.record_audio);
@@ -62,6 +64,9 @@ TEST(ParseCommandLine, GoodValuesSetTheirOwnFieldOnly) {
       {{"--scale", "10"}, [](Options& o) { o.scale = 10; }},
       {{"--integer-scaling"}, [](Options& o) { o.integer_scaling = true; }},
       {{"--seed", "-5"}, [](Options& o) { o.seed = -5; }},
+      {{"--shuffle"}, [](Options& o) { o.shuffle = true; }},
+      {{"--contrast", "high"}, [](Options& o) { o.high_contrast = true; }},
+      {{"--contrast=normal"}, [](Options&) {}},
       {{"--data-dir", tmp.string()}, [&](Options& o) { o.data_dir = tmp; }},
       {{"--headless", "--script", "-"},
        [](Options& o) {
@@ -119,6 +124,8 @@ TEST(ParseCommandLine, BadCommandLinesGiveOneLineAndExitCode2) {
       {"--scale", "11"},
       {"--scale", "2.5"},
       {"--seed", "x"},
+      {"--contrast", "bright"},
+      {"--contrast"},
       {"--data-dir", "/nonexistent/milim/dir"},
       {"--headless"},
       {"--script", "run.txt"},
@@ -149,6 +156,8 @@ TEST(ParseCommandLine, HelpListsEveryOptionTheWindowKeysAndTheExitCodes) {
        {"--help", "--version", "--data-dir", "--seed", "--sound", "fm|speaker|off", "--voice",
         "prize tones", "--volume", "--fullscreen", "--scale", "--integer-scaling", "--headless",
         "--script", "--record-audio", "Alt+Enter", "F11", MUTE_KEY_NAME, "Exit codes:"})
+    EXPECT_NE(out.find(text), std::string::npos) << text << " missing from:\n" << out;
+  for (const char* text : {"--shuffle", "--contrast", "normal|high", CONTRAST_KEY_NAME})
     EXPECT_NE(out.find(text), std::string::npos) << text << " missing from:\n" << out;
   EXPECT_NE(out.find("\n  " + std::to_string(EXIT_NO_DATA) + " "), std::string::npos) << out;
   // One blank line between the parts, none doubled, none at the end.

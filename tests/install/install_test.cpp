@@ -106,6 +106,12 @@ TEST_F(InstalledTree, DesktopEntryStartsTheGameOnItsInstalledData) {
   EXPECT_EQ(DesktopValue(entry, "Icon"), APP_ID);
   EXPECT_EQ(DesktopValue(entry, "Type"), "Application");
   EXPECT_EQ(DesktopValue(entry, "Name[he]"), "מילים");
+  // The second action starts the game in high contrast.
+  EXPECT_EQ(DesktopValue(entry, "Actions"), "high-contrast;");
+  const std::string action = "Desktop Action high-contrast";
+  EXPECT_EQ(DesktopValue(entry, "Exec", action),
+            "/usr/games/milim --data-dir /usr/share/games/milim --contrast high");
+  EXPECT_EQ(DesktopValue(entry, "Name", action), "High contrast");
   EXPECT_EQ(entry.find('@'), std::string::npos) << "a placeholder was left:\n" << entry;
 
   if (!HaveProgram("desktop-file-validate")) GTEST_SKIP() << "desktop-file-validate is missing";
