@@ -33,8 +33,12 @@ class HeadlessBackend final : public Backend {
   }
 
   // One look of the program that found no key: at most one input arrives; shots at the cursor
-  // are taken; a pending wait lets the clock jump when the program only polls.
+  // are taken; a pending wait lets the clock jump when the program only polls. The look after
+  // one that gave input is never idle: the program has just acted on that input (a key may
+  // have started an animation, whose Delays come only after this look).
   void OnInputPoll(bool idle) override {
+    idle = idle && !gave_input_;
+    gave_input_ = false;
     for (;;) {
       if (cursor_ >= script_.commands.size()) Halt(EXIT_SCRIPT_DONE);
       const Command& c = script_.commands[cursor_];
@@ -52,18 +56,22 @@ class HeadlessBackend final : public Backend {
           continue;
         case Command::Kind::Key:
           Next();
+          gave_input_ = true;
           BiosPushKey(c.ascii, c.scan);
           return;
         case Command::Kind::CtrlBreak:
           Next();
+          gave_input_ = true;
           RaiseCtrlBreak();
           return;
         case Command::Kind::Mouse:
           Next();
+          gave_input_ = true;
           MouseMotion(c.dx, c.dy);
           return;
         case Command::Kind::Button:
           Next();
+          gave_input_ = true;
           MouseButton(0, c.down);
           return;
       }
@@ -157,6 +165,7 @@ class HeadlessBackend final : public Backend {
   std::size_t cursor_ = 0;
   std::uint64_t now_ = 0;
   std::uint64_t wait_until_ = 0;
+  bool gave_input_ = false;  // the previous look delivered an input
   std::vector<std::int16_t> audio_;
   bool wav_written_ = false;
   bool write_failed_ = false;

@@ -67,6 +67,26 @@ TEST_F(HeadlessTest, ADelayingProgramRunsItsOwnClockThroughAWait) {
   EXPECT_EQ(at, 100u);
 }
 
+// A key that starts an animation: the wait after it runs the animation's Delays at their
+// moments, although no Delay came between the look that gave the key and the next one.
+TEST_F(HeadlessTest, AWaitRightAfterAnInputRunsTheProgramsDelays) {
+  Install("key a\nwait 100\nkey b\n");
+  static int frames;
+  static std::uint64_t at;
+  frames = 0;
+  RunProgram([] {
+    ReadKey();
+    while (!KeyPressed()) {
+      Delay(10);
+      ++frames;
+    }
+    at = Ms();
+    ReadKey();
+  });
+  EXPECT_EQ(frames, 10);
+  EXPECT_EQ(at, 100u);
+}
+
 TEST_F(HeadlessTest, OneInputPerLookAndAClickIsTwoEvents) {
   Install("key a b\nclick\n");
   static std::vector<std::uint16_t> events;
