@@ -51,6 +51,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
            {EXIT_WRITE_FAILED, "A shot or the recording could not be written"},
            {EXIT_NO_DATA, "No folder holds the game's files"}})
     footer += FooterLine(std::to_string(code), meaning);
+  footer += FooterLine("128+N", "Ended by signal N (SIGHUP 1, SIGINT 2, SIGTERM 15)");
   footer.pop_back();  // CLI11 ends the footer itself
   app.footer(footer);
 

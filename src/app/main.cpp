@@ -97,5 +97,7 @@ int main(int argc, char** argv) {
   }
   // Without its files the game did not run, however the screen that says so was left.
   if (!data.folder) code = app::EXIT_NO_DATA;
+  // A signal ended the run: it is not taken for a run that ended itself.
+  if (const int sig = platform::TerminationSignal()) code = 128 + sig;
   return code;
 }

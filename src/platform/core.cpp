@@ -123,6 +123,7 @@ int RunProgram(const std::function<void()>& body) {
     }
     ReleaseInterrupts();
   }
+  if (const int sig = TerminationSignal()) ExitCode = 128 + sig;
   return ExitCode;
 }
 
@@ -132,6 +133,7 @@ void ResetMachine() {
   ResetPorts();
   ResetFiles();
   ResetClock();
+  ResetTermination();
   g_machine = Machine{};
   ExitProc = nullptr;
   ExitCode = 0;

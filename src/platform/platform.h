@@ -297,6 +297,11 @@ struct ProgramEnd {
 // Runs `body`, then (also when it ends through Halt) the exit procedures; returns the exit code.
 int RunProgram(const std::function<void()>& body);
 
+// The termination signal (SIGINT, SIGTERM, SIGHUP) that ended the program or has come since;
+// 0 when none did. The exit code of such a run is 128 + its number, whatever the exit
+// procedures set.
+int TerminationSignal();
+
 // Puts the whole machine back to its power-on state (for tests).
 void ResetMachine();
 

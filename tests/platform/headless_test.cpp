@@ -232,6 +232,60 @@ TEST_F(HeadlessTest, RecordsEverythingSoundedAsWav) {
   EXPECT_LT(std::abs(static_cast<std::int16_t>(u16(44 + 2 * 8819))), 50);
 }
 
+std::uint32_t U32At(const std::string& bytes, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+  return v;
+}
+
+// The recording goes to its file as it is made. Full, it ends there with a true header, and
+// the run stops at once with code 4 (the rest of the Delay is not rendered); the exit
+// procedures still wait.
+TEST_F(HeadlessTest, AFullRecordingEndsWholeAndStopsTheRun) {
+  const auto wav = dir / "full.wav";
+  HeadlessOptions o;
+  o.record_audio = wav;
+  o.record_limit_bytes = 8820;  // a tenth of a second
+  Install("key x\n", o);
+  static bool exit_waited;
+  exit_waited = false;
+  ::testing::internal::CaptureStderr();
+  const int code = RunProgram([] {
+    ExitProc = [] {
+      Delay(50);
+      exit_waited = true;
+    };
+    Sound(1000);
+    for (;;) Delay(1000);
+  });
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 4);
+  EXPECT_TRUE(exit_waited);
+  EXPECT_LT(Ms(), 1000u);
+  EXPECT_NE(err.find("the recording " + wav.string() + " is full"), std::string::npos) << err;
+  EXPECT_NE(err.find("8820 bytes"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_FALSE(FinishHeadless());
+  const std::string bytes = testing::ReadAll(wav);
+  ASSERT_EQ(bytes.size(), 44u + 8820u);
+  EXPECT_EQ(U32At(bytes, 4), 36u + 8820u);
+  EXPECT_EQ(U32At(bytes, 40), 8820u);
+}
+
+TEST_F(HeadlessTest, ARecordingThatCannotBeWrittenIsToldAndFailsTheRun) {
+  HeadlessOptions o;
+  o.record_audio = "/dev/full";
+  Install("key x\n", o);
+  ::testing::internal::CaptureStderr();
+  RunProgram([] {
+    Delay(1000);
+    ReadKey();
+  });
+  EXPECT_FALSE(FinishHeadless());
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("cannot write /dev/full"), std::string::npos) << err;
+}
+
 TEST_F(HeadlessTest, TimeOfDayStartsAtTheGivenTimeAndFollowsTheTick) {
   HeadlessOptions o;
   o.start_time_of_day = ((23 * 60 + 59) * 60 + 59) * 100;  // 23:59:59.00
