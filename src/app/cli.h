@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/platform.h"
 #include "sound/sound_mode.h"
 
 namespace milim::app {
@@ -36,6 +37,7 @@ inline constexpr int EXIT_NO_WINDOW = 1;     // no display for the window
 inline constexpr int EXIT_BAD_USAGE = 2;     // bad command line or bad script line
 inline constexpr int EXIT_WRITE_FAILED = platform::EXIT_WRITE_FAILED;  // a shot or the recording
 inline constexpr int EXIT_NO_DATA = 5;       // no folder holds the game's files
+inline constexpr int EXIT_STOPPED = platform::EXIT_STOPPED;  // out of memory, or another failure
 // The script ran out while the program waited (the headless backend ends the program with it).
 inline constexpr int EXIT_SCRIPT_DONE = platform::EXIT_SCRIPT_DONE;
 

@@ -294,7 +294,12 @@ struct ProgramEnd {
 };
 [[noreturn]] void Halt(int code);
 
+// The exit code of a program stopped by a failure of the host machine (out of memory).
+inline constexpr int EXIT_STOPPED = 6;
+
 // Runs `body`, then (also when it ends through Halt) the exit procedures; returns the exit code.
+// A failure of the host (an exception other than the program's end) is said in one line on
+// standard error and ends the part it came from; the run then ends with EXIT_STOPPED.
 int RunProgram(const std::function<void()>& body);
 
 // The termination signal (SIGINT, SIGTERM, SIGHUP) that ended the program or has come since;

@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include "app/cli_support.h"
+#include "author/tool_run.h"
 #include "faults/fault_support.h"
 
 namespace milim::testing {
@@ -130,6 +131,26 @@ TEST_F(ProgramFaults, TerminationSignalsEndAHeadlessRunInOrderDuringALongRecorde
     EXPECT_TRUE(ReadWav(dir_ / "rec.wav", wav)) << "the recording's sizes are not its own";
     EXPECT_FALSE(std::filesystem::exists(dir_ / "never.png"));
   }
+}
+
+// Under a tight memory limit (100 MB of address space, about three times what a run takes)
+// an exercise file of 300 MB, most of it one line, is read line by line and its screen shown;
+// a script that parses into more than the limit is told in one line and ends with code 6.
+TEST_F(ProgramFaults, UnderATightMemoryLimitNothingAborts) {
+  if (tool_test::kSanitized) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  std::filesystem::resize_file(dir_ / "data" / "TowW3.Txt", 300u << 20);  // zeros after the screens
+  WriteAll(dir_ / "pairs.script", "key Space Space 1 1\nshot pairs.png\n");
+  std::string keys = "key";
+  for (int i = 0; i < 2000000; ++i) keys += " a";
+  WriteAll(dir_ / "keys.script", keys + "\n");
+  const std::string limit = "ulimit -v 100000";
+  const std::string game = Quote(MilimBinary().string()) + " --headless --data-dir data --script ";
+  const auto pairs = tool_test::RunTool(dir_.path(), game + "pairs.script", limit);
+  EXPECT_EQ(pairs.code, 3) << pairs.err;
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "pairs.png"));
+  const auto keys_run = tool_test::RunTool(dir_.path(), game + "keys.script", limit);
+  EXPECT_EQ(keys_run.code, 6) << keys_run.err;
+  EXPECT_EQ(keys_run.err, "milim: out of memory\n");
 }
 
 }  // namespace
