@@ -1,5 +1,7 @@
 // Files of the data directory: case-insensitive lookup, untyped files read in records, text
 // files read line by line, the result code of the last operation.
+#include <dirent.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -7,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include <system_error>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/machine.h"
@@ -51,24 +53,39 @@ bool SafeName(std::string_view name) {
 // tell a change made just after the listing from one made just before.
 class FolderNames {
  public:
+  using Range = std::pair<std::vector<std::string>::const_iterator,
+                          std::vector<std::string>::const_iterator>;
+
   void Forget() {
     listed_ = false;
     names_.clear();
   }
 
   // The names that fold to `name`, in byte order.
-  const std::vector<std::string>* Find(const std::filesystem::path& dir, std::string_view name) {
+  Range Find(const std::filesystem::path& dir, std::string_view name) {
     if (!Fresh(dir)) List(dir);
-    const auto it = names_.find(Folded(name));
-    return it == names_.end() ? nullptr : &it->second;
+    return std::equal_range(names_.cbegin(), names_.cend(), name, FoldedLess{});
   }
 
  private:
-  static std::string Folded(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded) c = Fold(c);
-    return folded;
-  }
+  // Orders by the folded spelling (a name against a looked-up one), then (between names) by
+  // the bytes, so that the spellings of one name stand together in byte order.
+  struct FoldedLess {
+    static int Compare(std::string_view a, std::string_view b) {
+      const std::size_t n = std::min(a.size(), b.size());
+      for (std::size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(Fold(a[i]));
+        const auto y = static_cast<unsigned char>(Fold(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+      }
+      return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    }
+    bool operator()(std::string_view a, std::string_view b) const { return Compare(a, b) < 0; }
+    bool operator()(const std::string& a, const std::string& b) const {
+      const int c = Compare(a, b);
+      return c != 0 ? c < 0 : a < b;
+    }
+  };
 
   bool Fresh(const std::filesystem::path& dir) const {
     if (!listed_) return false;
@@ -83,18 +100,21 @@ class FolderNames {
     changed_ = std::filesystem::last_write_time(dir, ec);
     listed_at_ = std::filesystem::file_time_type::clock::now();
     listed_ = !ec;
-    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end;
-         it.increment(ec)) {
-      std::string candidate = it->path().filename().string();
-      names_[Folded(candidate)].push_back(std::move(candidate));
+    // readdir rather than a directory_iterator: a folder of many names is read several times
+    // faster without a path made for each.
+    if (DIR* d = ::opendir(dir.c_str())) {
+      while (const dirent* entry = ::readdir(d)) names_.emplace_back(entry->d_name);
+      ::closedir(d);
+    } else {
+      listed_ = false;
     }
-    for (auto& [folded, spellings] : names_) std::sort(spellings.begin(), spellings.end());
+    std::sort(names_.begin(), names_.end(), FoldedLess{});
   }
 
   bool listed_ = false;
   std::filesystem::file_time_type changed_{};
   std::filesystem::file_time_type listed_at_{};
-  std::unordered_map<std::string, std::vector<std::string>> names_;
+  std::vector<std::string> names_;  // in FoldedLess order
 };
 
 FolderNames g_folder_names;
@@ -121,12 +141,11 @@ std::optional<std::filesystem::path> FindDataFile(std::string_view name) {
   std::error_code ec;
   const std::filesystem::path exact = g_data_dir / std::string(name);
   if (std::filesystem::is_regular_file(exact, ec)) return exact;
-  const std::vector<std::string>* spellings = g_folder_names.Find(g_data_dir, name);
-  if (spellings == nullptr) return std::nullopt;
   // Several spellings of one name: the first in byte order that is a file, the same on every
   // run.
-  for (const std::string& candidate : *spellings) {
-    std::filesystem::path path = g_data_dir / candidate;
+  const auto [first, last] = g_folder_names.Find(g_data_dir, name);
+  for (auto it = first; it != last; ++it) {
+    std::filesystem::path path = g_data_dir / *it;
     if (std::filesystem::is_regular_file(path, ec)) return path;
   }
   return std::nullopt;

@@ -173,14 +173,17 @@ TEST_F(HeadlessTest, SameSeedSameRun) {
 }
 
 // A wait right after the key that starts the intermission runs its animation: the wandering
-// figure (the drawing whose prompt is in colour 133, which seed 2 brings after either screen)
-// has left the place it was taken from five seconds later.
+// figure (the drawing whose prompt is in colour 133, which seed 2 brings in both runs) has left
+// the place it was taken from five seconds later.
 TEST_F(HeadlessTest, AWaitAfterTheKeyThatStartsTheIntermissionRunsItsAnimation) {
   const std::string data = Quote(std::string(MILIM_SOURCE_DIR) + "/data");
-  for (const char* exercise : {"1", "5"}) {  // word pairs, sentence completion
-    SCOPED_TRACE(exercise);
-    std::ofstream(dir_ / "run.script") << "key Space Space " << exercise
-                                       << " 1 PgDn\nshot start.png\nwait 5000\nshot later.png\n";
+  for (const char* keys : {
+           "1 1 PgDn",             // word pairs: PgDn leaves the screen
+           "4 1 Enter Esc Space",  // odd word out: Space leaves its results
+       }) {
+    SCOPED_TRACE(keys);
+    std::ofstream(dir_ / "run.script") << "key Space Space " << keys
+                                       << "\nshot start.png\nwait 5000\nshot later.png\n";
     const RunResult r = RunMilim(
         dir_, "--headless --script run.script --data-dir " + data + " --seed 2 --sound off");
     EXPECT_EQ(r.exit_code, 3) << r.err;
