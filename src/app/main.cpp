@@ -56,8 +56,8 @@ bool ReadScript(const std::string& name, std::string& text, std::string& error) 
     }
     if (n == 0) break;
     if (text.size() + static_cast<std::size_t>(n) > SCRIPT_MAX_BYTES) {
-      error = "the script " + shown + " is larger than " +
-              std::to_string(SCRIPT_MAX_BYTES >> 20) + " MiB";
+      error = "the script " + shown + " is larger than " + std::to_string(SCRIPT_MAX_BYTES >> 20) +
+              " MiB";
       break;
     }
     text.append(chunk, static_cast<std::size_t>(n));

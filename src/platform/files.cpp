@@ -53,8 +53,8 @@ bool SafeName(std::string_view name) {
 // tell a change made just after the listing from one made just before.
 class FolderNames {
  public:
-  using Range = std::pair<std::vector<std::string>::const_iterator,
-                          std::vector<std::string>::const_iterator>;
+  using Range =
+      std::pair<std::vector<std::string>::const_iterator, std::vector<std::string>::const_iterator>;
 
   void Forget() {
     listed_ = false;

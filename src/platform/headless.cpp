@@ -240,7 +240,7 @@ class HeadlessBackend final : public Backend {
   std::size_t cursor_ = 0;
   std::uint64_t now_ = 0;
   std::uint64_t wait_until_ = 0;
-  bool gave_input_ = false;  // the previous look delivered an input
+  bool gave_input_ = false;          // the previous look delivered an input
   std::vector<std::int16_t> audio_;  // with keep_audio: everything rendered
   WavStream recording_;
   std::array<std::int16_t, RENDER_CHUNK> chunk_{};  // one chunk on its way to the recording

@@ -105,8 +105,7 @@ bool WavStream::Open(const std::filesystem::path& file, int rate, std::uint64_t 
   return true;
 }
 
-WavStream::Append WavStream::Write(const std::int16_t* samples, std::size_t n,
-                                   std::string& error) {
+WavStream::Append WavStream::Write(const std::int16_t* samples, std::size_t n, std::string& error) {
   if (file_ == nullptr) return Append::kFailed;
   const std::size_t room = static_cast<std::size_t>((limit_bytes_ - data_bytes_) / 2);
   const std::size_t take = std::min(n, room);

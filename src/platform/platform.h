@@ -173,9 +173,10 @@ void SetMuted(bool muted);
 
 // ---------------------------------------------------------------------------------------------
 // Files in the data directory. A name is looked up exactly first; when missing, a name that
-// differs only in letter case is used. Every operation records its result code, which
-// IOResult() reports (0 success, else a DOS-style code: 2 file not found, 6 invalid handle,
-// 100 read error, 103 file not open).
+// differs only in letter case is used (from the folder's names, read once and again when the
+// folder changes). Every operation records its result code, which IOResult() reports (0
+// success, else a DOS-style code: 2 file not found, 6 invalid handle, 100 read error, 103 file
+// not open).
 
 void SetDataDir(const std::filesystem::path& dir);
 const std::filesystem::path& DataDir();

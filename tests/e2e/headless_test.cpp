@@ -182,8 +182,8 @@ TEST_F(HeadlessTest, AWaitAfterTheKeyThatStartsTheIntermissionRunsItsAnimation) 
            "4 1 Enter Esc Space",  // odd word out: Space leaves its results
        }) {
     SCOPED_TRACE(keys);
-    std::ofstream(dir_ / "run.script") << "key Space Space " << keys
-                                       << "\nshot start.png\nwait 5000\nshot later.png\n";
+    std::ofstream(dir_ / "run.script")
+        << "key Space Space " << keys << "\nshot start.png\nwait 5000\nshot later.png\n";
     const RunResult r = RunMilim(
         dir_, "--headless --script run.script --data-dir " + data + " --seed 2 --sound off");
     EXPECT_EQ(r.exit_code, 3) << r.err;

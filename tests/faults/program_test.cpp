@@ -109,8 +109,8 @@ TEST_F(ProgramFaults, TerminationSignalsEndAHeadlessRunInOrderDuringALongRecorde
     ChildOptions o = Options();
     o.bound = std::chrono::seconds(300);
     o.file_size_limit = 256u << 20;
-    Child child({"--headless", "--script", "signal.script", "--data-dir", "data",
-                 "--record-audio", "rec.wav"},
+    Child child({"--headless", "--script", "signal.script", "--data-dir", "data", "--record-audio",
+                 "rec.wav"},
                 o);
     // Reads the pipe until the program has written and closed it (or ended, or time is up).
     const int fd = ::open((dir_ / "up.fifo").c_str(), O_RDONLY | O_NONBLOCK);

@@ -1,7 +1,7 @@
 // Window runs under Xvfb: the window closed at the title with the melody playing, during an
 // exercise and during a prize ends with code 0; a window run sent SIGTERM or SIGHUP ends in
-// order with 128 + the signal. The window is closed as a window manager closes it. The test runs itself again inside a fresh X server;
-// it is skipped when Xvfb or xdotool is missing.
+// order with 128 + the signal. The window is closed as a window manager closes it. The test
+// runs itself again inside a fresh X server; it is skipped when Xvfb or xdotool is missing.
 #include <gtest/gtest.h>
 
 #include <csignal>

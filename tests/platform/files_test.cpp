@@ -58,9 +58,14 @@ TEST_F(FilesTest, TextLinesEndAtCrLfOnlyAndTheFileAtCtrlZ) {
        {}},
       {"CR at the very end", "ab\r", {"ab\r"}},
       // The file is read in blocks of 4096 bytes: line ends and Ctrl-Z across their edges.
-      {"CR LF across a block's edge", std::string(4095, 'a') + "\r\nb", {std::string(255, 'a'), "b"}},
+      {"CR LF across a block's edge",
+       std::string(4095, 'a') + "\r\nb",
+       {std::string(255, 'a'), "b"}},
       {"CR at a block's end, no LF", std::string(4095, 'a') + "\rb\r\n", {std::string(255, 'a')}},
-      {"Ctrl-Z first in a block", std::string(4094, 'a') + "\r\n\x1A" "b", {std::string(255, 'a')}},
+      {"Ctrl-Z first in a block",
+       std::string(4094, 'a') + "\r\n\x1A"
+                                "b",
+       {std::string(255, 'a')}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -122,7 +127,9 @@ TEST_F(FilesTest, LookupIsExactFirstThenIgnoresCaseAndNeverLeavesTheDirectory) {
 // folder has changed: a teacher's file added while the game runs is found.
 TEST_F(FilesTest, TheFolderIsReadOnceAndAgainWhenItChanges) {
   namespace fs = std::filesystem;
-  const auto hours_ago = [](int n) { return fs::file_time_type::clock::now() - std::chrono::hours(n); };
+  const auto hours_ago = [](int n) {
+    return fs::file_time_type::clock::now() - std::chrono::hours(n);
+  };
   dir.Write("TowW3.Txt", "x");
   fs::last_write_time(dir.path(), hours_ago(1));
   EXPECT_EQ(FindDataFile("toww3.txt")->filename(), "TowW3.Txt");

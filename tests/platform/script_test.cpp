@@ -108,9 +108,14 @@ TEST(ScriptParse, MessagesShowControlBytesEscapedAndLongWordsCut) {
     std::string message;
   } cases[] = {
       {"jump\x01\x1B[2J\n", "unknown command 'jump\\x01\\x1B[2J'"},
-      {"key \xFF\xFE" "ab\n", "unknown key name '\\xFF\\xFEab'"},
-      {"key \xC2\x9B" "1m\n", "unknown key name '\\xC2\\x9B1m'"},  // a C1 control
-      {"key " + std::string(1000, 'x') + "\n", "unknown key name '" + std::string(32, 'x') + "...'"},
+      {"key \xFF\xFE"
+       "ab\n",
+       "unknown key name '\\xFF\\xFEab'"},
+      {"key \xC2\x9B"
+       "1m\n",
+       "unknown key name '\\xC2\\x9B1m'"},  // a C1 control
+      {"key " + std::string(1000, 'x') + "\n",
+       "unknown key name '" + std::string(32, 'x') + "...'"},
       {"key \xD7\xA9\xD7\x9C\n", "unknown key name '\xD7\xA9\xD7\x9C'"},  // Hebrew as it is
   };
   for (const auto& c : cases) {
