@@ -51,8 +51,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
            {EXIT_BAD_USAGE, "A wrong command line, or a script that cannot be read or is wrong"},
            {EXIT_SCRIPT_DONE, "The script ran out while the game waited for input"},
            {EXIT_WRITE_FAILED, "A shot or the recording could not be written"},
-           {EXIT_NO_DATA, "No folder holds the game's files"}})
+           {EXIT_NO_DATA, "No folder holds the game's files"},
+           {EXIT_STOPPED, "Stopped by a failure of the machine: out of memory or the like"}})
     footer += FooterLine(std::to_string(code), meaning);
+  footer += FooterLine("128+N", "Ended by signal N (SIGHUP 1, SIGINT 2, SIGTERM 15)");
   footer.pop_back();  // CLI11 ends the footer itself
   app.footer(footer);
 

@@ -79,9 +79,12 @@ void ResetClock();
 // The DOS clock: time of day at the start of the run, in hundredths of a second.
 void SetStartTimeOfDay(std::uint32_t hundredths);
 
-// Set from the signal handlers for SIGINT and SIGTERM; the next look or delay ends the program.
+// SIGINT, SIGTERM and SIGHUP are noted by their handlers; CheckTermination (the next look or
+// delay) then ends the program with 128 + the signal's number.
 void InstallTerminationSignals();
+bool TerminationPending();
 void CheckTermination();
+void ResetTermination();
 
 // The interrupt lock as this thread holds it: its depth, and giving it all back (the program's
 // top level does so when it ends with the lock still held).

@@ -216,5 +216,33 @@ TEST(ProgramCommandLine, AShotOrRecordingThatCannotBeWrittenEndsWithCode4) {
   std::filesystem::remove_all(dir);
 }
 
+// A script that is not a readable file, or larger than any run needs (an endless device, or
+// standard input fed from one), is refused at once in one line with code 2; a wrong line is
+// told with its word escaped.
+TEST(ProgramCommandLine, AScriptThatCannotBeReadOrIsTooLargeEndsWithCode2) {
+  const auto dir = testing::FreshDir(false);
+  std::filesystem::create_directories(dir / "folder.script");
+  std::ofstream(dir / "bad.script") << "key Space\njump\x1B[2J\n";
+  struct Case {
+    std::string args, stdin_text, said;
+  };
+  const std::string huge((4u << 20) + 1, ' ');
+  for (const Case& c : {
+           Case{"--script folder.script", "", "cannot read the script folder.script"},
+           Case{"--script missing.script", "", "cannot read the script missing.script"},
+           Case{"--script /dev/zero", "", "the script /dev/zero is larger than 4 MiB"},
+           Case{"--script -", huge, "the script on standard input is larger than 4 MiB"},
+           Case{"--script bad.script", "", "bad.script:2: unknown command 'jump\\x1B[2J'"},
+       }) {
+    SCOPED_TRACE(c.args);
+    const testing::RunResult r =
+        testing::RunMilim(dir, "--headless --data-dir . " + c.args, c.stdin_text);
+    EXPECT_EQ(r.exit_code, EXIT_BAD_USAGE) << r.err;
+    EXPECT_EQ(r.err.rfind("milim: " + c.said, 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace milim::app

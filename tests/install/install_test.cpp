@@ -270,6 +270,7 @@ W=$(timeout 60 xdotool search --sync --pid $P | head -n 1)
 [ -n "$W" ] && xprop -id "$W" WM_CLASS
 kill -TERM $P
 wait $P
+[ $? -eq 143 ]  # 128 + SIGTERM: ended in order by the signal
 )";
   std::ofstream(work.path() / "run.sh") << script;
   const Result r = Shell("xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' sh " +
