@@ -288,14 +288,13 @@
     program.callMain(programArguments());
   }
 
-  // ---- keys: as the window sends them; Alt+Enter or F11 fullscreen, F12 mute
+  // ---- keys: as the window sends them; Alt+Enter or F11 fullscreen, F12 mute, F10 high contrast
 
   const NAMED_KEYS = {
     Enter: 'Enter', Escape: 'Esc', Backspace: 'Backspace', Tab: 'Tab',
     ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right',
     PageUp: 'PgUp', PageDown: 'PgDn', Home: 'Home', End: 'End', Insert: 'Ins', Delete: 'Del',
     F1: 'F1', F2: 'F2', F3: 'F3', F4: 'F4', F5: 'F5', F6: 'F6', F7: 'F7', F8: 'F8', F9: 'F9',
-    F10: 'F10',
   };
 
   // The program's name for a key press, or null for keys the program does not take.
@@ -330,10 +329,11 @@
   function onKeyDown(e) {
     if (document.querySelector('dialog[open]')) return;
     const fullscreenKey = e.key === 'F11' || (e.altKey && e.key === 'Enter');
-    if (fullscreenKey || e.key === 'F12') {
+    if (fullscreenKey || e.key === 'F12' || e.key === 'F10') {
       e.preventDefault();
       if (e.repeat) return;
       if (fullscreenKey) toggleFullscreen();
+      else if (e.key === 'F10') toggleContrast();
       else toggleMute();
       return;
     }
@@ -495,6 +495,13 @@
     if (phase !== 'running') return;
     const muted = program._milim_web_toggle_mute() !== 0;
     $('mute').setAttribute('aria-pressed', String(muted));
+  }
+
+  // The program's next look for input shows the frame in the other palette.
+  function toggleContrast() {
+    if (phase !== 'running') return;
+    program._milim_web_toggle_contrast();
+    inputGiven();
   }
 
   $('fullscreen').addEventListener('click', toggleFullscreen);

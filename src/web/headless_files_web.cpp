@@ -10,10 +10,23 @@ bool WriteScreenPng(const std::filesystem::path& file, const std::uint8_t*, cons
   return false;
 }
 
-bool WriteWav(const std::filesystem::path& file, const std::vector<std::int16_t>&, int,
-              std::string& error) {
+WavStream::~WavStream() = default;
+
+bool WavStream::Open(const std::filesystem::path& file, int, std::uint64_t limit_bytes,
+                     std::string& error) {
+  path_ = file;
+  limit_bytes_ = limit_bytes;
   error = "cannot write " + file.string() + ": the browser build writes no recordings";
   return false;
+}
+
+WavStream::Append WavStream::Write(const std::int16_t*, std::size_t, std::string& error) {
+  error = "the browser build writes no recordings";
+  return Append::kFailed;
+}
+
+bool WavStream::Close(std::string&) {
+  return true;
 }
 
 }  // namespace milim::platform

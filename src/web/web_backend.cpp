@@ -17,6 +17,7 @@
 #include "platform/audio_engine.h"
 #include "platform/audio_feed.h"
 #include "platform/backend.h"
+#include "platform/contrast.h"
 #include "platform/frame_scaler.h"
 #include "platform/input_events.h"
 #include "platform/machine.h"
@@ -174,12 +175,12 @@ class WebBackend final : public Backend {
   void Present(bool force) {
     const std::uint64_t now = NowNs();
     if (!force && presented_once_ && now - last_present_ns_ < FRAME_INTERVAL_NS) {
-      if (!present_pending_) present_pending_ = picture_.Changed(FrameBuffer(), DacRegisters());
+      if (!present_pending_) present_pending_ = picture_.Changed(FrameBuffer(), ShownColours());
       return;
     }
     present_pending_ = false;
     int y0 = 0, y1 = 0;
-    if (!picture_.RowsToConvert(FrameBuffer(), DacRegisters(), y0, y1)) return;
+    if (!picture_.RowsToConvert(FrameBuffer(), ShownColours(), y0, y1)) return;
     picture_.Convert(FrameBuffer(), y0, y1, rgba_.data(), ROW_BYTES);
     milim_page_present(rgba_.data(), y0, y1);
     last_present_ns_ = now;
@@ -257,6 +258,13 @@ EMSCRIPTEN_KEEPALIVE double milim_web_audio_service() {
   if (g_web == nullptr) return -1;
   const std::optional<std::uint64_t> next = g_web->feed().Service();
   return next ? static_cast<double>(*next) / 1e6 : -1;
+}
+
+// The high-contrast view on and off, as the window's F10; the next look for input shows it.
+EMSCRIPTEN_KEEPALIVE int milim_web_toggle_contrast() {
+  namespace platform = milim::platform;
+  platform::SetHighContrast(!platform::HighContrast());
+  return platform::HighContrast() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int milim_web_toggle_mute() {

@@ -6,6 +6,7 @@
 #include "app/data_folder.h"
 #include "app/no_data_screen.h"
 #include "graphics/graph256.h"
+#include "platform/contrast.h"
 #include "platform/platform.h"
 #include "program/maintest.h"
 #include "sound/sound_mode.h"
@@ -35,6 +36,7 @@ int Run(int argc, char** argv) {
   if (data.folder) platform::SetDataDir(*data.folder);
   platform::SetFixedSeed(o.seed);
   platform::SetConsoleFont(DEFAULTFONT.data());
+  platform::SetHighContrast(o.high_contrast);
 
   platform::WebOptions w;
   w.integer_scaling = o.integer_scaling;

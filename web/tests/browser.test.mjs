@@ -131,6 +131,20 @@ test('the window\'s keys: F12 and the button mute, F11 and Alt+Enter go fullscre
   });
 });
 
+test('?contrast=high shows the desktop\'s high-contrast picture, and F10 turns it off and on', async () => {
+  const high = desktopShots('shot title.png\n', { seed: SEED, args: ['--contrast', 'high'] });
+  const normal = desktopShots('shot title.png\n', { seed: SEED });
+  await withPage(site, { query: `?seed=${SEED}&contrast=high` }, async ({ page, problems }) => {
+    await startGame(page);
+    await assertSamePicture(page, high.title, 'the title in high contrast');
+    await afterInput(page, () => page.keyboard.press('F10'));
+    await assertSamePicture(page, normal.title, 'F10: the colours as they are');
+    await afterInput(page, () => page.keyboard.press('F10'));
+    await assertSamePicture(page, high.title, 'F10 again: high contrast');
+    assertQuietConsole(problems);
+  });
+});
+
 // Drops `files` ({name: Buffer}) on the page as a user drags them from a folder.
 async function dropFiles(page, files) {
   const transfer = await page.evaluateHandle((list) => {
