@@ -87,6 +87,8 @@ int main(int argc, char** argv) {
   if (!data.folder) std::cerr << "milim: " << app::NoDataMessage(data.tried) << "\n";
 
   int code = platform::RunProgram(data.folder ? Body : app::NoDataScreen);
+  // The sound shutdown ends every run with 0; a run whose display went away did not end well.
+  if (!o.headless && platform::WindowDisplayLost()) code = app::EXIT_NO_WINDOW;
   if (o.headless) {
     const bool written = platform::FinishHeadless();
     // A script that ran out while the program waited must not pass for a finished run, even

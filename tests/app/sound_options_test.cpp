@@ -64,9 +64,19 @@ class SoundOptions : public ::testing::Test {
 };
 
 TEST_F(SoundOptions, FmIsTheDefaultAndSoundsDuringTheTitleIn44100HzMono16BitPcm) {
-  for (const char* options : {"", "--sound fm"}) {
-    SCOPED_TRACE(options);
-    const Wav wav = Record(TITLE_SCRIPT, options);
+  struct Case {
+    const char* options;
+    const char* blaster;  // the BLASTER variable, null: not set
+  };
+  // The card answers at any port BLASTER may name.
+  for (const Case& c : {Case{"", nullptr}, Case{"--sound fm", nullptr}, Case{"", "A240 I5 D1 T3"}}) {
+    SCOPED_TRACE(std::string(c.options) + (c.blaster ? std::string(" BLASTER=") + c.blaster : ""));
+    if (c.blaster)
+      setenv("BLASTER", c.blaster, 1);
+    else
+      unsetenv("BLASTER");
+    const Wav wav = Record(TITLE_SCRIPT, c.options);
+    unsetenv("BLASTER");
     EXPECT_EQ(wav.format, 1);  // PCM
     EXPECT_EQ(wav.channels, 1);
     EXPECT_EQ(wav.rate, 44100u);

@@ -7,25 +7,33 @@
 namespace milim::window_test {
 namespace {
 
-TEST_F(MilimWindow, StartSizeFollowsScaleAndFullscreen) {
+// On the 1280x1024 screen the default 3 fits with its frame; 4 and more do not, and are
+// brought down to 3 with one line saying so.
+TEST_F(MilimWindow, StartSizeFollowsScaleAndFullscreenAndFitsTheScreen) {
   if (outer_) return;
   struct Case {
     std::vector<std::string> options;
     Geometry size;
+    std::string err;  // what milim says on standard error
   };
+  const std::string clamped =
+      "milim: a window of --scale 5 does not fit the screen's usable 1280x1024; it opens at "
+      "--scale 3\n";
   const std::vector<Case> cases = {
-      {{}, {960, 720}},
-      {{"--scale", "1"}, {320, 240}},
-      {{"--scale", "4"}, {1280, 960}},
-      {{"--fullscreen"}, {SCREEN_W, SCREEN_H}},
+      {{}, {960, 720}, ""},
+      {{"--scale", "1"}, {320, 240}, ""},
+      {{"--scale", "2"}, {640, 480}, ""},
+      {{"--scale", "5"}, {960, 720}, clamped},
+      {{"--fullscreen"}, {SCREEN_W, SCREEN_H}, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.options.empty() ? "defaults" : c.options[0]);
+    SCOPED_TRACE(c.options.empty() ? "defaults" : c.options[0] + " " + c.options.back());
     const std::string wid = Start(c.options);
     ASSERT_FALSE(wid.empty());
     Geometry got;
     EXPECT_TRUE(WaitUntil([&] { return (got = WindowGeometry(wid)) == c.size; }))
         << "window " << got << ", want " << c.size;
+    EXPECT_EQ(ErrText(), c.err);
     milim_.reset();
   }
 }
