@@ -2,6 +2,10 @@
 // the mute key, resizing with the picture kept 4:3 and letterboxed, and closing the window.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <sstream>
+
 #include "window/window_support.h"
 
 namespace milim::window_test {
@@ -150,6 +154,45 @@ TEST_F(MilimWindow, ClosingTheWindowEndsTheProgramWithCode0) {
     EXPECT_EQ(lines, c.no_device_lines) << err;
     milim_.reset();
   }
+}
+
+// A click made by xdotool presses and releases the button at once, before the game looks at
+// the mouse: in the level menu it still chooses the line under the cursor (easy, the first).
+TEST_F(MilimWindow, AQuickClickInTheLevelMenuChoosesTheLine) {
+  if (outer_) return;
+  auto shots = [&](const std::string& script) {
+    std::ofstream(dir_ / "menu.script") << script;
+    const testing::RunResult r = testing::RunMilim(
+        dir_, "--headless --script menu.script --data-dir . --sound off --seed 1");
+    EXPECT_EQ(r.exit_code, 3) << r.err;  // the script runs out in the exercise
+  };
+  shots("key Space\nkey Space\nkey 1\nshot level.png\nkey 1\nshot pairs.png\n");
+  testing::Shot level, pairs;
+  ASSERT_TRUE(testing::ReadIndexedPng(dir_ / "level.png", level));
+  ASSERT_TRUE(testing::ReadIndexedPng(dir_ / "pairs.png", pairs));
+
+  const std::string wid = Start({"--sound", "off", "--seed", "1"});
+  ASSERT_FALSE(wid.empty());
+  // The pointer goes over the window across only: the menu moves its cursor by vertical
+  // motion alone.
+  auto values = [](const std::string& cmd) {
+    std::map<std::string, int> v;
+    std::istringstream lines(testing::CommandOutput(cmd + " 2>/dev/null"));
+    for (std::string line; std::getline(lines, line);)
+      if (const auto eq = line.find('='); eq != std::string::npos)
+        v[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+    return v;
+  };
+  auto window = values("xdotool getwindowgeometry --shell " + wid);
+  auto pointer = values("xdotool getmouselocation --shell");
+  ASSERT_TRUE(pointer["Y"] >= window["Y"] && pointer["Y"] < window["Y"] + window["HEIGHT"])
+      << "the pointer is not level with the window";
+  Shell("xdotool mousemove --sync " + std::to_string(window["X"] + window["WIDTH"] / 2) + " " +
+        std::to_string(pointer["Y"]));
+  Shell("xdotool key --delay 200 space space 1");
+  ASSERT_EQ(WaitForPicture(wid, level, false), 0) << "the level menu did not come";
+  Shell("xdotool click 1");
+  EXPECT_EQ(WaitForPicture(wid, pairs, false), 0) << "the click did not choose the easy level";
 }
 
 }  // namespace
