@@ -133,15 +133,23 @@ TEST_F(MilimWindow, ResizedWindowShowsThePictureAt4To3WithBlackBars) {
   }
 }
 
+// Without a device the run says so in one line; ALSA's library, asked for a device on a
+// machine without a sound card (here: a configuration that names none), adds nothing.
 TEST_F(MilimWindow, ClosingTheWindowEndsTheProgramWithCode0) {
   if (outer_) return;
+  std::ofstream(dir_ / "no-card.conf") << "# no sound card\n";
   struct Case {
-    const char* audio_driver;
+    std::vector<std::string> env;
     int no_device_lines;  // "no audio device" lines on standard error
   };
-  for (const Case& c : {Case{"dummy", 0}, Case{"no-such-driver", 1}}) {
-    SCOPED_TRACE(c.audio_driver);
-    const std::string wid = Start({}, {std::string("SDL_AUDIODRIVER=") + c.audio_driver});
+  const std::vector<Case> cases = {
+      {{"SDL_AUDIODRIVER=dummy"}, 0},
+      {{"SDL_AUDIODRIVER=no-such-driver"}, 1},
+      {{"SDL_AUDIODRIVER=alsa", "ALSA_CONFIG_PATH=" + (dir_ / "no-card.conf").string()}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.env.back());
+    const std::string wid = Start({}, c.env);
     ASSERT_FALSE(wid.empty());
     ASSERT_TRUE(Shell("wmctrl -i -c " + wid));
     const std::optional<int> code = milim_->Wait();
@@ -152,6 +160,7 @@ TEST_F(MilimWindow, ClosingTheWindowEndsTheProgramWithCode0) {
     for (std::size_t at = 0; (at = err.find("no audio device", at)) != std::string::npos; ++at)
       ++lines;
     EXPECT_EQ(lines, c.no_device_lines) << err;
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
     milim_.reset();
   }
 }
