@@ -99,5 +99,7 @@ int main(int argc, char** argv) {
   }
   // Without its files the game did not run, however the screen that says so was left.
   if (!data.folder) code = app::EXIT_NO_DATA;
+  // The audio threads stop here, while everything they use is still in place.
+  platform::EndBackend();
   return code;
 }

@@ -42,6 +42,11 @@ inline constexpr int EXIT_SCRIPT_DONE = 3;
 // place: a program that waits for input with nothing scripted ends with EXIT_SCRIPT_DONE.
 void InstallBackend(std::unique_ptr<Backend> backend);
 Backend& CurrentBackend();
+// Ends the backend in place: a window's audio device is closed, its callback finished and the
+// audio threads joined, before anything they read (the audio engine, the machine) goes. The
+// program calls it when it is done; it also runs at exit, before the static objects made
+// before the first backend was installed.
+void EndBackend();
 
 // ---- headless
 
