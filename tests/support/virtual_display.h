@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 namespace milim::testing {
@@ -22,6 +23,8 @@ class VirtualDisplay {
     pid_ = ::fork();
     if (pid_ == 0) {
       ::close(fds[0]);
+      // Its notes on the display numbers it tried and found taken are of no interest.
+      if (std::freopen("/dev/null", "w", stderr) == nullptr) ::_exit(126);
       const std::string fd = std::to_string(fds[1]);
       ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
                "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
