@@ -11,7 +11,12 @@ set -u
 screen=$1
 shift
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+server=
+command=
+# The server and the command end with this script, also when a time bound ends it first.
+trap 'for p in $command $server; do kill "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
 mkfifo "$work/display"
 Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$work/display" \
   2>"$work/xvfb.err" &
@@ -20,12 +25,15 @@ server=$!
 read -r number <"$work/display" || number=
 if [ -z "$number" ]; then
   echo "in_xvfb.sh: Xvfb did not start: $(cat "$work/xvfb.err")" >&2
-  kill "$server" 2>/dev/null
-  wait "$server" 2>/dev/null
   exit 125
 fi
-DISPLAY=":$number" "$@"
+# In the background, so that a signal to this script is acted on at once.
+DISPLAY=":$number" "$@" &
+command=$!
+wait "$command"
 code=$?
+command=
 kill "$server" 2>/dev/null
 wait "$server" 2>/dev/null
+server=
 exit "$code"

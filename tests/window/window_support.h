@@ -27,7 +27,7 @@ inline constexpr int SCREEN_W = 1280, SCREEN_H = 1024;  // the X server's screen
 inline constexpr const char* IN_XVFB = "MILIM_WINDOW_TEST_IN_XVFB";
 // The bound of every wait for the window system: what a loaded two-core machine running the
 // sanitizer build needs, many times over (a wait that succeeds ends as soon as it can).
-inline constexpr int WAIT_MS = 90000;
+inline constexpr int WAIT_MS = 60000;
 
 inline bool Shell(const std::string& cmd) {
   return std::system((cmd + " >/dev/null 2>&1").c_str()) == 0;

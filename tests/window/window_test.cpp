@@ -49,18 +49,23 @@ TEST_F(MilimWindow, AltEnterAndF11ToggleFullscreenAndNeverReachTheGame) {
   ASSERT_FALSE(wid.empty());
   const Geometry windowed{640, 480}, full{SCREEN_W, SCREEN_H};
   ASSERT_TRUE(WaitUntil([&] { return WindowGeometry(wid) == windowed; }));
+  // Each key goes to the window once it has the focus again: while the window manager is
+  // still settling a fullscreen change, a key (or the Alt of Alt+Enter alone) may go elsewhere.
+  auto press = [&](const std::string& key) {
+    Shell("xdotool windowfocus --sync " + wid + " key " + key);
+  };
   for (const char* key : {"F11", "alt+Return"}) {
     SCOPED_TRACE(key);
     Geometry got;
-    Shell(std::string("xdotool key ") + key);
+    press(key);
     EXPECT_TRUE(WaitUntil([&] { return (got = WindowGeometry(wid)) == full; })) << got;
-    Shell(std::string("xdotool key ") + key);
+    press(key);
     EXPECT_TRUE(WaitUntil([&] { return (got = WindowGeometry(wid)) == windowed; })) << got;
   }
   // The title waits for any key: it is still up, so none of the keys reached the game.
   EXPECT_EQ(WaitForPicture(wid, title, false), 0);
   // A key the game reads still does: the title gives way.
-  Shell("xdotool key space");
+  press("space");
   EXPECT_TRUE(WaitUntil([&] {
     testing::RgbImage grab;
     return Grab(wid, dir_ / "grab.png", grab) &&
