@@ -108,6 +108,7 @@ class WebBackend final : public Backend {
         feed_([this] { return NowNs(); }, trace_, [] { milim_page_audio_wake(); }) {
     picture_.SetLayout(SCREEN_WIDTH, SCREEN_HEIGHT, CanvasPixel);
   }
+  ~WebBackend() override;
 
   void OnInstalled() override {
     SetStartTimeOfDay(static_cast<std::uint32_t>(milim_page_time_of_day()));
@@ -202,6 +203,10 @@ class WebBackend final : public Backend {
 };
 
 WebBackend* g_web = nullptr;
+
+WebBackend::~WebBackend() {
+  g_web = nullptr;
+}
 
 }  // namespace
 

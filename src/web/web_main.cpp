@@ -47,6 +47,8 @@ int Run(int argc, char** argv) {
   MAINTEST.VOICE = o.voice;
   if (!data.folder) std::cerr << "milim: " << app::NoDataMessage(data.tried) << "\n";
   const int code = platform::RunProgram(data.folder ? Body : app::NoDataScreen);
+  // The audio output closes here; the page calls the program no more.
+  platform::EndBackend();
   return data.folder ? code : app::EXIT_NO_DATA;
 }
 
