@@ -1,7 +1,9 @@
 // The 27 Hebrew letters of code page 862 (80h alef .. 9Ah tav) for the Hebrew font, in columns
 // 0..6 (column 7 keeps letters apart). Main strokes are two pixels wide, as in alef, bet and
-// tav; dalet, vav, yod, nun, samekh, shin and final tsadi have one-pixel strokes, which keep
-// them apart from the letters they resemble (vav from zayin and final nun). A dagesh is drawn
+// tav; dalet, vav, yod, nun, samekh, shin, final kaf and final tsadi have one-pixel strokes,
+// which keep them apart from the letters they resemble (vav from zayin and final nun). Final kaf
+// is narrow, with a long thin stem thickened at its foot, so that it reads as a letter reaching
+// below the line and not as resh with one row more. A dagesh is drawn
 // at column 2, row 3: in every letter that can take one, that pixel and its eight neighbours
 // are clear, so left-hand strokes run in column 0 there and narrow letters stand right of it.
 // The letters that reach below the line (final kaf, final nun, final pe, final tsadi, qof) use
@@ -23,12 +25,12 @@ inline constexpr const char* kHebrewLetterSheet[] = {
     "XX...XX. XXXXXXX. .XX..XX. ....X... X....XX. ....X... ....XX.. XX...XX.",
     "........ ........ ........ ........ ........ ........ ........ ........",
     // 88h-8Fh: tet yod final-kaf kaf lamed final-mem mem final-nun
-    "X.XXX... ..XXX... XXXXXX.. XXXXX... X....... XXXXXX.. XX.XX... .XXXX...",
-    "X.X.XX.. ....X... XXXXXXX. ....XX.. XXXXXXX. X....XX. XXX.XX.. ...XX...",
-    "X...XX.. ....X... .....XX. .....XX. .....XX. X....XX. X...XX.. ...XX...",
-    "X...XX.. ....X... .....XX. .....XX. .....XX. X....XX. X...XX.. ...XX...",
-    "X...XX.. ........ .....XX. .....XX. .....XX. X....XX. X...XX.. ...XX...",
-    "XX.XX... ........ .....XX. ....XX.. ....XX.. X....XX. XX..XX.. ...XX...",
+    "X.XXX... ..XXX... ...XXXX. XXXXX... X....... XXXXXX.. XX.XX... .XXXX...",
+    "X.X.XX.. ....X... ...X..X. ....XX.. XXXXXXX. X....XX. XXX.XX.. ...XX...",
+    "X...XX.. ....X... ......X. .....XX. .....XX. X....XX. X...XX.. ...XX...",
+    "X...XX.. ....X... ......X. .....XX. .....XX. X....XX. X...XX.. ...XX...",
+    "X...XX.. ........ ......X. .....XX. .....XX. X....XX. X...XX.. ...XX...",
+    "XX.XX... ........ ......X. ....XX.. ....XX.. X....XX. XX..XX.. ...XX...",
     ".XXX.... ........ .....XX. XXXXX... ...XX... XXXXXXX. X.XXXX.. ...XX...",
     "........ ........ .....XX. ........ ........ ........ ........ ...XX...",
     // 90h-97h: nun samekh ayin final-pe pe final-tsadi tsadi qof
