@@ -51,6 +51,7 @@ MARGIN = 16             # white border around each enlarged word, in enlarged pi
 TARGET_CHARS = 95.0
 TARGET_LETTER = 85.0
 GIVEN_ROWS = {0x80: "alef", 0x81: "bet", 0x9A: "tav"}
+ALEF = "\u05d0"
 LETTER_NAMES = ["alef", "bet", "gimel", "dalet", "he", "vav", "zayin", "het", "tet", "yod",
                 "final kaf", "kaf", "lamed", "final mem", "mem", "final nun", "nun", "samekh",
                 "ayin", "final pe", "pe", "final tsadi", "tsadi", "qof", "resh", "shin", "tav"]
@@ -495,9 +496,13 @@ def main():
             shutil.rmtree(tmp, ignore_errors=True)
 
     game_score, control_score = Score(), Score()
+    no_alef = Score(), Score()  # the words without an alef, whose rows are given
     for it, g, c in zip(items, game_read, control_read):
         game_score.add(it[0], g)
         control_score.add(it[0], c)
+        if ALEF not in it[0]:
+            no_alef[0].add(it[0], g)
+            no_alef[1].add(it[0], c)
         if args.list:
             print("%s  game: %s  control: %s" % (it[0], cleaned(g), cleaned(c)))
 
@@ -509,6 +514,11 @@ def main():
     print("words read exactly                %6.1f %%    %6.1f %%"
           % (100.0 * game_score.words_right / len(items),
              100.0 * control_score.words_right / len(items)))
+    print("words without an alef (%4d)       %6.1f %%    %6.1f %%    the %d words with one hold"
+          " %d of the %d letters read wrong"
+          % (no_alef[0].words, no_alef[0].chars(), no_alef[1].chars(),
+             game_score.words - no_alef[0].words, game_score.edits - no_alef[0].edits,
+             game_score.edits))
     print("per letter (times in the list; read right in the game font, in the control):")
     below = []
     for code in range(0x80, 0x9B):

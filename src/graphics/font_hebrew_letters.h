@@ -2,8 +2,8 @@
 // 0..6 (column 7 keeps letters apart). Main strokes are two pixels wide, as in alef, bet and
 // tav; dalet, vav, yod, nun, samekh, shin, final kaf and final tsadi have one-pixel strokes,
 // which keep them apart from the letters they resemble (vav from zayin and final nun). Final kaf
-// is narrow, with a long thin stem thickened at its foot, so that it reads as a letter reaching
-// below the line and not as resh with one row more. A dagesh is drawn
+// is narrow, and its thin stem, like final tsadi's, thickens at the foot: so both read as letters
+// reaching below the line (final kaf not as resh with one row more). A dagesh is drawn
 // at column 2, row 3: in every letter that can take one, that pixel and its eight neighbours
 // are clear, so left-hand strokes run in column 0 there and narrow letters stand right of it.
 // The letters that reach below the line (final kaf, final nun, final pe, final tsadi, qof) use
@@ -39,9 +39,9 @@ inline constexpr const char* kHebrewLetterSheet[] = {
     "....X... X....X.. .X..XX.. XXX..XX. X...XX.. .XX.X... ....XXX. X....XX.",
     "....X... X....X.. .XX.XX.. .....XX. ....XX.. ..XX.... ....XX.. X....XX.",
     "....X... X....X.. ..XXX... .....XX. ....XX.. ..X..... ....XX.. X...XX..",
-    "....X... .X..X... .XX..... .....XX. ...XX... ..X..... ....XX.. XX......",
+    "....X... .X..X... .XX..... .....XX. ...XX... ..X..... ....XX.. XX.XX...",
     ".XXXX... .XXXX... XX...... .....XX. XXXX.... ..X..... XXXXXX.. XX......",
-    "........ ........ ........ .....XX. ........ ..X..... ........ XX......",
+    "........ ........ ........ .....XX. ........ .XX..... ........ XX......",
     // 98h-9Ah: resh shin tav
     "XXXXX... X.X..XX. XXXXXX..",
     "....XX.. X.X..X.. .XX..XX.",
