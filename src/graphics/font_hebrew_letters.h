@@ -17,7 +17,7 @@ namespace milim::glyphs {
 inline constexpr const char* kHebrewLetterSheet[] = {
     // 80h-87h: alef bet gimel dalet he vav zayin het
     "XX...XX. XXXXX... ...XX... XXXXXX.. XXXXXXX. ...XX... ...XXXX. XXXXXXX.",
-    ".XX..XX. ....XX.. ....XX.. ....X... .....XX. ....X... ...XXXX. XX...XX.",
+    ".XX..XX. ....XX.. ....XX.. ....X... ...X.XX. ....X... ...XXXX. XX...XX.",
     ".XX..XX. ....XX.. ....XX.. ....X... .....XX. ....X... ....XX.. XX...XX.",
     "XX.X.XX. ....XX.. ....XX.. ....X... X....XX. ....X... ....XX.. XX...XX.",
     "XX..XX.. ....XX.. ....XX.. ....X... X....XX. ....X... ....XX.. XX...XX.",
@@ -34,10 +34,10 @@ inline constexpr const char* kHebrewLetterSheet[] = {
     ".XXX.... ........ .....XX. XXXXX... ...XX... XXXXXXX. X.XXXX.. ..XXX...",
     "........ ........ .....XX. ........ ........ ........ ........ ...XX...",
     // 90h-97h: nun samekh ayin final-pe pe final-tsadi tsadi qof
-    "..XXX... XXXXX... XX..XX.. XXXXXX.. XXXXX... X...XX.. XX...XX. XXXXXXX.",
-    "....X... X....X.. XX..XX.. XX...XX. XX..XX.. .X..XX.. ..XX.XX. .....XX.",
+    "..XXX... XXXXX... XX..XX.. XXXXXX.. XXXXX... X...XX.. .X...XX. XXXXXXX.",
+    "....X... X....X.. XX..XX.. .X...XX. XXX.XX.. .X..XX.. ..XX.X.. .....XX.",
     "....X... X....X.. .XX.XX.. XXX..XX. X...XX.. .XX.X... ....XXX. X....XX.",
-    "....X... X....X.. .XX.XX.. .....XX. X...XX.. ..XX.... ....XX.. X....XX.",
+    "....X... X....X.. .XX.XX.. .X...XX. X...XX.. ..XX.... ....XX.. X....XX.",
     "....X... X....X.. ..XXX... .....XX. ....XX.. ..X..... ....XX.. X....X..",
     "....X... .X..X... .XX..... .....XX. .X.XX... ..X..... ....XX.. X.XXX...",
     ".XXXX... .XXX.... XX...... .....XX. XXXX.... ..X..... XXXXXX.. XX......",
