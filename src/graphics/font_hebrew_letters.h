@@ -35,7 +35,7 @@ inline constexpr const char* kHebrewLetterSheet[] = {
     "........ ........ .....XX. ........ ........ ........ ........ ...XX...",
     // 90h-97h: nun samekh ayin final-pe pe final-tsadi tsadi qof
     "..XXX... XXXXX... XX..XX.. XXXXXX.. XXXXX... X...XX.. .X...XX. XXXXXXX.",
-    "....X... X....X.. XX..XX.. .X...XX. XXX.XX.. .X..XX.. ..XX.X.. .....XX.",
+    "....X... X...XX.. XX..XX.. .X...XX. XXX.XX.. .X..XX.. ..XX.X.. .....XX.",
     "....X... X....X.. .XX.XX.. XXX..XX. X...XX.. .XX.X... ....XXX. X....XX.",
     "....X... X....X.. .XX.XX.. .X...XX. X...XX.. ..XX.... ....XX.. X....XX.",
     "....X... X....X.. ..XXX... .....XX. ....XX.. ..X..... ....XX.. X....X..",
