@@ -42,20 +42,24 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   formatter->column_width(34);
   app.formatter(formatter);
   std::string footer = "Window keys:\n" + FooterLine("Alt+Enter, F11", "Fullscreen on and off") +
-                       FooterLine(MUTE_KEY_NAME, "Sound muted and back on") + "\nExit codes:\n";
+                       FooterLine(MUTE_KEY_NAME, "Sound muted and back on") +
+                       FooterLine(CONTRAST_KEY_NAME, "High contrast on and off") +
+                       "\nExit codes:\n";
   for (const auto& [code, meaning] : std::initializer_list<std::pair<int, const char*>>{
            {EXIT_ENDED, "The game was left through its menu"},
            {EXIT_NO_WINDOW, "No window could be opened"},
            {EXIT_BAD_USAGE, "A wrong command line, or a script that cannot be read or is wrong"},
            {EXIT_SCRIPT_DONE, "The script ran out while the game waited for input"},
            {EXIT_WRITE_FAILED, "A shot or the recording could not be written"},
-           {EXIT_NO_DATA, "No folder holds the game's files"}})
+           {EXIT_NO_DATA, "No folder holds the game's files"},
+           {EXIT_STOPPED, "Stopped by a failure of the machine: out of memory or the like"}})
     footer += FooterLine(std::to_string(code), meaning);
+  footer += FooterLine("128+N", "Ended by signal N (SIGHUP 1, SIGINT 2, SIGTERM 15)");
   footer.pop_back();  // CLI11 ends the footer itself
   app.footer(footer);
 
   Options o;
-  std::string data_dir, sound = "fm", record_audio;
+  std::string data_dir, sound = "fm", record_audio, contrast = "normal";
   std::int32_t seed = 0;
   app.add_option("--data-dir", data_dir, "Read the game's files from DIR")
       ->option_text("DIR")
@@ -63,6 +67,11 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   auto* seed_opt =
       app.add_option("--seed", seed, "Fixed random seed, so that a run repeats exactly")
           ->option_text("N");
+  app.add_flag("--shuffle", o.shuffle,
+               "Each exercise's screens in a random order (--seed repeats it)");
+  app.add_option("--contrast", contrast, "Colours as they are (the default), or brightened to read")
+      ->option_text("normal|high")
+      ->check(CLI::IsMember({"normal", "high"}));
 
   const std::string sound_group = "Sound";
   app.add_option("--sound", sound,
@@ -131,6 +140,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   if (seed_opt->count() > 0) o.seed = seed;
   if (!record_audio.empty()) o.record_audio = record_audio;
   o.sound = ParseSoundMode(sound).value_or(SoundMode::kFm);  // checked above
+  o.high_contrast = contrast == "high";
   return {o, EXIT_ENDED};
 }
 

@@ -8,16 +8,21 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/platform.h"
 #include "sound/sound_mode.h"
 
 namespace milim::app {
 
 // The window key that mutes and unmutes the sound (the game itself never reads it).
 inline constexpr const char* MUTE_KEY_NAME = "F12";
+// The window key that turns the high-contrast view on and off.
+inline constexpr const char* CONTRAST_KEY_NAME = "F10";
 
 struct Options {
   std::optional<std::filesystem::path> data_dir;  // default: looked for (app/data_folder.h)
   std::optional<std::int32_t> seed;               // fixed seed for every Randomize
+  bool shuffle = false;                           // the screens of an exercise in a random order
+  bool high_contrast = false;                     // --contrast high: the colours shown brightened
   bool headless = false;
   std::string script;  // with --headless: the script file, "-" for standard input
   std::optional<std::filesystem::path> record_audio;  // with --headless: the WAV to write
@@ -34,8 +39,9 @@ struct Options {
 inline constexpr int EXIT_ENDED = 0;         // the program ended itself
 inline constexpr int EXIT_NO_WINDOW = 1;     // no display for the window
 inline constexpr int EXIT_BAD_USAGE = 2;     // bad command line or bad script line
-inline constexpr int EXIT_WRITE_FAILED = 4;  // a shot or the recorded sound could not be written
+inline constexpr int EXIT_WRITE_FAILED = platform::EXIT_WRITE_FAILED;  // a shot or the recording
 inline constexpr int EXIT_NO_DATA = 5;       // no folder holds the game's files
+inline constexpr int EXIT_STOPPED = platform::EXIT_STOPPED;  // out of memory, or another failure
 // The script ran out while the program waited (the headless backend ends the program with it).
 inline constexpr int EXIT_SCRIPT_DONE = platform::EXIT_SCRIPT_DONE;
 

@@ -1,14 +1,22 @@
 // `milim`: plays the game in a window, or headless from a script (for tests and recordings).
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
 #include <iostream>
-#include <iterator>
-#include <sstream>
+#include <new>
+#include <string>
 
 #include "app/cli.h"
 #include "app/data_folder.h"
 #include "app/no_data_screen.h"
+#include "exercises/exercise_files.h"
 #include "graphics/graph256.h"
 #include "platform/backend.h"
+#include "platform/contrast.h"
 #include "platform/platform.h"
 #include "program/maintest.h"
 #include "sound/sound_mode.h"
@@ -28,22 +36,39 @@ void Body() {
   }
 }
 
-std::optional<std::string> ReadScript(const std::string& file) {
-  std::ostringstream text;
-  if (file == "-") {
-    text << std::cin.rdbuf();
-    return text.str();
+// The most a script may hold: far more than any run needs, little enough to parse at once.
+constexpr std::size_t SCRIPT_MAX_BYTES = 4u << 20;
+
+// Reads the script (standard input for "-"), at most SCRIPT_MAX_BYTES of it; false with the
+// error when it cannot be read or is larger.
+bool ReadScript(const std::string& name, std::string& text, std::string& error) {
+  const int fd = name == "-" ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  const std::string shown = name == "-" ? "on standard input" : name;
+  if (fd < 0) {
+    error = "cannot read the script " + shown + ": " + std::strerror(errno);
+    return false;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = "cannot read the script " + shown + ": " + std::strerror(errno);
+      break;
+    }
+    if (n == 0) break;
+    if (text.size() + static_cast<std::size_t>(n) > SCRIPT_MAX_BYTES) {
+      error = "the script " + shown + " is larger than " + std::to_string(SCRIPT_MAX_BYTES >> 20) +
+              " MiB";
+      break;
+    }
+    text.append(chunk, static_cast<std::size_t>(n));
+  }
+  if (fd != STDIN_FILENO) ::close(fd);
+  return error.empty();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   using namespace milim;
   const app::ParseResult parsed = app::ParseCommandLine(argc, argv);
   if (!parsed.options) return parsed.exit_code;
@@ -53,16 +78,16 @@ int main(int argc, char** argv) {
       app::ChooseDataFolder({o.data_dir, ".", app::InstalledDataFolder()});
   if (data.folder) platform::SetDataDir(*data.folder);
   platform::SetFixedSeed(o.seed);
+  platform::SetHighContrast(o.high_contrast);
   platform::SetConsoleFont(DEFAULTFONT.data());  // console text drawn on the graphics screen
 
   if (o.headless) {
-    const std::optional<std::string> script = ReadScript(o.script);
-    if (!script) {
-      std::cerr << "milim: cannot read the script " << o.script << "\n";
+    platform::HeadlessOptions h;
+    std::string error;
+    if (!ReadScript(o.script, h.script, error)) {
+      std::cerr << "milim: " << error << "\n";
       return app::EXIT_BAD_USAGE;
     }
-    platform::HeadlessOptions h;
-    h.script = *script;
     h.script_name = o.script == "-" ? "<stdin>" : o.script;
     h.record_audio = o.record_audio;
     if (auto error = platform::InstallHeadlessBackend(h)) {
@@ -83,6 +108,7 @@ int main(int argc, char** argv) {
   // first thing in the program's body.
   SetSoundMode(o.sound);
   MAINTEST.VOICE = o.voice;
+  SetShuffleScreens(o.shuffle);
   // Said once the run is sure to start: a wrong script or no display is told alone.
   if (!data.folder) std::cerr << "milim: " << app::NoDataMessage(data.tried) << "\n";
 
@@ -97,5 +123,22 @@ int main(int argc, char** argv) {
   }
   // Without its files the game did not run, however the screen that says so was left.
   if (!data.folder) code = app::EXIT_NO_DATA;
+  // A signal ended the run: it is not taken for a run that ended itself.
+  if (const int sig = platform::TerminationSignal()) code = 128 + sig;
   return code;
+}
+
+}  // namespace
+
+// Whatever fails outside the program's run (out of memory while reading the script, say) is
+// one line too, never an abort.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("milim: out of memory\n", stderr);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "milim: stopped by a failure: %s\n", e.what());
+  }
+  return milim::app::EXIT_STOPPED;
 }

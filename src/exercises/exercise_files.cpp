@@ -1,6 +1,10 @@
 // The exercise data files: the file name, opening, and loading one screen at a time.
 #include "exercises/exercise_files.h"
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "exercises/genlib.h"
 #include "exercises/testlib.h"
 #include "platform/platform.h"
@@ -8,6 +12,49 @@
 namespace milim {
 
 namespace {
+
+// The order of a shuffled run: the byte ranges of its screens, and the next one to read.
+struct ScreenOrderState {
+  bool shuffle = false;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> screens;
+  std::size_t next = 0;
+};
+ScreenOrderState g_order;
+[[maybe_unused]] const bool RESET_REGISTERED = platform::RegisterStateReset([] { g_order = {}; });
+
+// Finds where each screen of the open FILEPTR starts, puts the whole screens in a random order
+// (a part-screen at the end stays last, so that it is read as it would be at the end) and sets
+// the file to the first of them.
+void ShuffleScreens(int screen_lines) {
+  auto& f = TVARTYP.FILEPTR;
+  g_order.screens.clear();
+  g_order.next = 0;
+  STRINGWORD line;
+  std::vector<std::uint64_t> starts;
+  int lines = 0;
+  for (; !f.Eof(); ++lines) {
+    if (lines % screen_lines == 0) starts.push_back(f.Tell());
+    f.ReadLn(line);
+  }
+  const std::uint64_t end = f.Tell();
+  for (std::size_t i = 0; i < starts.size(); ++i)
+    g_order.screens.emplace_back(starts[i], i + 1 < starts.size() ? starts[i + 1] : end);
+  std::size_t whole = g_order.screens.size();
+  if (lines % screen_lines != 0) --whole;
+  // Fisher-Yates; the generator draws below 65536, enough for any file a class uses.
+  for (std::size_t i = whole; i > 1; --i)
+    std::swap(g_order.screens[i - 1],
+              g_order.screens[platform::Random(static_cast<std::uint16_t>(i))]);
+  if (g_order.screens.empty()) return;  // an empty file stays at its end
+  f.SetRange(g_order.screens[0].first, g_order.screens[0].second);
+}
+
+// After a screen is read: a shuffled run goes on with the next screen of its order.
+void NextScreen() {
+  if (!g_order.shuffle || g_order.next + 1 >= g_order.screens.size()) return;
+  const auto& [from, to] = g_order.screens[++g_order.next];
+  TVARTYP.FILEPTR.SetRange(from, to);
+}
 
 // Reads the four lines of one item or row; a freshly read item is open and has no errors.
 void ReadItem(TWOWORD& item) {
@@ -29,14 +76,21 @@ STRINGWORD TestFileName(std::string_view PREFIX) {
   return name;
 }
 
-bool OpenTestFile(std::string_view PREFIX) {
+bool OpenTestFile(std::string_view PREFIX, int screen_lines) {
   const STRINGWORD name = TestFileName(PREFIX);
   auto& f = TVARTYP.FILEPTR;
   if (f.IsOpen()) f.Close();
   f.Assign(name.view());
-  if (f.Reset()) return true;
+  if (f.Reset()) {
+    if (g_order.shuffle) ShuffleScreens(screen_lines);
+    return true;
+  }
   MissingFileScreen(name);
   return false;
+}
+
+void SetShuffleScreens(bool on) {
+  g_order.shuffle = on;
 }
 
 void LOADTESTDATA() {
@@ -70,6 +124,7 @@ void LOADTESTDATA() {
   T.TESTDATAPTR = 1;
   T.BANKDATAPTR = 1;
   T.QUITTEST = false;
+  NextScreen();
 }
 
 void LOADOUTWORDDATA() {
@@ -78,6 +133,7 @@ void LOADOUTWORDDATA() {
   TESTLIB.ROWPTR = 1;
   TESTLIB.WORDPTR = 1;
   TVARTYP.QUITTEST = false;
+  NextScreen();
 }
 
 }  // namespace milim

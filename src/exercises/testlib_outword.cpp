@@ -183,7 +183,7 @@ void ENDOUTWORD(bool& MORE) {
 
 void OUTWORD() {
   GETTESTLEVEL();
-  if (!OpenTestFile("OutW")) {
+  if (!OpenTestFile("OutW", ROW_SCREEN_LINES)) {
     // The missing-file screen was shown: no screens, nothing counted.
     TVARTYP.QUITTEST = false;
     return;

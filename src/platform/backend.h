@@ -37,6 +37,8 @@ class Backend {
 
 // The exit code of a headless run whose script ran out while the program waited for input.
 inline constexpr int EXIT_SCRIPT_DONE = 3;
+// The exit code of a headless run whose shots or recording could not be written.
+inline constexpr int EXIT_WRITE_FAILED = 4;
 
 // Replaces the current backend. Before any call, a headless backend with an empty script is in
 // place: a program that waits for input with nothing scripted ends with EXIT_SCRIPT_DONE.
@@ -53,7 +55,9 @@ struct ScriptError {
 struct HeadlessOptions {
   std::string script;                                 // the script's text, one command a line
   std::string script_name;                            // for messages
-  std::optional<std::filesystem::path> record_audio;  // WAV of everything sounded
+  // WAV of everything sounded, written as it is rendered; the run stops when it is full.
+  std::optional<std::filesystem::path> record_audio;
+  std::optional<std::uint64_t> record_limit_bytes;  // its sound data (default: a WAV's most)
   bool keep_audio = false;  // keep the rendered audio for HeadlessAudio() (tests)
   // Time of day at the start, in hundredths of a second since midnight (default 08:00:00.00).
   std::uint32_t start_time_of_day = 8u * 3600u * 100u;
@@ -61,10 +65,11 @@ struct HeadlessOptions {
 
 // Parses the whole script first; a bad line is returned and nothing is installed.
 std::optional<ScriptError> InstallHeadlessBackend(const HeadlessOptions& options);
-// Writes the shots still pending and the recorded audio (the program's end calls it); false
-// when a shot or the recording, now or earlier in the run, could not be written.
+// Writes the shots still pending (none after a signal or a full recording) and closes the
+// recording (the program's end calls it); false when a shot or the recording, now or earlier
+// in the run, could not be written.
 bool FinishHeadless();
-// The audio rendered so far (16-bit mono at AUDIO_RATE) when recording or keep_audio is on.
+// The audio rendered so far (16-bit mono at AUDIO_RATE) when keep_audio is on.
 std::vector<std::int16_t> HeadlessAudio();
 
 // ---- window

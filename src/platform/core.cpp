@@ -1,5 +1,8 @@
 // Machine state, interrupt vectors, heap, random numbers and the program's end.
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -103,26 +106,45 @@ void Halt(int code) {
   throw ProgramEnd{code};
 }
 
-int RunProgram(const std::function<void()>& body) {
+namespace {
+
+bool g_stopped = false;  // a failure of the host machine stopped the program
+
+// Runs one part of the program: a Halt ends it with its code; a failure of the host (out of
+// memory, a file system that fails under it) is said in one line and stops the program too,
+// so that the exit procedures still put the machine in order.
+void RunPart(const std::function<void()>& part) {
   try {
-    body();
-    ExitCode = 0;
+    part();
   } catch (const ProgramEnd& end) {
     ExitCode = end.code;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "milim: out of memory\n");
+    g_stopped = true;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "milim: stopped by a failure: %s\n", e.what());
+    g_stopped = true;
   }
   // A Halt between DisableInterrupts and EnableInterrupts leaves the lock held: give it back,
   // or the audio engine would wait for ever.
   ReleaseInterrupts();
+}
+
+}  // namespace
+
+int RunProgram(const std::function<void()>& body) {
+  g_stopped = false;
+  RunPart([&] {
+    body();
+    ExitCode = 0;
+  });
   while (ExitProc != nullptr) {
     ExitProcedure p = ExitProc;
     ExitProc = nullptr;
-    try {
-      p();
-    } catch (const ProgramEnd& end) {
-      ExitCode = end.code;
-    }
-    ReleaseInterrupts();
+    RunPart(p);
   }
+  if (g_stopped) ExitCode = EXIT_STOPPED;
+  if (const int sig = TerminationSignal()) ExitCode = 128 + sig;
   return ExitCode;
 }
 
@@ -132,6 +154,7 @@ void ResetMachine() {
   ResetPorts();
   ResetFiles();
   ResetClock();
+  ResetTermination();
   g_machine = Machine{};
   ExitProc = nullptr;
   ExitCode = 0;

@@ -1,9 +1,17 @@
 // Files of the data directory: case-insensitive lookup, untyped files read in records, text
 // files read line by line, the result code of the last operation.
+#include <dirent.h>
+
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/machine.h"
@@ -34,11 +42,6 @@ char Fold(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return Fold(x) == Fold(y); });
-}
-
 // A plain file name: nothing that could lead out of the data directory.
 bool SafeName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
@@ -46,16 +49,90 @@ bool SafeName(std::string_view name) {
          name.find("..") == std::string_view::npos;
 }
 
+// The data folder's names, read once and looked up by their folded spelling, so that a folder
+// of many files is not read again for every file opened. The list is read again when the
+// folder has changed since (its modification time), and while that time is too recent to
+// tell a change made just after the listing from one made just before.
+class FolderNames {
+ public:
+  using Range =
+      std::pair<std::vector<std::string>::const_iterator, std::vector<std::string>::const_iterator>;
+
+  void Forget() {
+    listed_ = false;
+    names_.clear();
+  }
+
+  // The names that fold to `name`, in byte order.
+  Range Find(const std::filesystem::path& dir, std::string_view name) {
+    if (!Fresh(dir)) List(dir);
+    return std::equal_range(names_.cbegin(), names_.cend(), name, FoldedLess{});
+  }
+
+ private:
+  // Orders by the folded spelling (a name against a looked-up one), then (between names) by
+  // the bytes, so that the spellings of one name stand together in byte order.
+  struct FoldedLess {
+    static int Compare(std::string_view a, std::string_view b) {
+      const std::size_t n = std::min(a.size(), b.size());
+      for (std::size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(Fold(a[i]));
+        const auto y = static_cast<unsigned char>(Fold(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+      }
+      return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    }
+    bool operator()(std::string_view a, std::string_view b) const { return Compare(a, b) < 0; }
+    bool operator()(const std::string& a, const std::string& b) const {
+      const int c = Compare(a, b);
+      return c != 0 ? c < 0 : a < b;
+    }
+  };
+
+  bool Fresh(const std::filesystem::path& dir) const {
+    if (!listed_) return false;
+    std::error_code ec;
+    const auto changed = std::filesystem::last_write_time(dir, ec);
+    return !ec && changed == changed_ && listed_at_ - changed > std::chrono::seconds(2);
+  }
+
+  void List(const std::filesystem::path& dir) {
+    names_.clear();
+    std::error_code ec;
+    changed_ = std::filesystem::last_write_time(dir, ec);
+    listed_at_ = std::filesystem::file_time_type::clock::now();
+    listed_ = !ec;
+    // readdir rather than a directory_iterator: a folder of many names is read several times
+    // faster without a path made for each.
+    if (DIR* d = ::opendir(dir.c_str())) {
+      while (const dirent* entry = ::readdir(d)) names_.emplace_back(entry->d_name);
+      ::closedir(d);
+    } else {
+      listed_ = false;
+    }
+    std::sort(names_.begin(), names_.end(), FoldedLess{});
+  }
+
+  bool listed_ = false;
+  std::filesystem::file_time_type changed_{};
+  std::filesystem::file_time_type listed_at_{};
+  std::vector<std::string> names_;  // in FoldedLess order
+};
+
+FolderNames g_folder_names;
+
 }  // namespace
 
 void ResetFiles() {
   g_io_result = IO_OK;
   g_faults = FileFaults{};
   g_reads_seen = 0;
+  g_folder_names.Forget();
 }
 
 void SetDataDir(const std::filesystem::path& dir) {
   g_data_dir = dir;
+  g_folder_names.Forget();
 }
 const std::filesystem::path& DataDir() {
   return g_data_dir;
@@ -66,14 +143,14 @@ std::optional<std::filesystem::path> FindDataFile(std::string_view name) {
   std::error_code ec;
   const std::filesystem::path exact = g_data_dir / std::string(name);
   if (std::filesystem::is_regular_file(exact, ec)) return exact;
-  std::optional<std::filesystem::path> found;
-  for (const auto& entry : std::filesystem::directory_iterator(g_data_dir, ec)) {
-    const std::string candidate = entry.path().filename().string();
-    if (!SameIgnoringCase(candidate, name) || !entry.is_regular_file(ec)) continue;
-    // Several spellings of one name: take the first in byte order, the same on every run.
-    if (!found || candidate < found->filename().string()) found = entry.path();
+  // Several spellings of one name: the first in byte order that is a file, the same on every
+  // run.
+  const auto [first, last] = g_folder_names.Find(g_data_dir, name);
+  for (auto it = first; it != last; ++it) {
+    std::filesystem::path path = g_data_dir / *it;
+    if (std::filesystem::is_regular_file(path, ec)) return path;
   }
-  return found;
+  return std::nullopt;
 }
 
 int IOResult() {
@@ -171,15 +248,78 @@ bool BinaryFile::Close() {
   return Done(rc == 0 ? IO_OK : IO_READ_ERROR) == IO_OK;
 }
 
-// ---- text files: read whole on opening, then served line by line
+// ---- text files: read line by line through a small buffer, so that a file of any size takes
+// no more memory than one line of it
 
 struct TextFile::Impl {
-  std::vector<char> text;  // up to the first Ctrl-Z
-  std::size_t pos = 0;
-  bool open = false;
+  std::FILE* f = nullptr;
+  std::array<char, 4096> buffer{};
+  std::size_t pos = 0, len = 0;
+  std::uint64_t base = 0;               // the file offset of buffer[0]
+  std::uint64_t limit = UINT64_MAX;     // reading ends at this offset (SetRange)
+  std::uint64_t text_end = UINT64_MAX;  // where the first Ctrl-Z or the real end was found
+  bool ended = false;                   // the text's end or the limit has been reached
+  bool failed = false;                  // reading failed: the file ends there
+
+  void Shut() {
+    if (f != nullptr) std::fclose(f);
+    f = nullptr;
+    pos = len = 0;
+    base = 0;
+    limit = UINT64_MAX;
+    text_end = UINT64_MAX;
+    ended = failed = false;
+  }
+  std::uint64_t Offset() const { return base + pos; }
+  // The next character, or -1 at the end of the file.
+  int Peek() {
+    if (ended) return -1;
+    if (Offset() >= limit) {
+      ended = true;
+      return -1;
+    }
+    if (pos == len) {
+      base += len;
+      pos = 0;
+      len = std::fread(buffer.data(), 1, buffer.size(), f);
+      if (len == 0) {
+        failed = std::ferror(f) != 0;
+        ended = true;
+        text_end = Offset();
+        return -1;
+      }
+    }
+    if (buffer[pos] == CTRL_Z) {
+      ended = true;
+      text_end = Offset();
+      return -1;
+    }
+    return static_cast<unsigned char>(buffer[pos]);
+  }
+  int Next() {
+    const int c = Peek();
+    if (c >= 0) ++pos;
+    return c;
+  }
+  // Reading goes on at `from` and ends at `to`. The text still ends at a Ctrl-Z or the real
+  // end once they have been read, so a range past them reads as empty.
+  void Seek(std::uint64_t from, std::uint64_t to) {
+    limit = to;
+    if (from >= text_end) {
+      ended = true;
+      return;
+    }
+    const bool seek_failed = from > static_cast<std::uint64_t>(LONG_MAX) ||
+                             std::fseek(f, static_cast<long>(from), SEEK_SET) != 0;
+    base = from;
+    pos = len = 0;
+    ended = seek_failed;
+    failed = seek_failed;
+  }
 };
 
 TextFile::~TextFile() {
+  if (impl_ != nullptr) impl_->Shut();
   delete impl_;
 }
 
@@ -188,28 +328,22 @@ void TextFile::Assign(std::string_view name) {
 }
 
 bool TextFile::IsOpen() const {
-  return impl_ != nullptr && impl_->open;
+  return impl_ != nullptr && impl_->f != nullptr;
 }
 
 bool TextFile::Reset() {
   if (impl_ == nullptr) impl_ = new Impl;
-  impl_->open = false;
-  impl_->text.clear();
-  impl_->pos = 0;
+  impl_->Shut();
   const auto path = FindDataFile(name_);
   if (!path) return Done(IO_FILE_NOT_FOUND) == IO_OK;
-  std::FILE* f = std::fopen(path->c_str(), "rb");
-  if (f == nullptr) return Done(IO_FILE_NOT_FOUND) == IO_OK;
-  char chunk[4096];
-  std::size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-    impl_->text.insert(impl_->text.end(), chunk, chunk + n);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) return Done(IO_READ_ERROR) == IO_OK;
-  const auto eof = std::find(impl_->text.begin(), impl_->text.end(), CTRL_Z);
-  impl_->text.erase(eof, impl_->text.end());
-  impl_->open = true;
+  impl_->f = std::fopen(path->c_str(), "rb");
+  if (impl_->f == nullptr) return Done(IO_FILE_NOT_FOUND) == IO_OK;
+  // The first read tells a file that cannot be read at all.
+  impl_->Peek();
+  if (impl_->failed) {
+    impl_->Shut();
+    return Done(IO_READ_ERROR) == IO_OK;
+  }
   return Done(IO_OK) == IO_OK;
 }
 
@@ -219,7 +353,7 @@ bool TextFile::Eof() {
     return false;
   }
   Done(IO_OK);
-  return impl_->pos >= impl_->text.size();
+  return impl_->Peek() < 0;
 }
 
 void TextFile::ReadLn(ANYSTR& line) {
@@ -228,20 +362,36 @@ void TextFile::ReadLn(ANYSTR& line) {
     Done(IO_NOT_OPEN);
     return;
   }
-  const auto& t = impl_->text;
-  std::size_t p = impl_->pos;
-  std::size_t end = p;
-  while (end < t.size() && !(t[end] == '\r' && end + 1 < t.size() && t[end + 1] == '\n')) ++end;
-  line = ANYSTR(std::string_view(t.data() + p, end - p));  // keeps the first 255
-  impl_->pos = end < t.size() ? end + 2 : end;
-  Done(IO_OK);
+  char kept[255];
+  std::size_t n = 0;
+  auto keep = [&](int c) {
+    if (n < sizeof kept) kept[n++] = static_cast<char>(c);
+  };
+  for (int c = impl_->Next(); c >= 0; c = impl_->Next()) {
+    if (c == '\r') {
+      if (impl_->Peek() == '\n') {
+        impl_->Next();
+        break;
+      }
+    }
+    keep(c);
+  }
+  line = ANYSTR(std::string_view(kept, n));
+  Done(impl_->failed ? IO_READ_ERROR : IO_OK);
+}
+
+std::uint64_t TextFile::Tell() const {
+  return IsOpen() ? impl_->Offset() : 0;
+}
+
+void TextFile::SetRange(std::uint64_t from, std::uint64_t to) {
+  if (!IsOpen()) return;
+  impl_->Seek(from, to);
 }
 
 bool TextFile::Close() {
   if (!IsOpen()) return Done(IO_NOT_OPEN) == IO_OK;
-  impl_->open = false;
-  impl_->text.clear();
-  impl_->pos = 0;
+  impl_->Shut();
   if (g_faults.close_code != 0) return Done(g_faults.close_code) == IO_OK;
   return Done(IO_OK) == IO_OK;
 }

@@ -1,4 +1,7 @@
 // The headless backend: a virtual clock, input from a script, PNG shots and recorded audio.
+#include <algorithm>
+#include <array>
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -7,6 +10,7 @@
 
 #include "platform/audio_engine.h"
 #include "platform/backend.h"
+#include "platform/contrast.h"
 #include "platform/image_audio_files.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
@@ -29,12 +33,22 @@ class HeadlessBackend final : public Backend {
   void OnInstalled() override {
     SetStartTimeOfDay(options_.start_time_of_day);
     SetMouseDriverPresent(script_.uses_mouse);
+    if (options_.record_audio) {
+      std::string error;
+      if (!recording_.Open(*options_.record_audio, AUDIO_RATE,
+                           options_.record_limit_bytes.value_or(WAV_MAX_DATA_BYTES), error))
+        Report(error);
+    }
     Arrive();
   }
 
   // One look of the program that found no key: at most one input arrives; shots at the cursor
-  // are taken; a pending wait lets the clock jump when the program only polls.
+  // are taken; a pending wait lets the clock jump when the program only polls. The look after
+  // one that gave input is never idle: the program has just acted on that input (a key may
+  // have started an animation, whose Delays come only after this look).
   void OnInputPoll(bool idle) override {
+    idle = idle && !gave_input_;
+    gave_input_ = false;
     for (;;) {
       if (cursor_ >= script_.commands.size()) Halt(EXIT_SCRIPT_DONE);
       const Command& c = script_.commands[cursor_];
@@ -46,33 +60,42 @@ class HeadlessBackend final : public Backend {
         case Command::Kind::Wait:
           if (now_ < wait_until_) {
             if (!idle) return;  // the program's own delays run the clock
-            Advance(wait_until_);
+            Advance(wait_until_, true);
+            ActOnStop();
           }
           Next();
           continue;
         case Command::Kind::Key:
           Next();
+          gave_input_ = true;
           BiosPushKey(c.ascii, c.scan);
           return;
         case Command::Kind::CtrlBreak:
           Next();
+          gave_input_ = true;
           RaiseCtrlBreak();
           return;
         case Command::Kind::Mouse:
           Next();
+          gave_input_ = true;
           MouseMotion(c.dx, c.dy);
           return;
         case Command::Kind::Button:
           Next();
+          gave_input_ = true;
           MouseButton(0, c.down);
           return;
       }
     }
   }
 
-  void OnDelay(std::uint32_t ms) override { Advance(now_ + std::uint64_t{ms} * 1000000u); }
+  void OnDelay(std::uint32_t ms) override {
+    Advance(now_ + std::uint64_t{ms} * 1000000u, true);
+    ActOnStop();
+  }
   void OnProgramEvent(const char* name, int number) override { ++events_[{name, number}]; }
-  void OnPortAccess(std::uint32_t ns) override { Advance(now_ + ns); }
+  // A port access never stops the run: the program may be polling the timer for time to pass.
+  void OnPortAccess(std::uint32_t ns) override { Advance(now_ + ns, false); }
 
   std::uint64_t NowNs() const override {
     // Inside a tick the clock stands at the tick's own time.
@@ -82,8 +105,11 @@ class HeadlessBackend final : public Backend {
 
   // The shots up to the next input, taken of the screen as the program left it, and the WAV.
   // Writes what is still pending; false when any shot or the recording could not be written.
+  // A run stopped by a signal or by a full recording takes no more shots: the screen it left
+  // is not the one they were to show.
   bool Finish() {
-    for (std::size_t i = cursor_; i < script_.commands.size(); ++i) {
+    const bool stopped = TerminationSignal() != 0 || recording_full_;
+    for (std::size_t i = cursor_; i < script_.commands.size() && !stopped; ++i) {
       const Command& c = script_.commands[i];
       if (c.kind == Command::Kind::Shot) {
         TakeShot(c.file);
@@ -99,38 +125,99 @@ class HeadlessBackend final : public Backend {
         trace.Line("event %s %d %d", event.first.c_str(), event.second, count);
       trace.Line("end %llu", static_cast<unsigned long long>(now_));
     }
-    if (options_.record_audio && !wav_written_) {
-      wav_written_ = true;
-      std::string error;
-      if (!WriteWav(*options_.record_audio, audio_, AUDIO_RATE, error)) {
-        std::fprintf(stderr, "milim: %s\n", error.c_str());
-        write_failed_ = true;
-      }
-    }
+    EndRecording();
     return !write_failed_;
   }
 
   const std::vector<std::int16_t>& audio() const { return audio_; }
 
  private:
-  bool Keeping() const { return options_.record_audio.has_value() || options_.keep_audio; }
-
-  void Advance(std::uint64_t to) {
+  // Renders the sound up to `to`, into the recording as it goes. When `may_stop`, a signal or
+  // a recording that has just filled up cuts it short, so that the rest of a long wait is
+  // never rendered: the caller then acts on the stop.
+  void Advance(std::uint64_t to, bool may_stop) {
     if (to <= now_) return;
     const std::uint64_t target = audio::NsToSamples(to);
     std::uint64_t done = audio::RenderedSamples();
     while (done < target) {
+      if (may_stop && TerminationPending()) {
+        now_ = std::max(now_, SamplesToNs(done));
+        return;
+      }
       const int n = static_cast<int>(std::min<std::uint64_t>(RENDER_CHUNK, target - done));
-      if (Keeping()) {
+      std::int16_t* out = nullptr;
+      if (options_.keep_audio) {
         const std::size_t at = audio_.size();
         audio_.resize(at + static_cast<std::size_t>(n));
-        audio::Render(audio_.data() + at, n);
-      } else {
-        audio::Render(nullptr, n);
+        out = audio_.data() + at;
+      } else if (recording_.IsOpen()) {
+        out = chunk_.data();
       }
+      audio::Render(out, n);
       done += static_cast<std::uint64_t>(n);
+      if (recording_.IsOpen() && !Record(out, n) && may_stop) {
+        now_ = std::max(now_, SamplesToNs(done));
+        return;
+      }
     }
     now_ = to;
+  }
+
+  static std::uint64_t SamplesToNs(std::uint64_t samples) {
+    return audio::FineToNs(samples * audio::FINE_PER_SAMPLE);
+  }
+
+  // Writes rendered samples into the recording; false when it has just filled up. A recording
+  // that cannot be written is given up (the run ends with the write failure); one that is full
+  // ends there, and so does the run.
+  bool Record(const std::int16_t* samples, int n) {
+    std::string error;
+    switch (recording_.Write(samples, static_cast<std::size_t>(n), error)) {
+      case WavStream::Append::kOk:
+        return true;
+      case WavStream::Append::kFailed:
+        Report(error);
+        EndRecording();
+        return true;
+      case WavStream::Append::kFull:
+        break;
+    }
+    const std::uint64_t bytes = recording_.DataBytes();
+    const std::uint64_t seconds = bytes / 2 / AUDIO_RATE;
+    char held[64];
+    if (bytes >= (1ull << 30)) {
+      std::snprintf(held, sizeof held, "%.0f GiB, %llu h %02llu min",
+                    static_cast<double>(bytes) / (1ull << 30),
+                    static_cast<unsigned long long>(seconds / 3600),
+                    static_cast<unsigned long long>(seconds / 60 % 60));
+    } else {
+      std::snprintf(held, sizeof held, "%llu bytes", static_cast<unsigned long long>(bytes));
+    }
+    Report("the recording " + options_.record_audio->string() +
+           " is full: a WAV file holds at most " + held + " of sound; the run stops here");
+    recording_full_ = true;
+    EndRecording();
+    return false;
+  }
+
+  void EndRecording() {
+    std::string error;
+    if (recording_.IsOpen() && !recording_.Close(error)) Report(error);
+  }
+
+  // A signal ends the program; a full recording ends it once with the write failure (its exit
+  // procedures may still wait and render).
+  void ActOnStop() {
+    CheckTermination();
+    if (recording_full_ && !stop_halted_) {
+      stop_halted_ = true;
+      Halt(EXIT_WRITE_FAILED);
+    }
+  }
+
+  void Report(const std::string& error) {
+    std::fprintf(stderr, "milim: %s\n", error.c_str());
+    write_failed_ = true;
   }
 
   void Next() {
@@ -146,10 +233,7 @@ class HeadlessBackend final : public Backend {
 
   void TakeShot(const std::string& file) {
     std::string error;
-    if (!WriteScreenPng(file, FrameBuffer(), DacRegisters(), error)) {
-      std::fprintf(stderr, "milim: %s\n", error.c_str());
-      write_failed_ = true;
-    }
+    if (!WriteScreenPng(file, FrameBuffer(), ShownColours(), error)) Report(error);
   }
 
   HeadlessOptions options_;
@@ -157,8 +241,12 @@ class HeadlessBackend final : public Backend {
   std::size_t cursor_ = 0;
   std::uint64_t now_ = 0;
   std::uint64_t wait_until_ = 0;
-  std::vector<std::int16_t> audio_;
-  bool wav_written_ = false;
+  bool gave_input_ = false;          // the previous look delivered an input
+  std::vector<std::int16_t> audio_;  // with keep_audio: everything rendered
+  WavStream recording_;
+  std::array<std::int16_t, RENDER_CHUNK> chunk_{};  // one chunk on its way to the recording
+  bool recording_full_ = false;
+  bool stop_halted_ = false;
   bool write_failed_ = false;
   std::map<std::pair<std::string, int>, int> events_;  // marked point -> times it came
 };
@@ -172,8 +260,12 @@ HeadlessBackend* CurrentHeadless() {
 std::optional<ScriptError> InstallHeadlessBackend(const HeadlessOptions& options) {
   auto parsed = script::Parse(options.script);
   if (auto* error = std::get_if<ScriptError>(&parsed)) return *error;
-  // Only a run that comes with a script is a program run that signals may end.
-  if (!options.script.empty() || !options.script_name.empty()) InstallTerminationSignals();
+  // Only a run that comes with a script is a program run that signals may end. A file size
+  // limit makes a write fail, as a full disk does, rather than kill the run.
+  if (!options.script.empty() || !options.script_name.empty()) {
+    InstallTerminationSignals();
+    std::signal(SIGXFSZ, SIG_IGN);
+  }
   InstallBackend(
       std::make_unique<HeadlessBackend>(options, std::move(std::get<script::Script>(parsed))));
   return std::nullopt;

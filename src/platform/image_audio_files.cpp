@@ -1,10 +1,15 @@
-// PNG shots through libpng, WAV files written directly (a fixed 44-byte header).
+// PNG shots through libpng, WAV files written directly (a 44-byte header, then the samples).
 #include "platform/image_audio_files.h"
 
 #include <png.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -65,12 +70,24 @@ bool WriteScreenPng(const std::filesystem::path& file, const std::uint8_t* frame
   return ok;
 }
 
-bool WriteWav(const std::filesystem::path& file, const std::vector<std::int16_t>& samples, int rate,
-              std::string& error) {
-  const auto data_bytes = static_cast<std::uint32_t>(samples.size() * 2);
+WavStream::~WavStream() {
+  std::string ignored;
+  Close(ignored);
+}
+
+bool WavStream::Open(const std::filesystem::path& file, int rate, std::uint64_t limit_bytes,
+                     std::string& error) {
+  path_ = file;
+  limit_bytes_ = std::min(limit_bytes, WAV_MAX_DATA_BYTES);
+  data_bytes_ = 0;
+  file_ = std::fopen(file.c_str(), "wb");
+  if (file_ == nullptr) {
+    error = "cannot create " + file.string() + ": " + std::strerror(errno);
+    return false;
+  }
   std::vector<std::uint8_t> head;
   head.insert(head.end(), {'R', 'I', 'F', 'F'});
-  PutLe(head, 36 + data_bytes, 4);
+  PutLe(head, 0xFFFFFFFFu, 4);  // the sizes of a stream of unknown length, until Close
   head.insert(head.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
   PutLe(head, 16, 4);
   PutLe(head, 1, 2);  // PCM
@@ -80,21 +97,55 @@ bool WriteWav(const std::filesystem::path& file, const std::vector<std::int16_t>
   PutLe(head, 2, 2);   // bytes per frame
   PutLe(head, 16, 2);  // bits per sample
   head.insert(head.end(), {'d', 'a', 't', 'a'});
-  PutLe(head, data_bytes, 4);
-  std::vector<std::uint8_t> body;
-  body.reserve(data_bytes);
-  for (std::int16_t v : samples) PutLe(body, static_cast<std::uint16_t>(v), 2);
-
-  std::FILE* f = std::fopen(file.c_str(), "wb");
-  if (f == nullptr) {
-    error = "cannot create " + file.string();
+  PutLe(head, 0xFFFFFFFFu, 4);
+  if (std::fwrite(head.data(), 1, head.size(), file_) != head.size()) {
+    error = "cannot write " + file.string() + ": " + std::strerror(errno);
     return false;
   }
-  // A run that sounded nothing still gets a valid, empty recording.
-  bool ok = std::fwrite(head.data(), 1, head.size(), f) == head.size() &&
-            (body.empty() || std::fwrite(body.data(), 1, body.size(), f) == body.size());
-  if (std::fclose(f) != 0) ok = false;
-  if (!ok) error = "cannot write " + file.string();
+  return true;
+}
+
+WavStream::Append WavStream::Write(const std::int16_t* samples, std::size_t n, std::string& error) {
+  if (file_ == nullptr) return Append::kFailed;
+  const std::size_t room = static_cast<std::size_t>((limit_bytes_ - data_bytes_) / 2);
+  const std::size_t take = std::min(n, room);
+  std::uint8_t bytes[2 * 4096];
+  for (std::size_t done = 0; done < take;) {
+    const std::size_t part = std::min<std::size_t>(take - done, sizeof bytes / 2);
+    for (std::size_t i = 0; i < part; ++i) {
+      const auto v = static_cast<std::uint16_t>(samples[done + i]);
+      bytes[2 * i] = static_cast<std::uint8_t>(v);
+      bytes[2 * i + 1] = static_cast<std::uint8_t>(v >> 8);
+    }
+    if (std::fwrite(bytes, 2, part, file_) != part) {
+      error = "cannot write " + path_.string() + ": " + std::strerror(errno);
+      return Append::kFailed;
+    }
+    data_bytes_ += 2 * part;
+    done += part;
+  }
+  return take < n ? Append::kFull : Append::kOk;
+}
+
+bool WavStream::Close(std::string& error) {
+  if (file_ == nullptr) return true;
+  std::FILE* f = std::exchange(file_, nullptr);
+  bool ok = std::fflush(f) == 0;
+  // Written before the sizes, so that a failure to write the sound is told as such.
+  if (!ok) error = "cannot write " + path_.string() + ": " + std::strerror(errno);
+  if (ok && std::fseek(f, 0, SEEK_SET) == 0) {
+    std::vector<std::uint8_t> riff, data;
+    PutLe(riff, static_cast<std::uint32_t>(36 + data_bytes_), 4);
+    PutLe(data, static_cast<std::uint32_t>(data_bytes_), 4);
+    ok = std::fseek(f, 4, SEEK_SET) == 0 && std::fwrite(riff.data(), 1, 4, f) == 4 &&
+         std::fseek(f, 40, SEEK_SET) == 0 && std::fwrite(data.data(), 1, 4, f) == 4 &&
+         std::fflush(f) == 0;
+    if (!ok) error = "cannot write " + path_.string() + ": " + std::strerror(errno);
+  }
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    error = "cannot write " + path_.string() + ": " + std::strerror(errno);
+  }
   return ok;
 }
 

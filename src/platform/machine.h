@@ -15,6 +15,8 @@ struct VideoState {
   std::uint8_t start_mode = MODE_TEXT_CO80;
   bool default_palette_loading = true;
   bool vga_present = true;
+  // Not the card's: whether the backends show the high-contrast palette (contrast.h).
+  bool high_contrast = false;
   // The console's text cursor (40x25 cells of 8x8 in mode 13h).
   int cursor_col = 0;
   int cursor_row = 0;
@@ -77,9 +79,12 @@ void ResetClock();
 // The DOS clock: time of day at the start of the run, in hundredths of a second.
 void SetStartTimeOfDay(std::uint32_t hundredths);
 
-// Set from the signal handlers for SIGINT and SIGTERM; the next look or delay ends the program.
+// SIGINT, SIGTERM and SIGHUP are noted by their handlers; CheckTermination (the next look or
+// delay) then ends the program with 128 + the signal's number.
 void InstallTerminationSignals();
+bool TerminationPending();
 void CheckTermination();
+void ResetTermination();
 
 // The interrupt lock as this thread holds it: its depth, and giving it all back (the program's
 // top level does so when it ends with the lock still held).

@@ -173,9 +173,10 @@ void SetMuted(bool muted);
 
 // ---------------------------------------------------------------------------------------------
 // Files in the data directory. A name is looked up exactly first; when missing, a name that
-// differs only in letter case is used. Every operation records its result code, which
-// IOResult() reports (0 success, else a DOS-style code: 2 file not found, 6 invalid handle,
-// 100 read error, 103 file not open).
+// differs only in letter case is used (from the folder's names, read once and again when the
+// folder changes). Every operation records its result code, which IOResult() reports (0
+// success, else a DOS-style code: 2 file not found, 6 invalid handle, 100 read error, 103 file
+// not open).
 
 void SetDataDir(const std::filesystem::path& dir);
 const std::filesystem::path& DataDir();
@@ -238,6 +239,11 @@ class TextFile {
   void ReadLn(ANYSTR& line);
   bool Close();
   bool IsOpen() const;
+  // The byte offset of the next line (0 for a file that is not open).
+  std::uint64_t Tell() const;
+  // Reading goes on at byte `from` as though the file ended at byte `to` (or at its real end,
+  // whichever comes first), so that a reader can take the file's parts in an order of its own.
+  void SetRange(std::uint64_t from, std::uint64_t to);
 
  private:
   struct Impl;
@@ -294,8 +300,18 @@ struct ProgramEnd {
 };
 [[noreturn]] void Halt(int code);
 
+// The exit code of a program stopped by a failure of the host machine (out of memory).
+inline constexpr int EXIT_STOPPED = 6;
+
 // Runs `body`, then (also when it ends through Halt) the exit procedures; returns the exit code.
+// A failure of the host (an exception other than the program's end) is said in one line on
+// standard error and ends the part it came from; the run then ends with EXIT_STOPPED.
 int RunProgram(const std::function<void()>& body);
+
+// The termination signal (SIGINT, SIGTERM, SIGHUP) that ended the program or has come since;
+// 0 when none did. The exit code of such a run is 128 + its number, whatever the exit
+// procedures set.
+int TerminationSignal();
 
 // Puts the whole machine back to its power-on state (for tests).
 void ResetMachine();

@@ -2,6 +2,8 @@
 #include "platform/script.h"
 
 #include <charconv>
+#include <cstdio>
+#include <string>
 
 #include "platform/scan_codes.h"
 #include "platform/utf8.h"
@@ -67,6 +69,34 @@ bool Number(std::string_view s, T& out, long long lo, long long hi) {
   return true;
 }
 
+// A word of the script as a message quotes it: control characters and bytes that are not
+// UTF-8 escaped as \xNN, cut after 32 characters, so that any line prints as one short line.
+std::string Shown(std::string_view word) {
+  constexpr int kMaxShown = 32;
+  std::string out = "'";
+  int shown = 0;
+  for (std::size_t i = 0; i < word.size();) {
+    if (shown++ == kMaxShown) {
+      out += "...";
+      break;
+    }
+    const Utf8Step step = NextUtf8(word, i);
+    if (step.length == 0 || step.cp < 0x20 || (step.cp >= 0x7F && step.cp < 0xA0)) {
+      const std::size_t n = step.length == 0 ? 1 : step.length;
+      for (std::size_t k = 0; k < n; ++k) {
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(word[i + k]));
+        out += hex;
+      }
+      i += n;
+    } else {
+      out.append(word.substr(i, step.length));
+      i += step.length;
+    }
+  }
+  return out + "'";
+}
+
 }  // namespace
 
 std::optional<std::pair<std::uint8_t, std::uint8_t>> KeyByName(std::string_view name) {
@@ -80,7 +110,8 @@ std::optional<std::pair<std::uint8_t, std::uint8_t>> KeyByName(std::string_view 
 std::variant<Script, ScriptError> Parse(std::string_view text) {
   Script script;
   int line_no = 0;
-  std::size_t pos = 0;
+  // A byte-order mark that an editor put at the start is no part of the first line.
+  std::size_t pos = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   while (pos <= text.size()) {
     std::size_t nl = text.find('\n', pos);
     if (nl == std::string_view::npos) nl = text.size();
@@ -126,7 +157,7 @@ std::variant<Script, ScriptError> Parse(std::string_view text) {
           c.ascii = k->first;
           c.scan = k->second;
         } else {
-          return fail("unknown key name '" + std::string(name) + "'");
+          return fail("unknown key name " + Shown(name));
         }
         script.commands.push_back(c);
       }
@@ -163,7 +194,7 @@ std::variant<Script, ScriptError> Parse(std::string_view text) {
       script.commands.push_back(c);
       script.uses_mouse = true;
     } else {
-      return fail("unknown command '" + std::string(verb) + "'");
+      return fail("unknown command " + Shown(verb));
     }
   }
   return script;

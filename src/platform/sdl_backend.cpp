@@ -14,6 +14,7 @@
 
 #include "platform/audio_feed.h"
 #include "platform/backend.h"
+#include "platform/contrast.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "platform/sdl_audio.h"
@@ -166,13 +167,13 @@ class SdlBackend final : public Backend {
   void Present(bool force) {
     const std::uint64_t now = NowNs();
     if (!force && presented_once_ && now - last_present_ns_ < frame_interval_ns_) {
-      if (!present_pending_) present_pending_ = video_->Changed(FrameBuffer(), DacRegisters());
+      if (!present_pending_) present_pending_ = video_->Changed(FrameBuffer(), ShownColours());
       return;
     }
     present_pending_ = false;
     force = force || now < repaint_until_ns_;
     const std::uint64_t begin = trace_.On() ? MonoNs() : 0;
-    if (video_->Present(FrameBuffer(), DacRegisters(), force)) {
+    if (video_->Present(FrameBuffer(), ShownColours(), force)) {
       last_present_ns_ = now;
       presented_once_ = true;
       if (trace_.On()) {

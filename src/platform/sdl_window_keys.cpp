@@ -1,16 +1,17 @@
-// The window's own keys: fullscreen and mute.
+// The window's own keys: fullscreen, mute and the high-contrast view.
 #include "platform/sdl_window_keys.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/audio_engine.h"
+#include "platform/contrast.h"
 
 namespace milim::platform {
 
 namespace {
 
-enum class WindowKeyAction { kNone, kToggleFullscreen, kToggleMute };
+enum class WindowKeyAction { kNone, kToggleFullscreen, kToggleMute, kToggleContrast };
 
 bool Tracing() {
   static const bool on = std::getenv("MILIM_TRACE_WINDOW_KEYS") != nullptr;
@@ -34,6 +35,13 @@ void ToggleMute() {
                  audio::UserMuted() ? "on" : "off", audio::Heard() ? "heard" : "silent");
 }
 
+// The next look for input shows the frame in the other palette.
+void ToggleContrast() {
+  SetHighContrast(!HighContrast());
+  if (Tracing())
+    std::fprintf(stderr, "milim: window key: contrast %s\n", HighContrast() ? "high" : "normal");
+}
+
 WindowKeyAction WindowKeyFor(const SDL_Keysym& key) {
   const bool alt = (key.mod & KMOD_ALT) != 0;
   switch (key.sym) {
@@ -44,6 +52,8 @@ WindowKeyAction WindowKeyFor(const SDL_Keysym& key) {
       return alt ? WindowKeyAction::kToggleFullscreen : WindowKeyAction::kNone;
     case SDLK_F12:
       return WindowKeyAction::kToggleMute;
+    case SDLK_F10:
+      return WindowKeyAction::kToggleContrast;
     default:
       return WindowKeyAction::kNone;
   }
@@ -61,6 +71,9 @@ bool HandleWindowKey(SDL_Window* window, const SDL_KeyboardEvent& key) {
       break;
     case WindowKeyAction::kToggleMute:
       ToggleMute();
+      break;
+    case WindowKeyAction::kToggleContrast:
+      ToggleContrast();
       break;
     case WindowKeyAction::kNone:
       break;

@@ -31,6 +31,8 @@ std::string Joined(const std::vector<std::string>& args) {
 void ExpectSame(const Options& got, const Options& want) {
   EXPECT_EQ(got.data_dir, want.data_dir);
   EXPECT_EQ(got.seed, want.seed);
+  EXPECT_EQ(got.shuffle, want.shuffle);
+  EXPECT_EQ(got.high_contrast, want.high_contrast);
   EXPECT_EQ(got.headless, want.headless);
   EXPECT_EQ(got.script, want.script);
   EXPECT_EQ(got.record_audio, want.record_audio);
@@ -62,6 +64,9 @@ TEST(ParseCommandLine, GoodValuesSetTheirOwnFieldOnly) {
       {{"--scale", "10"}, [](Options& o) { o.scale = 10; }},
       {{"--integer-scaling"}, [](Options& o) { o.integer_scaling = true; }},
       {{"--seed", "-5"}, [](Options& o) { o.seed = -5; }},
+      {{"--shuffle"}, [](Options& o) { o.shuffle = true; }},
+      {{"--contrast", "high"}, [](Options& o) { o.high_contrast = true; }},
+      {{"--contrast=normal"}, [](Options&) {}},
       {{"--data-dir", tmp.string()}, [&](Options& o) { o.data_dir = tmp; }},
       {{"--headless", "--script", "-"},
        [](Options& o) {
@@ -119,6 +124,8 @@ TEST(ParseCommandLine, BadCommandLinesGiveOneLineAndExitCode2) {
       {"--scale", "11"},
       {"--scale", "2.5"},
       {"--seed", "x"},
+      {"--contrast", "bright"},
+      {"--contrast"},
       {"--data-dir", "/nonexistent/milim/dir"},
       {"--headless"},
       {"--script", "run.txt"},
@@ -149,6 +156,8 @@ TEST(ParseCommandLine, HelpListsEveryOptionTheWindowKeysAndTheExitCodes) {
        {"--help", "--version", "--data-dir", "--seed", "--sound", "fm|speaker|off", "--voice",
         "prize tones", "--volume", "--fullscreen", "--scale", "--integer-scaling", "--headless",
         "--script", "--record-audio", "Alt+Enter", "F11", MUTE_KEY_NAME, "Exit codes:"})
+    EXPECT_NE(out.find(text), std::string::npos) << text << " missing from:\n" << out;
+  for (const char* text : {"--shuffle", "--contrast", "normal|high", CONTRAST_KEY_NAME})
     EXPECT_NE(out.find(text), std::string::npos) << text << " missing from:\n" << out;
   EXPECT_NE(out.find("\n  " + std::to_string(EXIT_NO_DATA) + " "), std::string::npos) << out;
   // One blank line between the parts, none doubled, none at the end.
@@ -204,6 +213,34 @@ TEST(ProgramCommandLine, AShotOrRecordingThatCannotBeWrittenEndsWithCode4) {
   }
   EXPECT_TRUE(std::filesystem::exists(dir / "title.png"));
   EXPECT_TRUE(std::filesystem::exists(dir / "a.wav"));
+  std::filesystem::remove_all(dir);
+}
+
+// A script that is not a readable file, or larger than any run needs (an endless device, or
+// standard input fed from one), is refused at once in one line with code 2; a wrong line is
+// told with its word escaped.
+TEST(ProgramCommandLine, AScriptThatCannotBeReadOrIsTooLargeEndsWithCode2) {
+  const auto dir = testing::FreshDir(false);
+  std::filesystem::create_directories(dir / "folder.script");
+  std::ofstream(dir / "bad.script") << "key Space\njump\x1B[2J\n";
+  struct Case {
+    std::string args, stdin_text, said;
+  };
+  const std::string huge((4u << 20) + 1, ' ');
+  for (const Case& c : {
+           Case{"--script folder.script", "", "cannot read the script folder.script"},
+           Case{"--script missing.script", "", "cannot read the script missing.script"},
+           Case{"--script /dev/zero", "", "the script /dev/zero is larger than 4 MiB"},
+           Case{"--script -", huge, "the script on standard input is larger than 4 MiB"},
+           Case{"--script bad.script", "", "bad.script:2: unknown command 'jump\\x1B[2J'"},
+       }) {
+    SCOPED_TRACE(c.args);
+    const testing::RunResult r =
+        testing::RunMilim(dir, "--headless --data-dir . " + c.args, c.stdin_text);
+    EXPECT_EQ(r.exit_code, EXIT_BAD_USAGE) << r.err;
+    EXPECT_EQ(r.err.rfind("milim: " + c.said, 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
   std::filesystem::remove_all(dir);
 }
 

@@ -172,6 +172,30 @@ TEST_F(HeadlessTest, SameSeedSameRun) {
   EXPECT_EQ(shots[0], shots[1]);
 }
 
+// A wait right after the key that starts the intermission runs its animation: the wandering
+// figure (the drawing whose prompt is in colour 133, which seed 2 brings in both runs) has left
+// the place it was taken from five seconds later.
+TEST_F(HeadlessTest, AWaitAfterTheKeyThatStartsTheIntermissionRunsItsAnimation) {
+  const std::string data = Quote(std::string(MILIM_SOURCE_DIR) + "/data");
+  for (const char* keys : {
+           "1 1 PgDn",             // word pairs: PgDn leaves the screen
+           "4 1 Enter Esc Space",  // odd word out: Space leaves its results
+       }) {
+    SCOPED_TRACE(keys);
+    std::ofstream(dir_ / "run.script")
+        << "key Space Space " << keys << "\nshot start.png\nwait 5000\nshot later.png\n";
+    const RunResult r = RunMilim(
+        dir_, "--headless --script run.script --data-dir " + data + " --seed 2 --sound off");
+    EXPECT_EQ(r.exit_code, 3) << r.err;
+    const Shot start = LoadShot("start.png"), later = LoadShot("later.png");
+    ASSERT_GT(start.Count(150, 190, 250, 197, 133), 0) << "not the wandering figure's drawing";
+    int moved = 0;
+    for (int y = 48; y <= 109; ++y)
+      for (int x = 64; x <= 137; ++x) moved += start.At(x, y) != later.At(x, y);
+    EXPECT_GT(moved, 500) << "the figure did not move";
+  }
+}
+
 struct CliCase {
   std::string args;
   int exit_code;

@@ -44,10 +44,8 @@ int MismatchedPixels(const RgbImage& grab, const Shot& expected) {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / "milim_e2e_window";
-    if (std::getenv("MILIM_IN_XVFB") == nullptr) return;
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    // The run inside the X server works in the test's own folder of the build tree.
+    if (std::getenv("MILIM_IN_XVFB") != nullptr) dir_ = FreshTestDir();
   }
   std::filesystem::path dir_;
 };

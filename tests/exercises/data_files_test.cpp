@@ -1,8 +1,10 @@
 // Loading item and row screens from exercise files: how a file ends, what a short file leaves
-// behind, long lines, Ctrl-Z, and where the shuffle puts the bank words.
+// behind, long lines, Ctrl-Z, where the shuffle puts the bank words, and the screens in a random
+// order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "exercise_fixtures.h"
 #include "exercises/genlib.h"
@@ -265,6 +267,86 @@ TEST_F(DataFiles, RowScreensFillNineRowsAndAShortOneKeepsTheRest) {
   EXPECT_TRUE(TESTLIB.OUTROWS[3].DONE);
   EXPECT_EQ(TESTLIB.OUTROWS[3].ERRORCOUNT, 2);
   EXPECT_TRUE(TVARTYP.FILEPTR.Eof());
+}
+
+// The screens a run reads from its file, in the order it reads them, each told by its first
+// item (or row): with the shuffle on or off, from RandSeed = seed.
+std::vector<std::string> ScreenOrder(std::string_view prefix, int screen_lines, bool shuffle,
+                                     std::int32_t seed) {
+  SetShuffleScreens(shuffle);
+  platform::RandSeed = seed;
+  std::vector<std::string> order;
+  if (!OpenTestFile(prefix, screen_lines)) return order;
+  const bool rows = screen_lines == ROW_SCREEN_LINES;
+  while (!TVARTYP.FILEPTR.Eof() && order.size() < 100) {
+    if (rows) {
+      LOADOUTWORDDATA();
+      order.push_back(TESTLIB.OUTROWS[1].FITWORD.str());
+    } else {
+      LOADTESTDATA();
+      order.push_back(TVARTYP.TESTDATA[1].BASEWORD.str());
+    }
+  }
+  TVARTYP.FILEPTR.Close();
+  return order;
+}
+
+TEST_F(DataFiles, ShuffledRunShowsEveryScreenOnceInAnOrderTheSeedRepeats) {
+  std::vector<std::string> items, rows;
+  for (const char* tag : {"A", "B", "C", "D", "E", "F"}) {
+    const auto screen = TaggedScreen(tag).lines();
+    items.insert(items.end(), screen.begin(), screen.end());
+    const auto row_screen = RowLines(tag, 9);
+    rows.insert(rows.end(), row_screen.begin(), row_screen.end());
+  }
+  testing::WriteLines(dir_ / "TowW3.Txt", items);
+  testing::WriteLines(dir_ / "OutW3.Txt", rows);
+  struct Layout {
+    const char* prefix;
+    int lines;
+    std::vector<std::string> file_order;
+  };
+  for (const Layout& layout :
+       {Layout{"TowW", ITEM_SCREEN_LINES, {"Ab1", "Bb1", "Cb1", "Db1", "Eb1", "Fb1"}},
+        Layout{"OutW", ROW_SCREEN_LINES, {"wA1", "wB1", "wC1", "wD1", "wE1", "wF1"}}}) {
+    SCOPED_TRACE(layout.prefix);
+    const auto sorted = [](std::vector<std::string> v) {
+      std::sort(v.begin(), v.end());
+      return v;
+    };
+    std::set<std::vector<std::string>> orders;
+    for (std::int32_t seed : {1, 2, 3, 4, 5, 99}) {
+      SCOPED_TRACE(::testing::Message() << "seed " << seed);
+      EXPECT_EQ(ScreenOrder(layout.prefix, layout.lines, false, seed), layout.file_order);
+      const auto order = ScreenOrder(layout.prefix, layout.lines, true, seed);
+      EXPECT_EQ(sorted(order), layout.file_order) << "each screen once";
+      EXPECT_EQ(ScreenOrder(layout.prefix, layout.lines, true, seed), order);
+      orders.insert(order);
+    }
+    EXPECT_GE(orders.size(), 4u) << "the order follows the seed";
+  }
+}
+
+TEST_F(DataFiles, ShuffledRunKeepsAPartScreenLastAndReadsItAsAtTheEnd) {
+  std::vector<std::string> lines;
+  for (const char* tag : {"A", "B", "C"}) {
+    const auto screen = TaggedScreen(tag).lines();
+    lines.insert(lines.end(), screen.begin(), screen.end());
+  }
+  auto part = TaggedScreen("D").lines();
+  part.resize(20);  // the items only: no bank entry is placed
+  lines.insert(lines.end(), part.begin(), part.end());
+  testing::WriteLines(dir_ / "TowW3.Txt", lines, /*final_break=*/false);
+
+  for (std::int32_t seed : {1, 2, 3, 4}) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    const auto order = ScreenOrder("TowW", ITEM_SCREEN_LINES, true, seed);
+    ASSERT_EQ(order.size(), 4u);
+    EXPECT_EQ(order.back(), "Db1");
+    // The bank still holds the words of the whole screen read before it.
+    const std::string before = order[2].substr(0, 1);
+    for (const auto& word : BankWords()) EXPECT_EQ(word.substr(0, 1), before);
+  }
 }
 
 TEST_F(DataFiles, MissingFileShowsItsNameUntilAKeyAndTakesBothCodesOfTheKey) {

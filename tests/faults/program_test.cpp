@@ -6,6 +6,8 @@
 
 #include <csignal>
 
+#include "app/cli_support.h"
+#include "author/tool_run.h"
 #include "faults/fault_support.h"
 
 namespace milim::testing {
@@ -91,22 +93,25 @@ TEST_F(ProgramFaults, WithoutAMouseEveryExercisePlaysOnKeys) {
   EXPECT_TRUE(end.Exited(3)) << end.Describe();
 }
 
-// SIGTERM and SIGINT during a headless run end it in order with code 0. The first shot goes
-// to a named pipe: once it has been read, the program is up with its signal handlers in place.
-// Then it waits at the menu, ten minutes of its own time before each key, which keeps it busy
-// far longer than the signal takes to arrive; a lost signal would let it run on to the end of
-// its script (code 3).
-TEST_F(ProgramFaults, TerminationSignalsEndAHeadlessRunInOrder) {
-  std::string script = "key Space\nkey Space\nshot up.fifo\n";
-  for (int i = 0; i < 20000; ++i) script += "wait 600000\nkey Up\n";
-  WriteAll(dir_ / "signal.script", script);
-  for (int sig : {SIGTERM, SIGINT}) {
+// SIGTERM, SIGINT and SIGHUP during a headless run end it in order with 128 + the signal, the
+// recording written and whole, no later shot taken. The first shot goes to a named pipe: once
+// it has been read, the program is up with its signal handlers in place and goes on into a
+// wait of a day of its own time, recorded. Only a signal acted on at once ends it before the
+// recording reaches the file size limit set on it (then the run would end with code 4).
+TEST_F(ProgramFaults, TerminationSignalsEndAHeadlessRunInOrderDuringALongRecordedWait) {
+  WriteAll(dir_ / "signal.script",
+           "key Space\nkey Space\nshot up.fifo\nwait 86400000\nshot never.png\nkey 6\n");
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(sig);
     std::filesystem::remove(dir_ / "up.fifo");
+    std::filesystem::remove(dir_ / "rec.wav");
     ASSERT_EQ(::mkfifo((dir_ / "up.fifo").c_str(), 0600), 0);
     ChildOptions o = Options();
     o.bound = std::chrono::seconds(300);
-    Child child({"--headless", "--script", "signal.script", "--data-dir", "data"}, o);
+    o.file_size_limit = 256u << 20;
+    Child child({"--headless", "--script", "signal.script", "--data-dir", "data", "--record-audio",
+                 "rec.wav"},
+                o);
     // Reads the pipe until the program has written and closed it (or ended, or time is up).
     const int fd = ::open((dir_ / "up.fifo").c_str(), O_RDONLY | O_NONBLOCK);
     bool written = false;
@@ -121,8 +126,31 @@ TEST_F(ProgramFaults, TerminationSignalsEndAHeadlessRunInOrder) {
     ASSERT_TRUE(written) << "the run never got going: " << child.Wait().Describe();
     child.Signal(sig);
     const ChildEnd& end = child.Wait();
-    EXPECT_TRUE(end.Exited(0)) << end.Describe();
+    EXPECT_TRUE(end.Exited(128 + sig)) << end.Describe();
+    Wav wav;
+    EXPECT_TRUE(ReadWav(dir_ / "rec.wav", wav)) << "the recording's sizes are not its own";
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "never.png"));
   }
+}
+
+// Under a tight memory limit (100 MB of address space, about three times what a run takes)
+// an exercise file of 300 MB, most of it one line, is read line by line and its screen shown;
+// a script that parses into more than the limit is told in one line and ends with code 6.
+TEST_F(ProgramFaults, UnderATightMemoryLimitNothingAborts) {
+  if (tool_test::kSanitized) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  std::filesystem::resize_file(dir_ / "data" / "TowW3.Txt", 300u << 20);  // zeros after the screens
+  WriteAll(dir_ / "pairs.script", "key Space Space 1 1\nshot pairs.png\n");
+  std::string keys = "key";
+  for (int i = 0; i < 2000000; ++i) keys += " a";
+  WriteAll(dir_ / "keys.script", keys + "\n");
+  const std::string limit = "ulimit -v 100000";
+  const std::string game = Quote(MilimBinary().string()) + " --headless --data-dir data --script ";
+  const auto pairs = tool_test::RunTool(dir_.path(), game + "pairs.script", limit);
+  EXPECT_EQ(pairs.code, 3) << pairs.err;
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "pairs.png"));
+  const auto keys_run = tool_test::RunTool(dir_.path(), game + "keys.script", limit);
+  EXPECT_EQ(keys_run.code, 6) << keys_run.err;
+  EXPECT_EQ(keys_run.err, "milim: out of memory\n");
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST_P(SoundFaults, TheMelodyTicksWithoutADeviceAndASignalEndsItInOrder) {
       platform::Delay(10);
     }
   });
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, 128 + SIGTERM);
   EXPECT_TRUE(music_on_before_signal);
   EXPECT_EQ(platform::TimerDivisor(), 0u);  // the standard rate again
   EXPECT_EQ(platform::GetIntVec(0x1C), tick_vector_);

@@ -1,7 +1,7 @@
 // Window runs under Xvfb: the window closed at the title with the melody playing, during an
-// exercise and during a prize, and a window run sent SIGTERM, all end with code 0. The window
-// is closed as a window manager closes it. The test runs itself again inside a fresh X server;
-// it is skipped when Xvfb or xdotool is missing.
+// exercise and during a prize ends with code 0; a window run sent SIGTERM or SIGHUP ends in
+// order with 128 + the signal. The window is closed as a window manager closes it. The test
+// runs itself again inside a fresh X server; it is skipped when Xvfb or xdotool is missing.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -16,14 +16,15 @@ struct WindowCase {
   const char* name;
   const char* keys;  // xdotool key names typed before the end, with a short pause after each
   bool prize_data;   // every answer alike, so that Enter on an item plays a prize
-  bool by_signal;    // SIGTERM instead of closing the window
+  int signal;        // sent instead of closing the window (0: closed)
 };
 
 const WindowCase kCases[] = {
-    {"closed at the title, melody playing", "", false, false},
-    {"closed during an exercise", "space space 1 1 Down Right", false, false},
-    {"closed during a prize", "space space 1 1 Return", true, false},
-    {"SIGTERM during an exercise", "space space 1 1 Down", false, true},
+    {"closed at the title, melody playing", "", false, 0},
+    {"closed during an exercise", "space space 1 1 Down Right", false, 0},
+    {"closed during a prize", "space space 1 1 Return", true, 0},
+    {"SIGTERM during an exercise", "space space 1 1 Down", false, SIGTERM},
+    {"SIGHUP during a prize", "space space 1 1 Return", true, SIGHUP},
 };
 
 // Shown in test names and messages by its description.
@@ -71,13 +72,13 @@ TEST_P(WindowFaults, EndsInOrder) {
   std::system(("xdotool windowfocus --sync " + wid + " >/dev/null 2>&1").c_str());
   if (*c.keys != '\0')
     std::system(("xdotool key --delay 150 " + std::string(c.keys) + " >/dev/null 2>&1").c_str());
-  if (c.by_signal) {
-    child.Signal(SIGTERM);
+  if (c.signal != 0) {
+    child.Signal(c.signal);
   } else {
     std::system((std::string(MILIM_WINDOW_CLOSE) + " " + wid).c_str());
   }
   const ChildEnd& end = child.Wait();
-  EXPECT_TRUE(end.Exited(0)) << c.name << ": " << end.Describe();
+  EXPECT_TRUE(end.Exited(c.signal == 0 ? 0 : 128 + c.signal)) << c.name << ": " << end.Describe();
 #endif
 }
 

@@ -62,12 +62,13 @@ inline std::vector<std::string> Split(const std::string& text, char sep) {
   return parts;
 }
 
-// The value of KEY in the [Desktop Entry] group of a desktop file.
-inline std::optional<std::string> DesktopValue(const std::string& text, const std::string& key) {
+// The value of KEY in a group of a desktop file, [Desktop Entry] unless told.
+inline std::optional<std::string> DesktopValue(const std::string& text, const std::string& key,
+                                               const std::string& group = "Desktop Entry") {
   bool in_group = false;
   for (const std::string& line : Split(text, '\n')) {
     if (line.front() == '[') {
-      in_group = line == "[Desktop Entry]";
+      in_group = line == "[" + group + "]";
       continue;
     }
     if (in_group && line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);

@@ -106,6 +106,12 @@ TEST_F(InstalledTree, DesktopEntryStartsTheGameOnItsInstalledData) {
   EXPECT_EQ(DesktopValue(entry, "Icon"), APP_ID);
   EXPECT_EQ(DesktopValue(entry, "Type"), "Application");
   EXPECT_EQ(DesktopValue(entry, "Name[he]"), "מילים");
+  // The second action starts the game in high contrast.
+  EXPECT_EQ(DesktopValue(entry, "Actions"), "high-contrast;");
+  const std::string action = "Desktop Action high-contrast";
+  EXPECT_EQ(DesktopValue(entry, "Exec", action),
+            "/usr/games/milim --data-dir /usr/share/games/milim --contrast high");
+  EXPECT_EQ(DesktopValue(entry, "Name", action), "High contrast");
   EXPECT_EQ(entry.find('@'), std::string::npos) << "a placeholder was left:\n" << entry;
 
   if (!HaveProgram("desktop-file-validate")) GTEST_SKIP() << "desktop-file-validate is missing";
@@ -264,6 +270,7 @@ W=$(timeout 60 xdotool search --sync --pid $P | head -n 1)
 [ -n "$W" ] && xprop -id "$W" WM_CLASS
 kill -TERM $P
 wait $P
+[ $? -eq 143 ]  # 128 + SIGTERM: ended in order by the signal
 )";
   std::ofstream(work.path() / "run.sh") << script;
   const Result r = Shell("xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' sh " +

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -56,6 +57,15 @@ TEST_F(FilesTest, TextLinesEndAtCrLfOnlyAndTheFileAtCtrlZ) {
                    "ab\r\n"),
        {}},
       {"CR at the very end", "ab\r", {"ab\r"}},
+      // The file is read in blocks of 4096 bytes: line ends and Ctrl-Z across their edges.
+      {"CR LF across a block's edge",
+       std::string(4095, 'a') + "\r\nb",
+       {std::string(255, 'a'), "b"}},
+      {"CR at a block's end, no LF", std::string(4095, 'a') + "\rb\r\n", {std::string(255, 'a')}},
+      {"Ctrl-Z first in a block",
+       std::string(4094, 'a') + "\r\n\x1A"
+                                "b",
+       {std::string(255, 'a')}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -82,6 +92,47 @@ TEST_F(FilesTest, LongLinesKeepTheirFirst255Characters) {
   EXPECT_EQ(s.str(), std::string(254, 'a') + "b");
   f.ReadLn(s);
   EXPECT_EQ(s.str(), "next");
+}
+
+// A reader that takes the file's parts in its own order: ranges from Tell() read back the same
+// lines in any order, across block edges, and a range ends at a Ctrl-Z already read.
+TEST_F(FilesTest, RangesFromTellReadTheirLinesInAnyOrder) {
+  std::string bytes;
+  std::vector<std::string> lines;
+  for (int i = 0; i < 120; ++i) {
+    lines.push_back(std::to_string(i) + std::string(90, 'a' + i % 26));
+    bytes += lines.back() + "\r\n";
+  }
+  bytes +=
+      "tail\x1A"
+      "after\r\n";
+  dir.Write("parts.txt", bytes);
+  TextFile f;
+  f.Assign("parts.txt");
+  ASSERT_TRUE(f.Reset());
+  std::vector<std::uint64_t> starts;
+  while (!f.Eof()) {
+    starts.push_back(f.Tell());
+    ANYSTR s;
+    f.ReadLn(s);
+  }
+  ASSERT_EQ(starts.size(), lines.size() + 1);  // the last is "tail", ended by the Ctrl-Z
+  const std::uint64_t end = f.Tell();
+  starts.push_back(end);
+  for (std::size_t part : {7u, 12u, 0u, 3u, 11u, 5u}) {  // parts of ten lines, out of order
+    SCOPED_TRACE(part);
+    const std::size_t first = part * 10;
+    const std::size_t last = std::min(first + 10, starts.size() - 1);
+    f.SetRange(starts[first], starts[last]);
+    std::vector<std::string> expected(lines.begin() + std::min(first, lines.size()),
+                                      lines.begin() + std::min(last, lines.size()));
+    if (last == starts.size() - 1) expected.push_back("tail");
+    EXPECT_EQ(ReadAll(f, 20), expected);
+    EXPECT_TRUE(f.Eof());
+  }
+  f.SetRange(end, end + 100);  // past the Ctrl-Z: nothing
+  EXPECT_TRUE(f.Eof());
+  EXPECT_TRUE(f.Close());
 }
 
 TEST_F(FilesTest, TextFileThatIsNotOpen) {
@@ -111,6 +162,36 @@ TEST_F(FilesTest, LookupIsExactFirstThenIgnoresCaseAndNeverLeavesTheDirectory) {
   for (const char* bad : {"", ".", "..", "../x", "sub/inner.txt", "sub\\inner.txt", "a..b", "sub"})
     EXPECT_FALSE(FindDataFile(bad).has_value()) << bad;
   EXPECT_FALSE(FindDataFile("nothing").has_value());
+}
+
+// The folder's names are read once, not for every file opened, and read again when the
+// folder has changed: a teacher's file added while the game runs is found.
+TEST_F(FilesTest, TheFolderIsReadOnceAndAgainWhenItChanges) {
+  namespace fs = std::filesystem;
+  const auto hours_ago = [](int n) {
+    return fs::file_time_type::clock::now() - std::chrono::hours(n);
+  };
+  dir.Write("TowW3.Txt", "x");
+  fs::last_write_time(dir.path(), hours_ago(1));
+  EXPECT_EQ(FindDataFile("toww3.txt")->filename(), "TowW3.Txt");
+  dir.Write("OUTW1.TXT", "y");  // added while running
+  EXPECT_EQ(FindDataFile("OutW1.Txt")->filename(), "OUTW1.TXT");
+  fs::remove(dir / "TowW3.Txt");
+  dir.Write("toww3.TXT", "z");
+  fs::last_write_time(dir.path(), hours_ago(2));
+  EXPECT_EQ(FindDataFile("TowW3.Txt")->filename(), "toww3.TXT");
+  // A name that is gone is not found even before the folder is read again.
+  const fs::file_time_type before = fs::last_write_time(dir.path());
+  fs::remove(dir / "toww3.TXT");
+  fs::last_write_time(dir.path(), before);
+  EXPECT_FALSE(FindDataFile("TowW3.Txt").has_value());
+  // A change that the folder's time does not show is not seen: the names were not read again.
+  dir.Write("late.TXT", "w");
+  fs::last_write_time(dir.path(), before);
+  EXPECT_FALSE(FindDataFile("LATE.txt").has_value());
+  // Another data folder is read afresh.
+  SetDataDir(dir.path());
+  EXPECT_EQ(FindDataFile("LATE.txt")->filename(), "late.TXT");
 }
 
 TEST_F(FilesTest, BinaryFileReadsWholeRecordsSeeksAndSizes) {

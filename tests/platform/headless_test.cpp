@@ -67,6 +67,26 @@ TEST_F(HeadlessTest, ADelayingProgramRunsItsOwnClockThroughAWait) {
   EXPECT_EQ(at, 100u);
 }
 
+// A key that starts an animation: the wait after it runs the animation's Delays at their
+// moments, although no Delay came between the look that gave the key and the next one.
+TEST_F(HeadlessTest, AWaitRightAfterAnInputRunsTheProgramsDelays) {
+  Install("key a\nwait 100\nkey b\n");
+  static int frames;
+  static std::uint64_t at;
+  frames = 0;
+  RunProgram([] {
+    ReadKey();
+    while (!KeyPressed()) {
+      Delay(10);
+      ++frames;
+    }
+    at = Ms();
+    ReadKey();
+  });
+  EXPECT_EQ(frames, 10);
+  EXPECT_EQ(at, 100u);
+}
+
 TEST_F(HeadlessTest, OneInputPerLookAndAClickIsTwoEvents) {
   Install("key a b\nclick\n");
   static std::vector<std::uint16_t> events;
@@ -210,6 +230,60 @@ TEST_F(HeadlessTest, RecordsEverythingSoundedAsWav) {
     loud = std::max(loud, std::abs(static_cast<std::int16_t>(u16(44 + 2 * i))));
   EXPECT_GT(loud, 3000);
   EXPECT_LT(std::abs(static_cast<std::int16_t>(u16(44 + 2 * 8819))), 50);
+}
+
+std::uint32_t U32At(const std::string& bytes, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+  return v;
+}
+
+// The recording goes to its file as it is made. Full, it ends there with a true header, and
+// the run stops at once with code 4 (the rest of the Delay is not rendered); the exit
+// procedures still wait.
+TEST_F(HeadlessTest, AFullRecordingEndsWholeAndStopsTheRun) {
+  const auto wav = dir / "full.wav";
+  HeadlessOptions o;
+  o.record_audio = wav;
+  o.record_limit_bytes = 8820;  // a tenth of a second
+  Install("key x\n", o);
+  static bool exit_waited;
+  exit_waited = false;
+  ::testing::internal::CaptureStderr();
+  const int code = RunProgram([] {
+    ExitProc = [] {
+      Delay(50);
+      exit_waited = true;
+    };
+    Sound(1000);
+    for (;;) Delay(1000);
+  });
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 4);
+  EXPECT_TRUE(exit_waited);
+  EXPECT_LT(Ms(), 1000u);
+  EXPECT_NE(err.find("the recording " + wav.string() + " is full"), std::string::npos) << err;
+  EXPECT_NE(err.find("8820 bytes"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_FALSE(FinishHeadless());
+  const std::string bytes = testing::ReadAll(wav);
+  ASSERT_EQ(bytes.size(), 44u + 8820u);
+  EXPECT_EQ(U32At(bytes, 4), 36u + 8820u);
+  EXPECT_EQ(U32At(bytes, 40), 8820u);
+}
+
+TEST_F(HeadlessTest, ARecordingThatCannotBeWrittenIsToldAndFailsTheRun) {
+  HeadlessOptions o;
+  o.record_audio = "/dev/full";
+  Install("key x\n", o);
+  ::testing::internal::CaptureStderr();
+  RunProgram([] {
+    Delay(1000);
+    ReadKey();
+  });
+  EXPECT_FALSE(FinishHeadless());
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("cannot write /dev/full"), std::string::npos) << err;
 }
 
 TEST_F(HeadlessTest, TimeOfDayStartsAtTheGivenTimeAndFollowsTheTick) {

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,6 +56,36 @@ TEST_F(ProgramTest, HaltInsideAnExitProcedureGoesOnWithTheChain) {
   };
   EXPECT_EQ(RunProgram([] {}), 5);
   EXPECT_EQ(g_order, (std::vector<int>{1}));
+}
+
+// A failure of the host machine is one line; the exit procedures still run (the sound
+// shutdown's code 0 does not hide it), with the interrupt lock given back, and the run ends
+// with code 6.
+TEST_F(ProgramTest, AFailureOfTheHostIsOneLineAndTheExitProceduresStillRun) {
+  const struct {
+    void (*body)();
+    const char* said;
+  } cases[] = {
+      {[] {
+         DisableInterrupts();
+         throw std::bad_alloc();
+       },
+       "milim: out of memory\n"},
+      {[] { throw std::runtime_error("no room on the disk"); },
+       "milim: stopped by a failure: no room on the disk\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    g_order.clear();
+    ExitProc = [] {
+      g_order.push_back(InterruptDepth());
+      ExitCode = 0;
+    };
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunProgram(c.body), EXIT_STOPPED);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said);
+    EXPECT_EQ(g_order, std::vector<int>{0});
+  }
 }
 
 TEST_F(ProgramTest, HaltWithInterruptsOffGivesTheLockBack) {

@@ -92,5 +92,39 @@ TEST(ScriptParse, BadLinesAreReportedWithTheirNumber) {
   }
 }
 
+TEST(ScriptParse, AByteOrderMarkAtTheStartIsPassedOver) {
+  const auto parsed = Parse("\xEF\xBB\xBFkey 1\r\nwait 5\r\n");
+  ASSERT_TRUE(std::holds_alternative<Script>(parsed));
+  ASSERT_EQ(std::get<Script>(parsed).commands.size(), 2u);
+  EXPECT_EQ(std::get<Script>(parsed).commands[0].ascii, '1');
+  // Anywhere else it is a wrong word like any other.
+  EXPECT_TRUE(std::holds_alternative<ScriptError>(Parse("key 1\n\xEF\xBB\xBFkey 2\n")));
+}
+
+// A message quotes the wrong word so that it prints as one short, harmless line.
+TEST(ScriptParse, MessagesShowControlBytesEscapedAndLongWordsCut) {
+  const struct {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"jump\x01\x1B[2J\n", "unknown command 'jump\\x01\\x1B[2J'"},
+      {"key \xFF\xFE"
+       "ab\n",
+       "unknown key name '\\xFF\\xFEab'"},
+      {"key \xC2\x9B"
+       "1m\n",
+       "unknown key name '\\xC2\\x9B1m'"},  // a C1 control
+      {"key " + std::string(1000, 'x') + "\n",
+       "unknown key name '" + std::string(32, 'x') + "...'"},
+      {"key \xD7\xA9\xD7\x9C\n", "unknown key name '\xD7\xA9\xD7\x9C'"},  // Hebrew as it is
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const auto parsed = Parse(c.text);
+    ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed));
+    EXPECT_EQ(std::get<ScriptError>(parsed).message, c.message);
+  }
+}
+
 }  // namespace
 }  // namespace milim::platform::script

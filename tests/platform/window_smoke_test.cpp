@@ -1,6 +1,7 @@
 // One real window: the probe program under Xvfb, grabbed and compared with the scaled frame.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -62,7 +63,7 @@ convert shot.png -depth 8 shot.ppm
   std::ifstream rc(dir / "rc.txt");
   int code = -1;
   rc >> code;
-  EXPECT_EQ(code, 0) << "SIGTERM must end the program in order";
+  EXPECT_EQ(code, 128 + SIGTERM) << "SIGTERM must end the program in order";
 
   Ppm img;
   ASSERT_TRUE(ReadPpm(dir / "shot.ppm", img));

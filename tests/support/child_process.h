@@ -3,6 +3,7 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,6 +44,7 @@ struct ChildOptions {
   std::filesystem::path dir;                              // its current folder
   std::map<std::string, std::optional<std::string>> env;  // set, or unset when empty
   std::chrono::seconds bound{120};
+  std::optional<rlim_t> file_size_limit;  // bytes a file it writes may have (ulimit -f)
 };
 
 // A started child. Its standard input is /dev/null, its output goes to files in `dir`.
@@ -56,6 +58,10 @@ class Child {
     pid_ = ::fork();
     if (pid_ == 0) {
       if (::chdir(o.dir.c_str()) != 0) ::_exit(126);
+      if (o.file_size_limit) {
+        const rlimit limit{*o.file_size_limit, *o.file_size_limit};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+      }
       for (const auto& [name, value] : o.env) {
         if (value) {
           ::setenv(name.c_str(), value->c_str(), 1);

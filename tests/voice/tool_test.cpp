@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "author/tool_run.h"
+#include "support/files.h"
 #include "voice/sound_helpers.h"
 #include "wav_io.h"
 
@@ -17,14 +18,7 @@ namespace {
 
 class VoiceTool : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = (std::filesystem::temp_directory_path() / ("milim_voice_" + std::string(info->name())))
-              .string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  void SetUp() override { dir = scratch_.path().string(); }
 
   // `limits`: shell commands run first, such as "ulimit -v 100000".
   int Run(const std::string& args, const std::string& limits = "") {
@@ -44,6 +38,7 @@ class VoiceTool : public ::testing::Test {
     WriteFileBytes(dir + "/" + name, WriteWav(test::Tone(500, 0.5, seconds, 16000)));
   }
 
+  testing::ScratchDir scratch_;  // the test's own folder in the build tree
   std::string dir;
 };
 

@@ -245,11 +245,11 @@ class MilimWindow : public ::testing::Test {
 
   std::string ErrText() const { return testing::ReadAll(dir_ / "milim.err"); }
 
-  // The headless shot of the title screen, the first screen the window shows.
-  testing::Shot TitleShot() {
+  // The headless shot of the title screen, the first screen the window shows (with `options`).
+  testing::Shot TitleShot(const std::string& options = "") {
     std::ofstream(dir_ / "title.script") << "shot title.png\nkey Space\nkey Space\nkey 6\n";
-    const testing::RunResult r =
-        testing::RunMilim(dir_, "--headless --script title.script --data-dir . --sound off");
+    const testing::RunResult r = testing::RunMilim(
+        dir_, "--headless --script title.script --data-dir . --sound off " + options);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     testing::Shot shot;
     EXPECT_TRUE(testing::ReadIndexedPng(dir_ / "title.png", shot));

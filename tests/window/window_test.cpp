@@ -1,5 +1,6 @@
 // The window options and the window's own keys: start sizes, fullscreen on Alt+Enter and F11,
-// the mute key, resizing with the picture kept 4:3 and letterboxed, and closing the window.
+// the mute key, the high-contrast key, resizing with the picture kept 4:3 and letterboxed, and
+// closing the window.
 #include <gtest/gtest.h>
 
 #include "window/window_support.h"
@@ -83,6 +84,26 @@ TEST_F(MilimWindow, MuteKeyTogglesOnlyTheListenersMuteAndNeverReachesTheGame) {
     EXPECT_EQ(WaitForPicture(wid, title, false), 0) << "the title should still be up";
     milim_.reset();
   }
+}
+
+// F10 shows the same frame in the high-contrast palette and back; --contrast high starts with it.
+TEST_F(MilimWindow, F10TogglesTheHighContrastViewAndNeverReachesTheGame) {
+  if (outer_) return;
+  const testing::Shot title = TitleShot();
+  const testing::Shot high = TitleShot("--contrast high");
+  ASSERT_NE(title.palette, high.palette);
+  const std::string wid = Start({}, {"SDL_AUDIODRIVER=dummy", "MILIM_TRACE_WINDOW_KEYS=1"});
+  ASSERT_FALSE(wid.empty());
+  EXPECT_EQ(WaitForPicture(wid, title, false), 0);
+  Shell("xdotool key F10");
+  EXPECT_EQ(WaitForPicture(wid, high, false), 0);
+  Shell("xdotool key F10");
+  EXPECT_EQ(WaitForPicture(wid, title, false), 0) << "the title should still be up";
+  EXPECT_EQ(ErrText(), "milim: window key: contrast high\nmilim: window key: contrast normal\n");
+  milim_.reset();
+  const std::string started_high = Start({"--contrast", "high"});
+  ASSERT_FALSE(started_high.empty());
+  EXPECT_EQ(WaitForPicture(started_high, high, false), 0);
 }
 
 TEST_F(MilimWindow, ResizedWindowShowsThePictureAt4To3WithBlackBars) {
