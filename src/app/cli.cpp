@@ -47,7 +47,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                        "\nExit codes:\n";
   for (const auto& [code, meaning] : std::initializer_list<std::pair<int, const char*>>{
            {EXIT_ENDED, "The game was left through its menu"},
-           {EXIT_NO_WINDOW, "No window could be opened"},
+           {EXIT_NO_WINDOW, "No window could be opened, or the display went away"},
            {EXIT_BAD_USAGE, "A wrong command line, or a script that cannot be read or is wrong"},
            {EXIT_SCRIPT_DONE, "The script ran out while the game waited for input"},
            {EXIT_WRITE_FAILED, "A shot or the recording could not be written"},
@@ -90,7 +90,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   const std::string window_group = "Window";
   auto* fullscreen =
       app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen")->group(window_group);
-  auto* scale = app.add_option("--scale", o.scale, "Window size: N times 320x240 (default 3)")
+  auto* scale = app.add_option("--scale", o.scale, "Window size: N times 320x240 (default 3, less if it does not fit)")
                     ->option_text("1..10")
                     ->check(CLI::Range(1, 10))
                     ->group(window_group);

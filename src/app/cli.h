@@ -30,14 +30,16 @@ struct Options {
   bool voice = false;  // voice clips on the speaker (and the prize tones with them)
   // The window.
   bool fullscreen = false;
-  int scale = 3;
+  int scale = 0;  // 0: none asked, the largest up to 3 that fits the screen
   bool integer_scaling = false;
   int volume = 100;
 };
 
 // Exit codes of the program.
 inline constexpr int EXIT_ENDED = 0;         // the program ended itself
-inline constexpr int EXIT_NO_WINDOW = 1;     // no display for the window
+// No display for the window, or the display went away during the run (Xlib ends a program
+// that loses its X server with 1 too).
+inline constexpr int EXIT_NO_WINDOW = platform::EXIT_NO_DISPLAY;
 inline constexpr int EXIT_BAD_USAGE = 2;     // bad command line or bad script line
 inline constexpr int EXIT_WRITE_FAILED = platform::EXIT_WRITE_FAILED;  // a shot or the recording
 inline constexpr int EXIT_NO_DATA = 5;       // no folder holds the game's files

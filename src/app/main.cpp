@@ -113,6 +113,8 @@ int Run(int argc, char** argv) {
   if (!data.folder) std::cerr << "milim: " << app::NoDataMessage(data.tried) << "\n";
 
   int code = platform::RunProgram(data.folder ? Body : app::NoDataScreen);
+  // The sound shutdown ends every run with 0; a run whose display went away did not end well.
+  if (!o.headless && platform::WindowDisplayLost()) code = app::EXIT_NO_WINDOW;
   if (o.headless) {
     const bool written = platform::FinishHeadless();
     // A script that ran out while the program waited must not pass for a finished run, even
@@ -125,6 +127,8 @@ int Run(int argc, char** argv) {
   if (!data.folder) code = app::EXIT_NO_DATA;
   // A signal ended the run: it is not taken for a run that ended itself.
   if (const int sig = platform::TerminationSignal()) code = 128 + sig;
+  // The audio threads stop here, while everything they use is still in place.
+  platform::EndBackend();
   return code;
 }
 

@@ -16,8 +16,13 @@ namespace {
 
 using u128 = unsigned __int128;
 
-// Full speaker level; the one-bit output is centred by a DC blocker, as the cone is.
-constexpr double SPEAKER_LEVEL = 12000.0;
+// Full speaker level; the one-bit output is centred by a DC blocker, as the cone is. The
+// speaker's tones (a square wave) at this level are as loud as the FM card's melody: about the
+// same RMS.
+constexpr double SPEAKER_LEVEL = 2300.0;
+// The voice clips' level. Their bits trace speech, whose mean level lies far below a square
+// wave's, so they are given more to sound as loud as the tones.
+constexpr double VOICE_LEVEL = 5500.0;
 constexpr double DC_POLE = 0.995;
 
 struct Event {
@@ -159,8 +164,10 @@ void RenderChunk(std::int16_t* out, int m) {
       g.events.pop_front();
     }
     high += SpeakerHigh(g.speaker, g.c2_origin, cur, b);
-    if (!g.streams.empty()) high += StreamsHigh(a, b);
-    const double x = std::min(1.0, static_cast<double>(high) / FINE_PER_SAMPLE) * SPEAKER_LEVEL;
+    const std::uint64_t voice = g.streams.empty() ? 0 : StreamsHigh(a, b);
+    const double x =
+        std::min(1.0, static_cast<double>(high) / FINE_PER_SAMPLE) * SPEAKER_LEVEL +
+        std::min(1.0, static_cast<double>(voice) / FINE_PER_SAMPLE) * VOICE_LEVEL;
     g.dc_out = x - g.dc_in + DC_POLE * g.dc_out;
     g.dc_in = x;
     const double v = (g.mix[static_cast<std::size_t>(i)] + g.dc_out) * gain;

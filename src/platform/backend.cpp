@@ -10,12 +10,11 @@ namespace milim::platform {
 
 namespace {
 std::unique_ptr<Backend> g_backend;
+}  // namespace
 
 void EndBackend() {
   g_backend.reset();
 }
-
-}  // namespace
 
 void InstallBackend(std::unique_ptr<Backend> backend) {
   // A window's audio threads render with the audio engine and the machine until the backend

@@ -44,6 +44,11 @@ inline constexpr int EXIT_WRITE_FAILED = 4;
 // place: a program that waits for input with nothing scripted ends with EXIT_SCRIPT_DONE.
 void InstallBackend(std::unique_ptr<Backend> backend);
 Backend& CurrentBackend();
+// Ends the backend in place: a window's audio device is closed, its callback finished and the
+// audio threads joined, before anything they read (the audio engine, the machine) goes. The
+// program calls it when it is done; it also runs at exit, before the static objects made
+// before the first backend was installed.
+void EndBackend();
 
 // ---- headless
 
@@ -75,7 +80,7 @@ std::vector<std::int16_t> HeadlessAudio();
 // ---- window
 
 struct WindowOptions {
-  int scale = 3;  // window size as a multiple of 320x240
+  int scale = 0;  // window size as a multiple of 320x240; 0: the largest up to 3 that fits
   bool fullscreen = false;
   bool integer_scaling = false;
   int volume = 100;
@@ -83,5 +88,12 @@ struct WindowOptions {
 
 // False, after one line on standard error, when there is no display.
 bool InstallSdlBackend(const WindowOptions& options);
+
+// The exit code of a window run whose display went away (the X server ended, say), and of a
+// run that found no display to open its window on.
+inline constexpr int EXIT_NO_DISPLAY = 1;
+// Whether the window's display went away during the run. The program then ends as if halted
+// with EXIT_NO_DISPLAY, and the window is left alone: nothing more is asked of the display.
+bool WindowDisplayLost();
 
 }  // namespace milim::platform

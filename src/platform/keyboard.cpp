@@ -21,7 +21,9 @@ void EmptyLook() {
   CheckTermination();
   const bool idle = !kb().delayed_since_look;
   kb().delayed_since_look = false;
+  MouseLookBegins();
   CurrentBackend().OnInputPoll(idle);
+  MouseLookEnds();
 }
 
 }  // namespace

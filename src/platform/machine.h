@@ -51,7 +51,17 @@ struct MouseDriverState {
   int x_frac = 0, y_frac = 0;             // mickeys not yet turned into a position step
   std::int32_t count_x = 0, count_y = 0;  // function 0Bh counters
   std::int16_t last_dx = 0, last_dy = 0;
+  // Buttons whose press was reported after the program's last look for input ended: the
+  // program has not read the state since, so their release is held back.
+  std::uint16_t unread_presses = 0;
+  std::uint16_t held_releases = 0;  // releases not reported yet
 };
+
+// The program's looks for input, around the backend's delivery of events. A press stays
+// reported until the program has read the state once after it: a release that follows it
+// before then waits for the next look.
+void MouseLookBegins();
+void MouseLookEnds();
 
 // The vectors found at power-on: Ctrl-Break ends the program, the user tick does nothing.
 void DefaultBreakHandler();

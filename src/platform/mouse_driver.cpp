@@ -1,5 +1,11 @@
 // The mouse driver's stand-in (interrupt 33h) as the program sees it: reset, motion counters,
 // the event handler with its mask, and the double-speed threshold.
+//
+// A window delivers its events in batches at the program's looks for input, so a quick click
+// (a touchpad tap) would report its press and its release before the program read the
+// buttons even once, and the program takes that for no click. The stand-in holds such a
+// release back until the program's next look: every press is seen by one read, and counted
+// once.
 #include <algorithm>
 
 #include "platform/machine.h"
@@ -38,6 +44,14 @@ int Steps(int& frac, int mickeys, int per_step) {
   return steps;
 }
 
+void ReportButton(int button, bool down) {
+  auto& m = ms();
+  const auto bit = static_cast<std::uint16_t>(1u << button);
+  m.buttons = static_cast<std::uint16_t>(down ? m.buttons | bit : m.buttons & ~bit);
+  static constexpr std::uint16_t kPressed[3] = {2, 8, 32};
+  Report(down ? kPressed[button] : static_cast<std::uint16_t>(kPressed[button] << 1));
+}
+
 }  // namespace
 
 void SetMouseDriverPresent(bool present) {
@@ -55,7 +69,8 @@ void MouseInt33(Registers& regs, MouseHandler handler) {
   }
   switch (regs.ax) {
     case 0x00: {
-      const std::uint16_t buttons = m.buttons;
+      // A release held back has happened: the driver starts from the buttons as they are.
+      const std::uint16_t buttons = static_cast<std::uint16_t>(m.buttons & ~m.held_releases);
       m = MouseDriverState{};
       m.present = true;
       m.buttons = buttons;  // a held button stays held
@@ -98,10 +113,34 @@ void MouseButton(int button, bool down) {
   auto& m = ms();
   if (!m.present || button < 0 || button > 2) return;
   const auto bit = static_cast<std::uint16_t>(1u << button);
+  if (down && (m.held_releases & bit) != 0) {
+    // Pressed again before the held release was reported: to the program the button stayed
+    // down, and the two clicks are one.
+    m.held_releases = static_cast<std::uint16_t>(m.held_releases & ~bit);
+    return;
+  }
   if (((m.buttons & bit) != 0) == down) return;
-  m.buttons = static_cast<std::uint16_t>(down ? m.buttons | bit : m.buttons & ~bit);
-  static constexpr std::uint16_t kPressed[3] = {2, 8, 32};
-  Report(down ? kPressed[button] : static_cast<std::uint16_t>(kPressed[button] << 1));
+  if (!down && (m.unread_presses & bit) != 0) {
+    m.held_releases = static_cast<std::uint16_t>(m.held_releases | bit);
+    return;
+  }
+  ReportButton(button, down);
+  if (down) m.unread_presses = static_cast<std::uint16_t>(m.unread_presses | bit);
+}
+
+void MouseLookBegins() {
+  auto& m = ms();
+  for (int button = 0; button < 3; ++button) {
+    const auto bit = static_cast<std::uint16_t>(1u << button);
+    if ((m.held_releases & bit) == 0 || (m.unread_presses & bit) != 0) continue;
+    m.held_releases = static_cast<std::uint16_t>(m.held_releases & ~bit);
+    ReportButton(button, false);
+  }
+}
+
+void MouseLookEnds() {
+  // The program reads the state after this look: every press so far will have been seen.
+  ms().unread_presses = 0;
 }
 
 }  // namespace milim::platform

@@ -3,6 +3,10 @@
 
 #include <cstdint>
 
+#ifdef MILIM_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 #include "platform/platform.h"
 
 namespace milim::platform {
@@ -13,6 +17,25 @@ namespace {
 // machine (the melody and its tones do not need less latency).
 constexpr int AUDIO_BUFFER_SAMPLES = 2048;
 
+#ifdef MILIM_HAVE_ALSA
+void QuietAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// While a device is looked for, ALSA's library keeps to itself the lines it would print about
+// every step of its search (eight on a machine without a sound card): SDL's error, which the
+// feed reports in one line, says why none opened. Its messages at other times are printed.
+class QuietAlsa {
+ public:
+#ifdef MILIM_HAVE_ALSA
+  QuietAlsa() { snd_lib_error_set_handler(QuietAlsaMessage); }
+  ~QuietAlsa() { snd_lib_error_set_handler(nullptr); }
+#else
+  QuietAlsa() = default;
+#endif
+  QuietAlsa(const QuietAlsa&) = delete;
+  QuietAlsa& operator=(const QuietAlsa&) = delete;
+};
+
 }  // namespace
 
 SdlAudioDevice::~SdlAudioDevice() {
@@ -21,6 +44,7 @@ SdlAudioDevice::~SdlAudioDevice() {
 }
 
 bool SdlAudioDevice::Open(AudioFeed& feed) {
+  const QuietAlsa quiet;
   if (!init_) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       error_ = SDL_GetError();

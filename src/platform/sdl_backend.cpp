@@ -89,6 +89,12 @@ class SdlBackend final : public Backend {
       const std::uint64_t now = NowNs();
       timeout = now >= due ? 0 : static_cast<int>((due - now + 999999u) / 1000000u);
     }
+    if (WindowDisplayLost()) {
+      // Nothing comes from a lost display: the exit procedures' looks wait as an idle look
+      // would, not in a busy loop.
+      SleepUntil(NowNs() + std::uint64_t{IDLE_WAIT_MS} * 1000000u);
+      return;
+    }
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, timeout) != 0) {
       Handle(e);
@@ -165,6 +171,7 @@ class SdlBackend final : public Backend {
   // Shows a changed frame at most once a display frame; a change held back is remembered, so
   // that the waits wake for it when it is due.
   void Present(bool force) {
+    if (WindowDisplayLost()) return;
     const std::uint64_t now = NowNs();
     if (!force && presented_once_ && now - last_present_ns_ < frame_interval_ns_) {
       if (!present_pending_) present_pending_ = video_->Changed(FrameBuffer(), ShownColours());
@@ -196,9 +203,15 @@ class SdlBackend final : public Backend {
     return h;
   }
 
+  // Takes the window's events; a display found lost ends the program (once: the exit
+  // procedures that follow may still look and wait).
   void Pump() {
     SDL_Event e;
-    while (SDL_PollEvent(&e) != 0) Handle(e);
+    while (!WindowDisplayLost() && SDL_PollEvent(&e) != 0) Handle(e);
+    if (WindowDisplayLost() && !lost_raised_) {
+      lost_raised_ = true;
+      Halt(EXIT_NO_DISPLAY);
+    }
   }
 
   void Handle(const SDL_Event& e) {
@@ -262,6 +275,7 @@ class SdlBackend final : public Backend {
   bool presented_once_ = false;
   bool present_pending_ = false;  // a changed frame waits for the frame rate
   bool quit_raised_ = false;
+  bool lost_raised_ = false;
   SdlInput input_;
   // The device outlives the feed, which closes its stream when it stops.
   std::unique_ptr<SdlAudioDevice> audio_device_;

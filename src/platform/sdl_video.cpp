@@ -9,13 +9,59 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#ifdef MILIM_HAVE_X11
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#endif
+
 #include "platform/frame_scaler.h"
 #include "platform/platform.h"
+#include "platform/window_size.h"
 
 namespace milim::platform {
+
+namespace {
+
+// Set (on the main flow, inside whichever Xlib call found the connection broken) when the
+// window's display went away.
+std::atomic<bool> g_display_lost{false};
+
+#ifdef MILIM_HAVE_X11
+// Xlib's own handling of a broken connection prints a line and calls exit() from inside the
+// failing call: the exit handlers then tear the window down over the dead connection and
+// wait for ever for the server's answer. Ours says so once and returns; the exit handler
+// marks the display lost and returns too, so the failing call returns and the program ends
+// in order from its next look at the window, asking nothing more of the display.
+int OnXIoError(Display*) {
+  if (!g_display_lost.exchange(true))
+    std::fprintf(stderr, "milim: the connection to the display was lost; ending\n");
+  return 0;
+}
+void OnXIoErrorExit(Display*, void*) {
+  g_display_lost = true;
+}
+
+void WatchForLostDisplay(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  XSetIOErrorHandler(OnXIoError);
+  XSetIOErrorExitHandler(info.info.x11.display, OnXIoErrorExit, nullptr);
+}
+#else
+void WatchForLostDisplay(SDL_Window*) {}
+#endif
+
+}  // namespace
+
+bool WindowDisplayLost() {
+  return g_display_lost;
+}
 
 struct SdlVideo::Impl {
   SDL_Window* window = nullptr;
@@ -37,6 +83,9 @@ struct SdlVideo::Impl {
 
   ~Impl() {
     if (shadow != nullptr) SDL_FreeSurface(shadow);
+    // A window on a lost display is left as it is: taking it down would wait for an answer
+    // from a server that is gone.
+    if (g_display_lost) return;
     if (window != nullptr) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();  // also lets go of D-Bus and the like
@@ -152,11 +201,21 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(const WindowOptions& options, std::stri
   std::unique_ptr<SdlVideo> v(new SdlVideo());
   Impl& m = *v->impl_;
   m.integer_scaling = options.integer_scaling;
-  const int scale = std::clamp(options.scale, 1, 16);
+  // The window fits the usable area of the screen it opens on (the first), frame and all.
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+  const WindowScale fit = ChooseWindowScale(std::clamp(options.scale, 0, 16), usable.w, usable.h);
+  const int scale = fit.scale;
+  if (fit.reduced)
+    std::fprintf(stderr,
+                 "milim: a window of --scale %d does not fit the screen's usable %dx%d; it opens "
+                 "at --scale %d\n",
+                 options.scale, usable.w, usable.h, scale);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   m.window = SDL_CreateWindow("milim", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
                               240 * scale, flags);
+  if (m.window != nullptr) WatchForLostDisplay(m.window);
   bool relaid = false;
   if (m.window == nullptr || !m.EnsureSurface(relaid)) {
     error = SDL_GetError();

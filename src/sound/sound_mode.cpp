@@ -1,6 +1,8 @@
 // The sound options: plugging the emulated card in or leaving it out.
 #include "sound/sound_mode.h"
 
+#include "sound/soundb.h"
+
 namespace milim {
 
 namespace {
@@ -31,7 +33,9 @@ void InstallSoundCard(const sound::SoundCardConfig* config) {
 void SetSoundMode(SoundMode mode) {
   platform::SetMuted(mode == SoundMode::kOff);
   if (mode == SoundMode::kFm) {
-    const sound::SoundCardConfig card;
+    // The card sits at the port the start-up will look at, whichever BLASTER names.
+    sound::SoundCardConfig card;
+    card.base = BlasterPort(platform::GetEnv("BLASTER"));
     InstallSoundCard(&card);
   } else {
     InstallSoundCard(nullptr);

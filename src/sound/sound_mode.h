@@ -16,8 +16,9 @@ enum class SoundMode { kFm, kSpeaker, kOff };
 std::optional<SoundMode> ParseSoundMode(std::string_view text);
 
 // The program calls this once, before SoundbStartup (tests again after ResetProgramState);
-// until it is called no card answers. kFm plugs in the emulated card; kSpeaker and kOff leave
-// its ports empty; kOff also mutes the machine's audio.
+// until it is called no card answers. kFm plugs in the emulated card at the base port that the
+// BLASTER variable names (220h without one); kSpeaker and kOff leave its ports empty; kOff also
+// mutes the machine's audio.
 void SetSoundMode(SoundMode mode);
 // The same with a card of a given make-up (tests and benchmarks); null: no card.
 void InstallSoundCard(const sound::SoundCardConfig* config);

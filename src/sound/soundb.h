@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "platform/platform.h"
 #include "platform/rt_types.h"
@@ -62,6 +63,8 @@ double Real48(const std::uint8_t* bytes);
 void SoundbStartup();
 // Sets the card's base port from the environment variable BLASTER.
 void READ_BLASTER();
+// The base port a BLASTER value names: its A field when that is 210..260, else 220h.
+std::uint16_t BlasterPort(const std::string& S);
 // The system timer at about T x 18.2 Hz (the standard rate for T <= 1).
 void SET_TIMER0(double T);
 // The handler on the user timer tick (1Ch).

@@ -17,10 +17,8 @@ namespace {
 [[maybe_unused]] const bool RESET_REGISTERED = platform::RegisterStateReset([] { SOUNDB = {}; });
 }  // namespace
 
-void READ_BLASTER() {
-  SBKIT.CT_IO_ADDX = 0x220;
-  const std::string S = platform::GetEnv("BLASTER");
-  if (S.empty()) return;
+std::uint16_t BlasterPort(const std::string& S) {
+  std::uint16_t port = 0x220;
   const int length = static_cast<int>(S.size());
   auto at = [&](int i) { return static_cast<unsigned char>(S[static_cast<std::size_t>(i - 1)]); };
   int i = 1;
@@ -29,10 +27,15 @@ void READ_BLASTER() {
     if (at(i) == 'A' && i + 3 <= length) {
       const unsigned char d = at(i + 2);
       if (at(i + 1) == '2' && d >= '1' && d <= '6' && at(i + 3) == '0')
-        SBKIT.CT_IO_ADDX = static_cast<std::uint16_t>(0x200 + 16 * (d - '0'));
+        port = static_cast<std::uint16_t>(0x200 + 16 * (d - '0'));
     }
     while (at(i) > ' ' && i < length) ++i;
   }
+  return port;
+}
+
+void READ_BLASTER() {
+  SBKIT.CT_IO_ADDX = BlasterPort(platform::GetEnv("BLASTER"));
 }
 
 void SET_TIMER0(double T) {

@@ -99,12 +99,13 @@ TEST(ParseCommandLine, GoodValuesSetTheirOwnFieldOnly) {
   }
 }
 
-TEST(ParseCommandLine, DefaultsAreFmSoundAWindowThreeTimesTheScreenAndFullVolume) {
+// No --scale leaves the window's size to the backend, which fits it to the screen.
+TEST(ParseCommandLine, DefaultsAreFmSoundAWindowSizedToTheScreenAndFullVolume) {
   const ParseResult r = Parse({});
   ASSERT_TRUE(r.options.has_value());
   EXPECT_EQ(r.options->sound, SoundMode::kFm);
   EXPECT_FALSE(r.options->voice);
-  EXPECT_EQ(r.options->scale, 3);
+  EXPECT_EQ(r.options->scale, 0);
   EXPECT_FALSE(r.options->fullscreen);
   EXPECT_FALSE(r.options->integer_scaling);
   EXPECT_EQ(r.options->volume, 100);

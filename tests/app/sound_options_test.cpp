@@ -42,18 +42,51 @@ int CrossingHz(const std::vector<std::int16_t>& s, std::size_t from) {
   return crossings * RATE / WINDOW / 2;
 }
 
+// The RMS of a recording's sounding part: its 100 ms windows within 18 dB of the loudest.
+double SoundingRms(const std::vector<std::int16_t>& s) {
+  std::vector<double> power;
+  for (std::size_t at = 0; at + WINDOW <= s.size(); at += WINDOW) {
+    double sum = 0;
+    for (std::size_t i = at; i < at + WINDOW; ++i) sum += double(s[i]) * s[i];
+    power.push_back(sum / WINDOW);
+  }
+  const double loudest = power.empty() ? 0 : *std::max_element(power.begin(), power.end());
+  double sum = 0;
+  int n = 0;
+  for (double p : power)
+    if (p > 0 && p * 64 >= loudest) {
+      sum += p;
+      ++n;
+    }
+  return n > 0 ? std::sqrt(sum / n) : 0;
+}
+
+// What a run recorded that another run of the same script did not: from the first sample
+// where they differ to where their common end begins.
+std::vector<std::int16_t> Added(const std::vector<std::int16_t>& with,
+                                const std::vector<std::int16_t>& without) {
+  std::size_t head = 0, tail = 0;
+  while (head < with.size() && head < without.size() && with[head] == without[head]) ++head;
+  while (tail < with.size() - head && tail < without.size() - head &&
+         with[with.size() - 1 - tail] == without[without.size() - 1 - tail])
+    ++tail;
+  return {with.begin() + static_cast<std::ptrdiff_t>(head),
+          with.end() - static_cast<std::ptrdiff_t>(tail)};
+}
+
 class SoundOptions : public ::testing::Test {
  protected:
   void SetUp() override { dir_ = FreshDir(true); }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // Runs the script headless with `options` and returns the WAV it recorded.
-  Wav Record(const std::string& script, const std::string& options, int exit_code = 0) {
+  Wav Record(const std::string& script, const std::string& options, int exit_code = 0,
+             int seed = 7) {
     std::ofstream(dir_ / "run.script") << script;
     std::filesystem::remove(dir_ / "out.wav");
     const testing::RunResult r = testing::RunMilim(
-        dir_,
-        "--headless --script run.script --data-dir . --seed 7 --record-audio out.wav " + options);
+        dir_, "--headless --script run.script --data-dir . --seed " + std::to_string(seed) +
+                  " --record-audio out.wav " + options);
     EXPECT_EQ(r.exit_code, exit_code) << options << "\n" << r.err;
     Wav wav;
     EXPECT_TRUE(ReadWav(dir_ / "out.wav", wav)) << options;
@@ -64,9 +97,19 @@ class SoundOptions : public ::testing::Test {
 };
 
 TEST_F(SoundOptions, FmIsTheDefaultAndSoundsDuringTheTitleIn44100HzMono16BitPcm) {
-  for (const char* options : {"", "--sound fm"}) {
-    SCOPED_TRACE(options);
-    const Wav wav = Record(TITLE_SCRIPT, options);
+  struct Case {
+    const char* options;
+    const char* blaster;  // the BLASTER variable, null: not set
+  };
+  // The card answers at any port BLASTER may name.
+  for (const Case& c : {Case{"", nullptr}, Case{"--sound fm", nullptr}, Case{"", "A240 I5 D1 T3"}}) {
+    SCOPED_TRACE(std::string(c.options) + (c.blaster ? std::string(" BLASTER=") + c.blaster : ""));
+    if (c.blaster)
+      setenv("BLASTER", c.blaster, 1);
+    else
+      unsetenv("BLASTER");
+    const Wav wav = Record(TITLE_SCRIPT, c.options);
+    unsetenv("BLASTER");
     EXPECT_EQ(wav.format, 1);  // PCM
     EXPECT_EQ(wav.channels, 1);
     EXPECT_EQ(wav.rate, 44100u);
@@ -113,6 +156,42 @@ TEST_F(SoundOptions, VolumeScalesWhatIsRecorded) {
   ASSERT_GT(peak, 1000);
   EXPECT_NEAR(Peak(half.samples, 0, half.samples.size()), peak / 2.0, peak * 0.02);
   EXPECT_EQ(Peak(none.samples, 0, none.samples.size()), 0);
+}
+
+// The FM card's melody sets the loudness: the melody on the speaker, the prize's tones and each
+// of the game's voice clips sound within 3 dB of it.
+TEST_F(SoundOptions, TheSpeakerAndTheVoiceClipsAreAsLoudAsTheFmMelody) {
+  // The first answer of word pairs: wrong with seed 7 (clip 6 follows), right with seed 1 (a
+  // prize, with its tones when the voice is on).
+  constexpr const char* ANSWER_SCRIPT = "key Space\nkey Space\nkey 1\nkey 1\nkey Enter\n";
+  const double fm = SoundingRms(Record(TITLE_SCRIPT, "--sound fm").samples);
+  ASSERT_GT(fm, 300);
+  std::vector<std::pair<std::string, double>> heard = {
+      {"the melody on the speaker", SoundingRms(Record(TITLE_SCRIPT, "--sound speaker").samples)}};
+
+  const std::filesystem::path clips = dir_ / "clips";
+  std::filesystem::create_directory(clips);
+  for (int clip = 2; clip <= 6; ++clip) {
+    const std::string name = "vt" + std::to_string(clip) + ".dts";
+    std::filesystem::rename(dir_ / name, clips / name);
+  }
+  const Wav right = Record(ANSWER_SCRIPT, "", 3, 1);
+  heard.emplace_back("the prize's tones",
+                     SoundingRms(Added(Record(ANSWER_SCRIPT, "--voice", 3, 1).samples,
+                                       right.samples)));
+  // Each clip in turn as the one a wrong answer plays.
+  const Wav wrong = Record(ANSWER_SCRIPT, "", 3);
+  for (int clip = 2; clip <= 6; ++clip) {
+    const std::string name = "vt" + std::to_string(clip) + ".dts";
+    std::filesystem::copy_file(clips / name, dir_ / "vt6.dts",
+                               std::filesystem::copy_options::overwrite_existing);
+    heard.emplace_back(name, SoundingRms(Added(Record(ANSWER_SCRIPT, "--voice", 3).samples,
+                                               wrong.samples)));
+  }
+  for (const auto& [what, rms] : heard) {
+    SCOPED_TRACE(what);
+    EXPECT_NEAR(20 * std::log10(rms / fm), 0.0, 3.0) << "RMS " << rms << " against " << fm;
+  }
 }
 
 // After the first answer of a word-pairs screen (right or wrong), the exercise asks for a voice

@@ -53,7 +53,7 @@ class WindowTest : public ::testing::Test {
 TEST_F(WindowTest, MenuInAWindowMatchesTheHeadlessShot) {
   if (std::getenv("MILIM_IN_XVFB") == nullptr) {
     // Run this same test again inside a fresh X server.
-    for (const char* tool : {"xvfb-run", "Xvfb", "xdotool", "import", "xauth"})
+    for (const char* tool : {"Xvfb", "xdotool", "import"})
       if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string cmd =

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "install/install_support.h"
+#include "support/shell_commands.h"
 #include "png_io.h"
 
 namespace milim::install_test {
@@ -256,7 +257,7 @@ TEST_F(InstalledTree, GameFindsItsOwnDataFromAnyFolderAndSaysSoWhenItIsGone) {
 // that a desktop ties the window to the entry (its icon and name).
 TEST_F(InstalledTree, WindowClassIsTheOneTheDesktopEntryNames) {
   if (!MILIM_HAVE_GAME) GTEST_SKIP() << "the game is not built yet";
-  for (const char* tool : {"xvfb-run", "xdotool", "xprop", "timeout"})
+  for (const char* tool : {"Xvfb", "xdotool", "xprop", "timeout"})
     if (!HaveProgram(tool)) GTEST_SKIP() << tool << " is missing";
   const std::optional<std::string> wm_class = DesktopValue(ReadText(Desktop()), "StartupWMClass");
   ASSERT_TRUE(wm_class.has_value());
@@ -273,9 +274,9 @@ wait $P
 [ $? -eq 143 ]  # 128 + SIGTERM: ended in order by the signal
 )";
   std::ofstream(work.path() / "run.sh") << script;
-  const Result r = Shell("xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' sh " +
-                         Quote((work.path() / "run.sh").string()) + " " +
-                         Quote(work.path().string()) + " " + Quote(Game().string()));
+  const Result r = Shell(testing::InXvfb("1280x1024x24", "sh " + Quote((work.path() / "run.sh").string()) +
+                                                             " " + Quote(work.path().string()) + " " +
+                                                             Quote(Game().string())));
   EXPECT_EQ(r.code, 0) << r.output << ReadText(work.path() / "game.out");
   // WM_CLASS(STRING) = "instance", "class"
   const std::string quoted = "\"" + *wm_class + "\"";

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/machine.h"
 #include "platform/platform.h"
 
 namespace milim::platform {
@@ -27,6 +28,11 @@ class MouseTest : public ::testing::Test {
     r.dx = dx;
     MouseInt33(r, h);
     return r;
+  }
+  // One look of the program for input with nothing delivered during it.
+  static void Look() {
+    MouseLookBegins();
+    MouseLookEnds();
   }
 };
 
@@ -61,9 +67,11 @@ TEST_F(MouseTest, HandlerGetsTheMaskedEventsButtonsPositionAndMotion) {
   MouseButton(0, true);
   MouseButton(0, true);  // already down: no event
   MouseButton(1, true);
+  Look();
   MouseButton(0, false);
   MouseButton(1, false);
   MouseButton(2, true);
+  Look();
   MouseButton(2, false);
   MouseMotion(-5000, 5000);  // clamped to the screen
   struct Want {
@@ -93,9 +101,67 @@ TEST_F(MouseTest, EventMaskFiltersWhatIsReported) {
   Call(0x0C, 0x02, 0, Record);  // left presses only
   MouseMotion(3, 3);
   MouseButton(0, true);
+  Look();
   MouseButton(0, false);
   ASSERT_EQ(g_calls.size(), 1u);
   EXPECT_EQ(g_calls[0].ax, 2);
+}
+
+// A release that comes before the program has looked for input since the press is held until
+// its next look; a press again meanwhile makes the two clicks one; a reset lets it go.
+TEST_F(MouseTest, AReleaseWaitsUntilThePressWasLookedAt) {
+  SetMouseDriverPresent(true);
+  Call(0);
+  Call(0x0C, 0x7F, 0, Record);
+  auto events = [] {
+    std::vector<std::uint16_t> ax;
+    for (const Registers& r : g_calls) ax.push_back(r.ax);
+    g_calls.clear();
+    return ax;
+  };
+  using Ax = std::vector<std::uint16_t>;
+
+  MouseButton(0, true);
+  MouseButton(0, false);
+  EXPECT_EQ(events(), Ax{2});
+  MouseLookBegins();  // the press came after the last look: still not read
+  EXPECT_EQ(events(), Ax{});
+  MouseLookEnds();
+  MouseMotion(0, 4);  // reported with the button still down
+  EXPECT_EQ(g_calls.back().bx, 1);
+  EXPECT_EQ(events(), Ax{1});
+  MouseLookBegins();
+  EXPECT_EQ(events(), Ax{4});
+  MouseLookEnds();
+
+  // Pressed and released after the look: both at once, the press having been read.
+  MouseButton(1, true);
+  Look();
+  MouseButton(1, false);
+  EXPECT_EQ(events(), (Ax{8, 16}));
+
+  // Two quick clicks of the left with the middle's between them: one left click.
+  MouseButton(0, true);
+  MouseButton(0, false);
+  MouseButton(2, true);
+  MouseButton(0, true);
+  MouseButton(2, false);
+  MouseButton(0, false);
+  EXPECT_EQ(events(), (Ax{2, 32}));
+  Look();
+  EXPECT_EQ(events(), Ax{});
+  Look();
+  EXPECT_EQ(events(), (Ax{4, 64}));
+
+  // A reset forgets a held release: the buttons are up.
+  MouseButton(0, true);
+  MouseButton(0, false);
+  Call(0);
+  Call(0x0C, 0x7F, 0, Record);
+  Look();
+  Look();
+  MouseMotion(2, 0);
+  EXPECT_EQ(g_calls.back().bx, 0);
 }
 
 TEST_F(MouseTest, MotionCountersAreSignedSinceTheLastReadThenCleared) {

@@ -35,7 +35,7 @@ bool ReadPpm(const std::filesystem::path& file, Ppm& img) {
 }
 
 TEST(WindowSmoke, TheWindowShowsTheFrameScaledAtFourToThree) {
-  for (const char* tool : {"xvfb-run", "xdotool", "import", "convert"})
+  for (const char* tool : {"Xvfb", "xdotool", "import", "convert"})
     if (!testing::HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
   ScratchDir dir;
   // The window's system libraries (X11, D-Bus) keep memory to the end; leaks are checked in

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/machine.h"
 #include "shell/shell_fixture.h"
 
 namespace milim::testing {
@@ -60,6 +61,9 @@ TEST_F(InputTest, HandlerRecordsTheDriversReport) {
   platform::MouseButton(2, true);
   EXPECT_EQ(MOUSE.BUTTONS, LEFT_BUTTON_ACTIVE | CENTRAL_BUTTON_ACTIVE);
   EXPECT_NE(MOUSE.MOUSE_EVENT_MASK & ACTIVED_CENTRAL, 0);
+  // A look for input between: the driver reports a release only once a press was read.
+  platform::MouseLookBegins();
+  platform::MouseLookEnds();
   platform::MouseButton(0, false);
   platform::MouseButton(2, false);
   EXPECT_EQ(MOUSE.BUTTONS, 0);

@@ -165,17 +165,48 @@ TEST_F(MenuTest, GatheredMotionDoesNotCarryIntoTheNextMenu) {
   EXPECT_EQ(TVARTYP.TESTLEVEL, '3');  // still the first line
 }
 
-TEST_F(MenuTest, PressAndReleaseSeenTogetherChooseNothing) {
+// The program's own rule: a press and a release both reported before it reads the buttons
+// choose nothing (the handler called twice, as a driver would between two reads).
+TEST_F(MenuTest, PressAndReleaseReportedTogetherChooseNothing) {
   WithMouse();
   Add(Down());
   Add([] {
-    platform::MouseButton(0, true);
-    platform::MouseButton(0, false);
+    platform::Registers r;
+    r.ax = ACTIVED_LEFT;
+    r.bx = LEFT_BUTTON_ACTIVE;
+    MOUSE_HANDLER(r);
+    r.ax = ACTIVED_LEFT << 1;
+    r.bx = 0;
+    MOUSE_HANDLER(r);
   });
   Add([] { EXPECT_TRUE(MOUSE.MOUSE_EVENT); });
   EXPECT_EQ(EndCode(DISPLAYTESTMENU), platform::EXIT_SCRIPT_DONE);
   EXPECT_EQ(TVARTYP.USERCHOICE, '0');
   EXPECT_TRUE(CursorAt(71));
+}
+
+// A click whose press and release reach the driver within one look (a quick tap) chooses the
+// line under the cursor once: the driver holds the release until the program has read the
+// press. Two clicks within one look are one.
+TEST_F(MenuTest, AQuickClickChoosesOnce) {
+  for (int clicks : {1, 2}) {
+    SCOPED_TRACE(clicks);
+    WithMouse();
+    Add(Down());
+    Add([clicks] {
+      for (int i = 0; i < clicks; ++i) {
+        platform::MouseButton(0, true);
+        platform::MouseButton(0, false);
+      }
+    });
+    DISPLAYTESTMENU();
+    EXPECT_EQ(TVARTYP.USERCHOICE, '2');
+    EXPECT_EQ(MOUSE.BUTTONS, LEFT_BUTTON_ACTIVE);  // the release is still held
+    // The next menu sees the release at its first look, and nothing more.
+    Add({[] { EXPECT_EQ(MOUSE.BUTTONS, 0); }, Down(), Enter()});
+    GETTESTLEVEL();
+    EXPECT_EQ(TVARTYP.TESTLEVEL, '2');
+  }
 }
 
 TEST_F(MenuTest, OtherButtonsChooseNothing) {

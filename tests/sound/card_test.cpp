@@ -2,6 +2,8 @@
 // and the DSP, the test interrupt, the voice driver, and the start-up on each kind of card.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "sound/sbkit.h"
 #include "sound/sound_mode.h"
 #include "sound/soundb.h"
@@ -78,6 +80,33 @@ TEST_F(CardKitTest, StartUpOnTheEmulatedCardUsesFmAndTheVoiceDriver) {
   EXPECT_EQ(SBKIT.CT_VOICE_STATUS, 0);  // the driver writes its status word
   CTVM_TERMINATE();
   EXPECT_FALSE(InstalledSoundCard()->dsp_speaker_on());
+}
+
+// The FM sound mode puts the card where the start-up looks: at the port BLASTER names, or at
+// 220h for a value that names none. The voice driver keeps its own default port, 220h, as the
+// real one does when nobody sets it, so it answers only there; the melody does not need it.
+TEST_F(CardKitTest, TheFmModeFindsTheCardAtTheBlasterPort) {
+  struct Case {
+    const char* blaster;  // null: not set
+    std::uint16_t port;
+  };
+  for (const Case& c : {Case{nullptr, 0x220}, Case{"A240 I5 D1 T3", 0x240}, Case{"T3 A210", 0x210},
+                        Case{"A260", 0x260}, Case{"A280", 0x220}}) {
+    SCOPED_TRACE(c.blaster ? c.blaster : "(unset)");
+    if (c.blaster)
+      setenv("BLASTER", c.blaster, 1);
+    else
+      unsetenv("BLASTER");
+    platform::ResetProgramState();
+    SetSoundMode(SoundMode::kFm);
+    SoundbStartup();
+    EXPECT_EQ(SBKIT.CT_IO_ADDX, c.port);
+    EXPECT_EQ(InstalledSoundCard()->config().base, c.port);
+    EXPECT_EQ(SOUNDB.CARD_STATUS, CARD_FM | CARD_DSP);
+    EXPECT_TRUE(SOUNDB.FM_PRESENT);
+    EXPECT_EQ(SOUNDB.VOICE_PRESENT, c.port == sound::CTVOICE_DEFAULT_PORT);
+  }
+  unsetenv("BLASTER");
 }
 
 TEST_F(CardKitTest, TheMelodyReachesTheChipThroughItsPorts) {

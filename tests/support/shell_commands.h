@@ -28,15 +28,11 @@ inline std::string CommandOutput(const std::string& cmd) {
   return TrimEnd(out);
 }
 
-// The command that runs COMMAND inside a fresh virtual X server. SCREEN is
-// "WIDTHxHEIGHTxDEPTH"; FIRST_DISPLAY, when not empty, is where the search for a free display
-// starts. -noreset: otherwise the server starts over each time its last client leaves (a
-// test's xdotool, say) and refuses connections meanwhile, and a program connecting just then
-// finds no display.
-inline std::string InXvfb(const std::string& screen, const std::string& command,
-                          const std::string& first_display = "") {
-  return "xvfb-run -a " + (first_display.empty() ? "" : "-n " + first_display + " ") +
-         "-s '-screen 0 " + screen + " -noreset' " + command;
+// The command that runs COMMAND inside a fresh virtual X server (tests/support/in_xvfb.sh:
+// Xvfb on a display of its own choosing, ready before COMMAND starts). SCREEN is
+// "WIDTHxHEIGHTxDEPTH".
+inline std::string InXvfb(const std::string& screen, const std::string& command) {
+  return "sh '" MILIM_SOURCE_DIR "/tests/support/in_xvfb.sh' " + screen + " " + command;
 }
 
 }  // namespace milim::testing

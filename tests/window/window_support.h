@@ -25,7 +25,9 @@ namespace milim::window_test {
 
 inline constexpr int SCREEN_W = 1280, SCREEN_H = 1024;  // the X server's screen
 inline constexpr const char* IN_XVFB = "MILIM_WINDOW_TEST_IN_XVFB";
-inline constexpr int WAIT_MS = 20000;  // the bound of every wait for the window system
+// The bound of every wait for the window system: what a loaded two-core machine running the
+// sanitizer build needs, many times over (a wait that succeeds ends as soon as it can).
+inline constexpr int WAIT_MS = 60000;
 
 inline bool Shell(const std::string& cmd) {
   return std::system((cmd + " >/dev/null 2>&1").c_str()) == 0;
@@ -179,17 +181,15 @@ class MilimWindow : public ::testing::Test {
     const std::string name = std::string(info->test_suite_name()) + "." + info->name();
     if (outer_) {
       for (const char* tool :
-           {"xvfb-run", "Xvfb", "xauth", "xdotool", "import", "openbox", "wmctrl", "timeout"})
+           {"Xvfb", "xdotool", "import", "openbox", "wmctrl", "timeout"})
         if (!testing::HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
       const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-      // xvfb-run -a takes the first free display from its start number, and two runs that
-      // start at once may both take the same one: tests running side by side start apart.
-      const std::string first_display = std::to_string(200 + ::getpid() % 700);
+      // The bound of the whole run: far above what a loaded machine takes, so that only a
+      // run that hangs meets it.
       const std::string cmd =
-          std::string(IN_XVFB) + "=1 timeout -k 5 180 " +
+          std::string(IN_XVFB) + "=1 timeout -k 5 900 " +
           testing::InXvfb(std::to_string(SCREEN_W) + "x" + std::to_string(SCREEN_H) + "x24",
-                          testing::Quote(self) + " --gtest_filter=" + testing::Quote(name),
-                          first_display);
+                          testing::Quote(self) + " --gtest_filter=" + testing::Quote(name));
       const int status = std::system(cmd.c_str());
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
           << "the run under Xvfb failed: " << cmd;
@@ -232,9 +232,10 @@ class MilimWindow : public ::testing::Test {
     std::string wid;
     WaitUntil([&] {
       if (milim_->Poll()) return true;
-      // One program runs at a time in this X server: its window is the one named milim.
-      wid = testing::CommandOutput(
-          "xdotool search --onlyvisible --name '^milim$' 2>/dev/null | head -n1");
+      // This run's window, found by its process: the window of the case before, killed just
+      // now, may not have left the server yet.
+      wid = testing::CommandOutput("xdotool search --onlyvisible --pid " +
+                                   std::to_string(milim_->pid()) + " 2>/dev/null | head -n1");
       return !wid.empty();
     });
     EXPECT_FALSE(milim_->Poll().has_value()) << "milim ended early: " << ErrText();

@@ -3,30 +3,42 @@
 // closing the window.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <sstream>
+
 #include "window/window_support.h"
 
 namespace milim::window_test {
 namespace {
 
-TEST_F(MilimWindow, StartSizeFollowsScaleAndFullscreen) {
+// On the 1280x1024 screen the default 3 fits with its frame; 4 and more do not, and are
+// brought down to 3 with one line saying so.
+TEST_F(MilimWindow, StartSizeFollowsScaleAndFullscreenAndFitsTheScreen) {
   if (outer_) return;
   struct Case {
     std::vector<std::string> options;
     Geometry size;
+    std::string err;  // what milim says on standard error
   };
+  const std::string clamped =
+      "milim: a window of --scale 5 does not fit the screen's usable 1280x1024; it opens at "
+      "--scale 3\n";
   const std::vector<Case> cases = {
-      {{}, {960, 720}},
-      {{"--scale", "1"}, {320, 240}},
-      {{"--scale", "4"}, {1280, 960}},
-      {{"--fullscreen"}, {SCREEN_W, SCREEN_H}},
+      {{}, {960, 720}, ""},
+      {{"--scale", "1"}, {320, 240}, ""},
+      {{"--scale", "2"}, {640, 480}, ""},
+      {{"--scale", "5"}, {960, 720}, clamped},
+      {{"--fullscreen"}, {SCREEN_W, SCREEN_H}, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.options.empty() ? "defaults" : c.options[0]);
+    SCOPED_TRACE(c.options.empty() ? "defaults" : c.options[0] + " " + c.options.back());
     const std::string wid = Start(c.options);
     ASSERT_FALSE(wid.empty());
     Geometry got;
     EXPECT_TRUE(WaitUntil([&] { return (got = WindowGeometry(wid)) == c.size; }))
         << "window " << got << ", want " << c.size;
+    EXPECT_EQ(ErrText(), c.err);
     milim_.reset();
   }
 }
@@ -38,18 +50,23 @@ TEST_F(MilimWindow, AltEnterAndF11ToggleFullscreenAndNeverReachTheGame) {
   ASSERT_FALSE(wid.empty());
   const Geometry windowed{640, 480}, full{SCREEN_W, SCREEN_H};
   ASSERT_TRUE(WaitUntil([&] { return WindowGeometry(wid) == windowed; }));
+  // Each key goes to the window once it has the focus again: while the window manager is
+  // still settling a fullscreen change, a key (or the Alt of Alt+Enter alone) may go elsewhere.
+  auto press = [&](const std::string& key) {
+    Shell("xdotool windowfocus --sync " + wid + " key " + key);
+  };
   for (const char* key : {"F11", "alt+Return"}) {
     SCOPED_TRACE(key);
     Geometry got;
-    Shell(std::string("xdotool key ") + key);
+    press(key);
     EXPECT_TRUE(WaitUntil([&] { return (got = WindowGeometry(wid)) == full; })) << got;
-    Shell(std::string("xdotool key ") + key);
+    press(key);
     EXPECT_TRUE(WaitUntil([&] { return (got = WindowGeometry(wid)) == windowed; })) << got;
   }
   // The title waits for any key: it is still up, so none of the keys reached the game.
   EXPECT_EQ(WaitForPicture(wid, title, false), 0);
   // A key the game reads still does: the title gives way.
-  Shell("xdotool key space");
+  press("space");
   EXPECT_TRUE(WaitUntil([&] {
     testing::RgbImage grab;
     return Grab(wid, dir_ / "grab.png", grab) &&
@@ -142,15 +159,23 @@ TEST_F(MilimWindow, ResizedWindowShowsThePictureAt4To3WithBlackBars) {
   }
 }
 
+// Without a device the run says so in one line; ALSA's library, asked for a device on a
+// machine without a sound card (here: a configuration that names none), adds nothing.
 TEST_F(MilimWindow, ClosingTheWindowEndsTheProgramWithCode0) {
   if (outer_) return;
+  std::ofstream(dir_ / "no-card.conf") << "# no sound card\n";
   struct Case {
-    const char* audio_driver;
+    std::vector<std::string> env;
     int no_device_lines;  // "no audio device" lines on standard error
   };
-  for (const Case& c : {Case{"dummy", 0}, Case{"no-such-driver", 1}}) {
-    SCOPED_TRACE(c.audio_driver);
-    const std::string wid = Start({}, {std::string("SDL_AUDIODRIVER=") + c.audio_driver});
+  const std::vector<Case> cases = {
+      {{"SDL_AUDIODRIVER=dummy"}, 0},
+      {{"SDL_AUDIODRIVER=no-such-driver"}, 1},
+      {{"SDL_AUDIODRIVER=alsa", "ALSA_CONFIG_PATH=" + (dir_ / "no-card.conf").string()}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.env.back());
+    const std::string wid = Start({}, c.env);
     ASSERT_FALSE(wid.empty());
     ASSERT_TRUE(Shell("wmctrl -i -c " + wid));
     const std::optional<int> code = milim_->Wait();
@@ -161,8 +186,48 @@ TEST_F(MilimWindow, ClosingTheWindowEndsTheProgramWithCode0) {
     for (std::size_t at = 0; (at = err.find("no audio device", at)) != std::string::npos; ++at)
       ++lines;
     EXPECT_EQ(lines, c.no_device_lines) << err;
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
     milim_.reset();
   }
+}
+
+// A click made by xdotool presses and releases the button at once, before the game looks at
+// the mouse: in the level menu it still chooses the line under the cursor (easy, the first).
+TEST_F(MilimWindow, AQuickClickInTheLevelMenuChoosesTheLine) {
+  if (outer_) return;
+  auto shots = [&](const std::string& script) {
+    std::ofstream(dir_ / "menu.script") << script;
+    const testing::RunResult r = testing::RunMilim(
+        dir_, "--headless --script menu.script --data-dir . --sound off --seed 1");
+    EXPECT_EQ(r.exit_code, 3) << r.err;  // the script runs out in the exercise
+  };
+  shots("key Space\nkey Space\nkey 1\nshot level.png\nkey 1\nshot pairs.png\n");
+  testing::Shot level, pairs;
+  ASSERT_TRUE(testing::ReadIndexedPng(dir_ / "level.png", level));
+  ASSERT_TRUE(testing::ReadIndexedPng(dir_ / "pairs.png", pairs));
+
+  const std::string wid = Start({"--sound", "off", "--seed", "1"});
+  ASSERT_FALSE(wid.empty());
+  // The pointer goes over the window across only: the menu moves its cursor by vertical
+  // motion alone.
+  auto values = [](const std::string& cmd) {
+    std::map<std::string, int> v;
+    std::istringstream lines(testing::CommandOutput(cmd + " 2>/dev/null"));
+    for (std::string line; std::getline(lines, line);)
+      if (const auto eq = line.find('='); eq != std::string::npos)
+        v[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+    return v;
+  };
+  auto window = values("xdotool getwindowgeometry --shell " + wid);
+  auto pointer = values("xdotool getmouselocation --shell");
+  ASSERT_TRUE(pointer["Y"] >= window["Y"] && pointer["Y"] < window["Y"] + window["HEIGHT"])
+      << "the pointer is not level with the window";
+  Shell("xdotool mousemove --sync " + std::to_string(window["X"] + window["WIDTH"] / 2) + " " +
+        std::to_string(pointer["Y"]));
+  Shell("xdotool key --delay 200 space space 1");
+  ASSERT_EQ(WaitForPicture(wid, level, false), 0) << "the level menu did not come";
+  Shell("xdotool click 1");
+  EXPECT_EQ(WaitForPicture(wid, pairs, false), 0) << "the click did not choose the easy level";
 }
 
 }  // namespace
