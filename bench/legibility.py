@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Legibility of the Hebrew letters: how much of the game's text an OCR engine reads right.
 
-  bench/legibility.py [--words FILE] [--jobs 4] [--keep DIR] [--list] [--quick]
+  bench/legibility.py [--words FILE | --screens] [--jobs 4] [--keep DIR] [--list] [--quick]
 
 The word list (bench/legibility_words.txt: everyday words with their vowel points) is laid out
 five words a row, nine rows a screen, as an odd-word-out exercise, built with milim-author into
@@ -12,6 +12,12 @@ background, so the vowel marks drop out where they have a colour of their own), 
 read by Debian's tesseract with its Hebrew model at --psm 7. The same words are drawn in a plain
 sans-serif font (DejaVu Sans, by ImageMagick) and read the same way as the control.
 
+--screens measures the bundled exercises instead, on their own screens: every screen of every
+exercise file in data/ is shown by the game and shot, and every run of Hebrew letters of its
+item texts, sentences, word-bank words and odd-word-out rows is cut out at its place and read
+as above. The bank is shuffled by the game, so each bank slot is matched to one of the screen's
+nine bank words by comparing its ink with the words drawn in the font's glyphs.
+
 It prints the share of characters read right (1 - edit distance / letters), the share per
 letter, and the letters taken for others. Targets: at least 95 % of characters, at least 85 %
 for every letter whose glyph is ours (alef, bet and tav, whose rows are given, are reported
@@ -21,6 +27,7 @@ import argparse
 import collections
 import concurrent.futures
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -44,6 +51,7 @@ MARGIN = 16             # white border around each enlarged word, in enlarged pi
 TARGET_CHARS = 95.0
 TARGET_LETTER = 85.0
 GIVEN_ROWS = {0x80: "alef", 0x81: "bet", 0x9A: "tav"}
+ALEF = "\u05d0"
 LETTER_NAMES = ["alef", "bet", "gimel", "dalet", "he", "vav", "zayin", "het", "tet", "yod",
                 "final kaf", "kaf", "lamed", "final mem", "mem", "final nun", "nun", "samekh",
                 "ayin", "final pe", "pe", "final tsadi", "tsadi", "qof", "resh", "shin", "tav"]
@@ -260,9 +268,195 @@ class Score:
         return 100.0 * self.right[c] / self.seen[c] if self.seen[c] else float("nan")
 
 
+def run_game(game, data, script, tmp, name):
+    """Runs the game headless on the script (a list of lines) with the data folder; returns its
+    result. Every shot the script names must exist afterwards."""
+    script_path = os.path.join(tmp, name + ".script")
+    with open(script_path, "w") as f:
+        f.write("\n".join(script) + "\n")
+    return subprocess.run([game, "--headless", "--script", script_path, "--data-dir", data,
+                           "--seed", "1", "--sound", "off"],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+
+
+def check_shots(shots, result):
+    missing = [s for s in shots if not os.path.exists(s)]
+    if missing:
+        raise SystemExit("the game wrote no %s (exit code %d): %s"
+                         % (missing[0], result.returncode, result.stderr[-300:]))
+
+
+def hebrew_runs(text):
+    """(first, last) positions, 0-based in the stored text, of each run of Hebrew letters."""
+    runs, q = [], None
+    for i, b in enumerate(text + b" "):
+        if 0x80 <= b <= 0x9A:
+            q = i if q is None else q
+        elif q is not None:
+            runs.append((q, i - 1))
+            q = None
+    return runs
+
+
+class Items:
+    """The words to read: letters in reading order, the game's image, the control's image and
+    the display order (for the control)."""
+
+    def __init__(self, tmp):
+        self.tmp, self.list = tmp, []
+
+    def cut(self, shot, x0, top, stored):
+        n = len(self.list)
+        game_img = os.path.join(self.tmp, "word%04d.pgm" % n)
+        cut_word(shot, x0, top, len(stored), game_img)
+        display = cp862_to_text(stored)
+        self.list.append((display[::-1], game_img, os.path.join(self.tmp, "control%04d.pgm" % n),
+                          display))
+
+    def text(self, shot, right, top, text):
+        """Every run of Hebrew letters of a text drawn right-justified at (right, top)."""
+        for q, p in hebrew_runs(text):
+            self.cut(shot, right - 8 * (len(text) - q), top, text[q:p + 1])
+
+
+def list_items(args, game, author, tmp, data):
+    """The word list laid out as an odd-word-out exercise, shown by the game."""
+    words = read_words(args.words)
+    if len(set(words)) != len(words):
+        raise SystemExit("a word is listed twice in " + args.words)
+    rows, measured_rows = rows_of(words)
+    screens = len(rows) // ROWS_PER_SCREEN
+    source = os.path.join(tmp, "OutW.txt")
+    with open(source, "w", encoding="utf-8") as f:
+        f.write("kind: odd-word-out\n")
+        for s in range(screens):
+            f.write("screen %d\n" % (s + 1))
+            for r in rows[s * ROWS_PER_SCREEN:(s + 1) * ROWS_PER_SCREEN]:
+                f.write("%s = %s\n" % (" ".join(r), r[-1]))
+    built = os.path.join(data, "OutW1.Txt")
+    r = subprocess.run([author, "build", source, built], capture_output=True, text=True)
+    if r.returncode != 0:
+        raise SystemExit(r.stdout + r.stderr)
+    for level in (2, 3):
+        shutil.copyfile(built, os.path.join(data, "OutW%d.Txt" % level))
+    lines = exercise_lines(built)
+    texts = [lines[4 * i] for i in range(len(rows))]  # row text, marks, odd word, marks
+
+    # The game shows every screen: title, instructions, exercise 4, level, then PgDn.
+    shots = [os.path.join(tmp, "screen%d.png" % (s + 1)) for s in range(screens)]
+    script = ["key Space", "key Space", "key 4", "key Enter"]
+    for s in shots:
+        script += ["shot " + s, "key PgDn"]
+    check_shots(shots, run_game(game, data, script, tmp, "show"))
+
+    items = Items(tmp)
+    for i in range(measured_rows):
+        shot = read_png(shots[i // ROWS_PER_SCREEN])
+        items.text(shot, ROW_RIGHT, row_top(i % ROWS_PER_SCREEN + 1), texts[i])
+    return items.list, "%d screens of the odd-word-out exercise" % screens
+
+
+def exercise_lines(path):
+    """The lines of a built exercise file (up to a Ctrl-Z)."""
+    with open(path, "rb") as f:
+        return f.read().split(b"\x1a", 1)[0].split(b"\r\n")
+
+
+# The bundled exercises: file prefix, menu key, lines per screen.
+EXERCISES = (("TowW", 1, 28), ("NegaW", 2, 28), ("SameW", 3, 28), ("OutW", 4, 36),
+             ("CompS", 5, 28))
+BANK_COLOUR = 14
+MARK_COLOUR = 200
+FONT_SHEET = os.path.join(perfkit.ROOT, "src", "graphics", "font_hebrew_letters.h")
+
+
+def hebrew_glyphs():
+    """The ink of the font's 27 letters, each a set of (row, column), from its sheet."""
+    with open(FONT_SHEET) as f:
+        rows = re.findall(r'^\s*"([X. ]+)",', f.read(), re.M)
+    glyphs = []
+    for b in range(0, len(rows), 8):
+        block = [r.split(" ") for r in rows[b:b + 8]]
+        for g in range(len(block[0])):
+            glyphs.append({(r, c) for r in range(8) for c in range(8) if block[r][g][c] == "X"})
+    if len(glyphs) != 27:
+        raise SystemExit("%s: %d letters, not 27" % (FONT_SHEET, len(glyphs)))
+    return glyphs
+
+
+def bank_slot_word(shot, right, top, words, glyphs):
+    """Which of the bank words the game put in the slot whose text ends at `right`: the one
+    whose letters' ink is exactly the slot's ink in the bank colour (where no mark covers it;
+    cells of signs other than letters are left out)."""
+    _, _, rows = shot
+    width = 8 * max(len(w) for w in words)
+    ink, marks = set(), set()
+    for r in range(8):
+        for c in range(width):
+            colour = rows[top + r][right - width + c]
+            if colour == BANK_COLOUR:
+                ink.add((r, c))
+            elif colour == MARK_COLOUR:
+                marks.add((r, c))
+    found = []
+    for w in words:
+        drawn, other = set(), set()  # the letters' ink; the cells of other signs, not compared
+        for i, b in enumerate(w):
+            x0 = width - 8 * (len(w) - i)
+            if 0x80 <= b <= 0x9A:
+                drawn |= {(r, x0 + c) for r, c in glyphs[b - 0x80]}
+            elif b != 0x20:
+                other |= {(r, x0 + c) for r in range(8) for c in range(8)}
+        if drawn - marks == ink - other:
+            found.append(w)
+    if len(set(found)) != 1:
+        raise SystemExit("bank slot at (%d, %d): %d of the words match its ink"
+                         % (right, top, len(set(found))))
+    return found[0]
+
+
+def screen_items(args, game, tmp, data):
+    """Every screen of the bundled exercises, as the game shows it."""
+    glyphs, jobs = hebrew_glyphs(), []
+    for prefix, key, per_screen in EXERCISES:
+        for level_key in (1, 2, 3):
+            path = os.path.join(data, "%s%d.Txt" % (prefix, 4 - level_key))
+            lines = exercise_lines(path)
+            screens = len(lines) // per_screen
+            name = "%s%d" % (prefix, 4 - level_key)
+            shots = [os.path.join(tmp, "%s-%02d.png" % (name, s + 1)) for s in range(screens)]
+            script = ["key Space", "key Space", "key %d" % key, "key %d" % level_key]
+            for s in shots:
+                # Item screens are followed by the intermission, which waits for a key.
+                script += ["shot " + s, "key PgDn"] + (["key Space"] if per_screen == 28 else [])
+            jobs.append((name, lines, per_screen, shots, script))
+    with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+        results = list(pool.map(lambda j: run_game(game, data, j[4], tmp, j[0]), jobs))
+    items = Items(tmp)
+    count = 0
+    for (name, lines, per_screen, shots, _), result in zip(jobs, results):
+        check_shots(shots, result)
+        for s, path in enumerate(shots):
+            shot, block = read_png(path), lines[s * per_screen:(s + 1) * per_screen]
+            count += 1
+            if per_screen == 36:
+                for i in range(ROWS_PER_SCREEN):
+                    items.text(shot, ROW_RIGHT, row_top(i + 1), block[4 * i])
+                continue
+            for p in range(5):
+                items.text(shot, ROW_RIGHT, row_top(p + 1), block[4 * p])
+            bank = [block[4 * p + 2] for p in range(5)] + [block[20 + 2 * d] for d in range(4)]
+            for k in range(9):
+                right, top = 310 - 100 * (k % 3), 135 + 18 * (k // 3)
+                items.text(shot, right, top, bank_slot_word(shot, right, top, bank, glyphs))
+    return items.list, "%d screens of the %d bundled exercise files" % (count, len(jobs))
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--words", default=os.path.join(HERE, "legibility_words.txt"))
+    ap.add_argument("--screens", action="store_true",
+                    help="measure the bundled exercises on their own screens")
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--keep", help="keep the shots and the word images in this folder")
     ap.add_argument("--list", action="store_true", help="print every word and what was read")
@@ -281,70 +475,16 @@ def main():
     if not os.path.exists(CONTROL_FONT):
         perfkit.skip("DejaVu Sans (fonts-dejavu-core) is not installed")
 
-    words = read_words(args.words)
-    if len(set(words)) != len(words):
-        raise SystemExit("a word is listed twice in " + args.words)
-    rows, measured_rows = rows_of(words)
-    screens = len(rows) // ROWS_PER_SCREEN
     tmp = args.keep or tempfile.mkdtemp(prefix="milim-legibility-")
     os.makedirs(tmp, exist_ok=True)
     try:
-        # The exercise file, in a copy of the data folder.
+        # The exercise files, in a copy of the data folder.
         data = os.path.join(tmp, "data")
         shutil.copytree(os.path.join(perfkit.ROOT, "data"), data, dirs_exist_ok=True)
-        source = os.path.join(tmp, "OutW.txt")
-        with open(source, "w", encoding="utf-8") as f:
-            f.write("kind: odd-word-out\n")
-            for s in range(screens):
-                f.write("screen %d\n" % (s + 1))
-                for r in rows[s * ROWS_PER_SCREEN:(s + 1) * ROWS_PER_SCREEN]:
-                    f.write("%s = %s\n" % (" ".join(r), r[-1]))
-        built = os.path.join(data, "OutW1.Txt")
-        r = subprocess.run([author, "build", source, built], capture_output=True, text=True)
-        if r.returncode != 0:
-            print(r.stdout + r.stderr)
-            return 1
-        for level in (2, 3):
-            shutil.copyfile(built, os.path.join(data, "OutW%d.Txt" % level))
-        with open(built, "rb") as f:
-            lines = f.read().split(b"\r\n")
-        texts = [lines[4 * i] for i in range(len(rows))]  # row text, marks, odd word, marks
-
-        # The game shows every screen: title, instructions, exercise 4, level, then PgDn.
-        shots = [os.path.join(tmp, "screen%d.png" % (s + 1)) for s in range(screens)]
-        script = ["key Space", "key Space", "key 4", "key Enter"]
-        for s in shots:
-            script += ["shot " + s, "key PgDn"]
-        script_path = os.path.join(tmp, "show.script")
-        with open(script_path, "w") as f:
-            f.write("\n".join(script) + "\n")
-        r = subprocess.run([game, "--headless", "--script", script_path, "--data-dir", data,
-                            "--seed", "1", "--sound", "off"],
-                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        missing = [s for s in shots if not os.path.exists(s)]
-        if missing:
-            print("the game wrote no %s (exit code %d): %s"
-                  % (missing[0], r.returncode, r.stderr[-300:]))
-            return 1
-
-        # Every word of the measured rows: its place, its image, its control image.
-        items = []  # (letters in reading order, game image, control image, display order)
-        for i in range(measured_rows):
-            shot = read_png(shots[i // ROWS_PER_SCREEN])
-            text, top = texts[i], row_top(i % ROWS_PER_SCREEN + 1)
-            length, q = len(text), 0
-            while q < length:
-                p = text.find(b" ", q)
-                p = length if p < 0 else p
-                x0 = ROW_RIGHT - 8 * (length - q)
-                stored = text[q:p]
-                display = cp862_to_text(stored)
-                n = len(items)
-                game_img = os.path.join(tmp, "word%03d.pgm" % n)
-                cut_word(shot, x0, top, p - q, game_img)
-                items.append((display[::-1], game_img, os.path.join(tmp, "control%03d.pgm" % n),
-                              display))
-                q = p + 1
+        if args.screens:
+            items, where = screen_items(args, game, tmp, data)
+        else:
+            items, where = list_items(args, game, author, tmp, data)
         if args.quick:
             items = items[:10]
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
@@ -356,14 +496,17 @@ def main():
             shutil.rmtree(tmp, ignore_errors=True)
 
     game_score, control_score = Score(), Score()
+    no_alef = Score(), Score()  # the words without an alef, whose rows are given
     for it, g, c in zip(items, game_read, control_read):
         game_score.add(it[0], g)
         control_score.add(it[0], c)
+        if ALEF not in it[0]:
+            no_alef[0].add(it[0], g)
+            no_alef[1].add(it[0], c)
         if args.list:
             print("%s  game: %s  control: %s" % (it[0], cleaned(g), cleaned(c)))
 
-    print("legibility: %d words (%d screens of the odd-word-out exercise), %d letters"
-          % (len(items), screens, game_score.letters))
+    print("legibility: %d words (%s), %d letters" % (len(items), where, game_score.letters))
     print("                                  game font   control (DejaVu Sans)")
     print("characters read right             %6.1f %%    %6.1f %%    target >= %.0f %%  %s"
           % (game_score.chars(), control_score.chars(), TARGET_CHARS,
@@ -371,6 +514,11 @@ def main():
     print("words read exactly                %6.1f %%    %6.1f %%"
           % (100.0 * game_score.words_right / len(items),
              100.0 * control_score.words_right / len(items)))
+    print("words without an alef (%4d)       %6.1f %%    %6.1f %%    the %d words with one hold"
+          " %d of the %d letters read wrong"
+          % (no_alef[0].words, no_alef[0].chars(), no_alef[1].chars(),
+             game_score.words - no_alef[0].words, game_score.edits - no_alef[0].edits,
+             game_score.edits))
     print("per letter (times in the list; read right in the game font, in the control):")
     below = []
     for code in range(0x80, 0x9B):
