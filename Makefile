@@ -5,11 +5,13 @@ ASAN_DIR ?= build-asan
 FUZZ_DIR ?= build-fuzz
 FUZZ_MINUTES ?= 30
 TSAN_DIR ?= build-tsan
+WEB_DIR ?= build-web
+WEB_PORT ?= 8000
 TSAN_TESTS ?= $(notdir $(wildcard tests/platform tests/sound))
 SOAK_INPUTS ?= 1000000
 CMAKE_FLAGS ?= -DMILIM_WERROR=ON
 
-.PHONY: deps configure build run test test-release test-sanitize test-fuzz fuzz-build fuzz-long soak-long test-tsan bench install package clean
+.PHONY: deps configure build run web web-serve test test-release test-sanitize test-fuzz fuzz-build fuzz-long soak-long test-tsan bench install package clean
 
 deps:
 	@scripts/install-deps.sh
@@ -25,7 +27,20 @@ run: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target milim exercise-data
 	$(BUILD_DIR)/src/app/milim --data-dir data
 
-test: deps test-release test-sanitize test-fuzz
+# The static site for a browser, in $(WEB_DIR)/site: the program built with emscripten, the
+# page, the data. The npm packages it takes are those pinned in web/package-lock.json. Debian's
+# emscripten finds Debian's acorn through NODE_PATH.
+web: deps
+	@[ web/node_modules/.package-lock.json -nt web/package-lock.json ] || (cd web && npm ci --no-audit --no-fund)
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_DIR) -j $(JOBS)
+
+# Serves the site on 127.0.0.1 (WEB_PORT, default 8000) for trying it in a browser.
+web-serve: web
+	node web/serve.mjs $(WEB_DIR)/site --port $(WEB_PORT)
+
+# The site first: the browser tests of the plain build run on it.
+test: deps web test-release test-sanitize test-fuzz
 
 test-release: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
@@ -75,4 +90,4 @@ package: build
 	cmake --build $(BUILD_DIR) --target package
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(TSAN_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(TSAN_DIR) $(WEB_DIR)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the tools need, when missing.
+# Installs the Debian packages the build, the tests and the tools need, when missing (the web
+# build's npm packages come with `make web`, from web/package-lock.json).
 set -euo pipefail
 PACKAGES=(
   cmake make g++ pkg-config clang
@@ -9,6 +10,7 @@ PACKAGES=(
   espeak-ng sox
   tesseract-ocr tesseract-ocr-heb fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev groff-base lintian x11-utils
+  emscripten node-acorn nodejs chromium libfftw3-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -16,6 +18,8 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
+# npm comes with Node.js from some sources; Debian packages it apart.
+command -v npm >/dev/null || missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "Installing: ${missing[*]}"
 SUDO=""

@@ -24,8 +24,9 @@ constexpr std::uint64_t TICK_SLEEP_MAX_NS = 100000000;
 
 }  // namespace
 
-AudioFeed::AudioFeed(std::function<std::uint64_t()> now_ns, Trace& trace)
-    : now_ns_(std::move(now_ns)), trace_(trace) {}
+AudioFeed::AudioFeed(std::function<std::uint64_t()> now_ns, Trace& trace,
+                     std::function<void()> wake)
+    : now_ns_(std::move(now_ns)), trace_(trace), wake_(std::move(wake)) {}
 
 AudioFeed::~AudioFeed() {
   Stop();
@@ -88,32 +89,62 @@ int AudioFeed::NoteQuiet(const std::int16_t* samples, int n) {
   } else if (++quiet_buffers_ == QUIET_BUFFERS) {
     std::lock_guard<std::mutex> lock(tick_mutex_);
     stop_request_ = true;
-    tick_cv_.notify_one();
+    Notify();
   }
   quiet_activity_ = activity;
   return peak;
 }
 
+// Wakes the tick thread, or asks the backend for a pass (under tick_mutex_).
+void AudioFeed::Notify() {
+  if (wake_)
+    wake_();
+  else
+    tick_cv_.notify_one();
+}
+
+// One pass of the tick's loop; returns how long to sleep until the next tick is due.
+std::uint64_t AudioFeed::Pass() {
+  bool stop, start;
+  {
+    std::lock_guard<std::mutex> lock(tick_mutex_);
+    tick_changed_ = false;
+    stop = std::exchange(stop_request_, false);
+    start = std::exchange(start_request_, false);
+  }
+  if (HaveDevice() && !stream_stopped_ && stop) StopStream();
+  if (HaveDevice() && stream_stopped_ && start) StartStream();
+  if (!HaveDevice() || stream_stopped_) return RenderToNow();
+  return TICK_SLEEP_MAX_NS;
+}
+
+std::optional<std::uint64_t> AudioFeed::Service() {
+  if (!ticking_) return std::nullopt;
+  const std::uint64_t sleep_ns = Pass();
+  if (HaveDevice() && !stream_stopped_) return std::nullopt;
+  return sleep_ns;
+}
+
 // The tick thread sleeps until the next tick is due and wakes early when the program
 // reprograms the tick's rate or does something that may be heard, which starts the stream
-// again.
+// again. Without a thread, the backend's first pass is asked for at once.
 void AudioFeed::StartTickThread() {
+  ticking_ = true;
   audio::SetTimerChangedHook([this] {
     std::lock_guard<std::mutex> lock(tick_mutex_);
     tick_changed_ = true;
-    tick_cv_.notify_one();
+    Notify();
   });
+  if (wake_) {
+    std::lock_guard<std::mutex> lock(tick_mutex_);
+    wake_();
+    return;
+  }
   tick_thread_ = std::thread([this] {
     std::unique_lock<std::mutex> lock(tick_mutex_);
     while (!tick_stop_) {
-      tick_changed_ = false;
-      const bool stop = std::exchange(stop_request_, false);
-      const bool start = std::exchange(start_request_, false);
       lock.unlock();
-      if (HaveDevice() && !stream_stopped_ && stop) StopStream();
-      if (HaveDevice() && stream_stopped_ && start) StartStream();
-      std::uint64_t sleep_ns = TICK_SLEEP_MAX_NS;
-      if (!HaveDevice() || stream_stopped_) sleep_ns = RenderToNow();
+      const std::uint64_t sleep_ns = Pass();
       lock.lock();
       tick_cv_.wait_for(lock, std::chrono::nanoseconds(sleep_ns), [this] {
         return tick_stop_ || tick_changed_ || stop_request_ || start_request_;
@@ -171,6 +202,7 @@ void AudioFeed::StopStream() {
     audio::DisarmQuietWake();
     std::lock_guard<std::mutex> lock(tick_mutex_);
     start_request_ = true;
+    Notify();
   }
 }
 
@@ -178,7 +210,7 @@ void AudioFeed::ArmWake() {
   audio::ArmQuietWake([this] {
     std::lock_guard<std::mutex> lock(tick_mutex_);
     start_request_ = true;
-    tick_cv_.notify_one();
+    Notify();
   });
 }
 
@@ -206,13 +238,16 @@ void AudioFeed::StartStream() {
 }
 
 void AudioFeed::StopTickThread() {
-  if (!tick_thread_.joinable()) return;
-  {
-    std::lock_guard<std::mutex> lock(tick_mutex_);
-    tick_stop_ = true;
+  if (!ticking_) return;
+  ticking_ = false;
+  if (tick_thread_.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(tick_mutex_);
+      tick_stop_ = true;
+    }
+    tick_cv_.notify_all();
+    tick_thread_.join();
   }
-  tick_cv_.notify_all();
-  tick_thread_.join();
   audio::SetTimerChangedHook(nullptr);
 }
 

@@ -7,6 +7,9 @@
 // reopens the device's stream and, while it is closed, renders the stream silently up to the
 // present; the main flow starts and stops the feed. The audio engine takes the interrupt lock
 // for every render, so the main flow's changes land between buffers.
+//
+// Without threads (a browser), the backend plays the tick thread's part: it calls Service
+// whenever the feed's wake asks for it and when the time Service returned has come.
 #pragma once
 
 #include <atomic>
@@ -14,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -36,8 +40,11 @@ class AudioDevice {
 
 class AudioFeed {
  public:
-  // `now_ns` is the backend's clock; the trace gets the audio and tick lines.
-  AudioFeed(std::function<std::uint64_t()> now_ns, Trace& trace);
+  // `now_ns` is the backend's clock; the trace gets the audio and tick lines. With a `wake`,
+  // the feed starts no thread: `wake` says that Service should run soon (it may only signal:
+  // it is called under the feed's lock and the interrupt lock, and must not call Service).
+  AudioFeed(std::function<std::uint64_t()> now_ns, Trace& trace,
+            std::function<void()> wake = nullptr);
   ~AudioFeed();
   AudioFeed(const AudioFeed&) = delete;
   AudioFeed& operator=(const AudioFeed&) = delete;
@@ -53,8 +60,15 @@ class AudioFeed {
   // The device's callback: renders the next n samples into `samples`.
   void Fill(std::int16_t* samples, int n);
 
+  // Without a thread: one pass of the tick thread's loop (the stream closed or reopened as
+  // asked; while no device plays, the tick run silently up to the present). Returns the
+  // nanoseconds until the next pass is due; none while the device plays (the wake tells).
+  std::optional<std::uint64_t> Service();
+
  private:
   int NoteQuiet(const std::int16_t* samples, int n);
+  void Notify();
+  std::uint64_t Pass();
   void StartTickThread();
   void StopTickThread();
   std::uint64_t RenderToNow();
@@ -64,6 +78,8 @@ class AudioFeed {
 
   std::function<std::uint64_t()> now_ns_;
   Trace& trace_;
+  std::function<void()> wake_;     // set: no tick thread
+  bool ticking_ = false;           // started and not yet stopped
   AudioDevice* device_ = nullptr;  // after the start, the tick thread's
   bool stream_open_ = false;
   std::atomic<std::uint64_t> cb_end_sample_{0};

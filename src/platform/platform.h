@@ -112,7 +112,8 @@ void GetTime(std::uint16_t& hour, std::uint16_t& minute, std::uint16_t& second,
 // Program time in nanoseconds since the machine started (virtual in the headless backend).
 std::uint64_t ProgramTimeNs();
 // Marks a point of the program for the trace that MILIM_TRACE asks for (for the measuring
-// scripts): a prize with its number, an intermission with its drawing.
+// scripts): a prize with its number, an intermission with its drawing, a menu with its number of
+// lines (0 once it is left; the browser page shows their digits as touch buttons).
 void TraceEvent(const char* name, int number);
 
 extern std::int32_t RandSeed;

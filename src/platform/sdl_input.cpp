@@ -1,13 +1,11 @@
 // Window keys, text and mouse events (SDL2) into the keyboard buffer and the mouse driver.
 #include "platform/sdl_input.h"
 
-#include <cstdint>
 #include <optional>
-#include <string_view>
 
+#include "platform/input_events.h"
 #include "platform/platform.h"
 #include "platform/scan_codes.h"
-#include "platform/utf8.h"
 
 namespace milim::platform {
 
@@ -89,16 +87,7 @@ void SdlInput::Key(const SDL_Keysym& k) {
 }
 
 void SdlInput::Text(const char* utf8) {
-  const std::string_view text(utf8);
-  for (std::size_t i = 0; i < text.size();) {
-    const Utf8Step step = NextUtf8(text, i);
-    if (step.length == 0) {
-      ++i;  // not UTF-8: the byte is skipped
-      continue;
-    }
-    if (const std::optional<std::uint8_t> code = keys::TypedCode(step.cp)) BiosPushKey(*code, 0);
-    i += step.length;
-  }
+  TypeText(utf8);
 }
 
 void SdlInput::Button(const SDL_MouseButtonEvent& e) {
@@ -109,17 +98,8 @@ void SdlInput::Button(const SDL_MouseButtonEvent& e) {
   if (button >= 0) MouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
 }
 
-// Window pixels become pixels of the 320x200 screen, and those mickeys: 8 per 8 pixels across,
-// 16 per 8 down. Fractions carry over to the next motion.
 void SdlInput::Motion(int xrel, int yrel, double picture_w, double picture_h) {
-  if (picture_w <= 0 || picture_h <= 0) return;
-  frac_x_ += xrel * (SCREEN_WIDTH / picture_w);
-  frac_y_ += yrel * (SCREEN_HEIGHT / picture_h) * 2.0;
-  const int mx = static_cast<int>(frac_x_);
-  const int my = static_cast<int>(frac_y_);
-  frac_x_ -= mx;
-  frac_y_ -= my;
-  if (mx != 0 || my != 0) MouseMotion(mx, my);
+  motion_.Move(xrel, yrel, picture_w, picture_h);
 }
 
 }  // namespace milim::platform

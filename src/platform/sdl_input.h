@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include "platform/input_events.h"
+
 namespace milim::platform {
 
 class SdlInput {
@@ -18,7 +20,7 @@ class SdlInput {
   void Motion(int xrel, int yrel, double picture_w, double picture_h);
 
  private:
-  double frac_x_ = 0, frac_y_ = 0;  // mickeys not yet reported
+  PointerMotion motion_;
 };
 
 }  // namespace milim::platform

@@ -1,12 +1,8 @@
 // The FM chip: register file, timers and status, and the emulator that makes the sound.
 #include "sound/opl_chip.h"
 
-#include <adplug/emuopl.h>
-#include <adplug/kemuopl.h>
-#include <adplug/nemuopl.h>
-#include <adplug/wemuopl.h>
-
-#include <algorithm>
+#include <stdexcept>
+#include <string>
 
 namespace milim::sound {
 
@@ -20,18 +16,12 @@ constexpr std::uint8_t kStatusIdleBits = 0x06;
 
 constexpr std::uint32_t kTimerStepUs[2] = {80, 320};
 
-std::unique_ptr<Copl> MakeEmulator(OplEmulator e, int rate) {
-  switch (e) {
-    case OplEmulator::kNuked:
-      return std::make_unique<CNemuopl>(rate);
-    case OplEmulator::kMame:
-      return std::make_unique<CEmuopl>(rate, true, false);
-    case OplEmulator::kWoody:
-      return std::make_unique<CWemuopl>(rate, true, false);
-    case OplEmulator::kKen:
-      return std::make_unique<CKemuopl>(rate, true, false);
-  }
-  return nullptr;
+std::unique_ptr<OplSynth> MakeCore(OplEmulator e, int rate, OplSynthMaker make) {
+  std::unique_ptr<OplSynth> core = make != nullptr ? make(rate) : MakeOplSynth(e, rate);
+  if (!core)
+    throw std::invalid_argument(std::string("this build has no OPL emulator ") +
+                                OplEmulatorName(e));
+  return core;
 }
 
 }  // namespace
@@ -46,19 +36,21 @@ const char* OplEmulatorName(OplEmulator e) {
       return "woody";
     case OplEmulator::kKen:
       return "ken";
+    case OplEmulator::kDosbox:
+      return "dosbox";
   }
   return "?";
 }
 
-OplChip::OplChip(OplEmulator emulator, int rate)
-    : emulator_(emulator), opl_(MakeEmulator(emulator, rate)) {
+OplChip::OplChip(OplEmulator emulator, int rate, OplSynthMaker make)
+    : emulator_(emulator), opl_(MakeCore(emulator, rate, make)) {
   Reset();
 }
 
 OplChip::~OplChip() = default;
 
 void OplChip::Reset() {
-  opl_->init();
+  opl_->Reset();
   regs_.fill(0);
   address_ = 0;
   status_ = 0;
@@ -86,7 +78,7 @@ void OplChip::WriteRegister(std::uint8_t reg, std::uint8_t value) {
   }
   regs_[reg] = value;
   if (reg == 0x02 || reg == 0x03) return;  // timer presets do not reach the sound
-  opl_->write(reg, value);
+  opl_->Write(reg, value);
 }
 
 void OplChip::AdvanceMicroseconds(std::uint32_t us) {
@@ -109,19 +101,7 @@ std::uint8_t OplChip::ReadStatus() {
 }
 
 void OplChip::Mix(std::int32_t* out, int n) {
-  if (n <= 0) return;
-  const bool stereo = emulator_ == OplEmulator::kNuked;
-  const std::size_t need = static_cast<std::size_t>(n) * (stereo ? 2 : 1);
-  if (scratch_.size() < need) scratch_.resize(need);
-  opl_->update(scratch_.data(), n);
-  if (stereo) {
-    for (int i = 0; i < n; ++i)
-      out[i] += (scratch_[2 * static_cast<std::size_t>(i)] +
-                 scratch_[2 * static_cast<std::size_t>(i) + 1]) /
-                2;
-  } else {
-    for (int i = 0; i < n; ++i) out[i] += scratch_[static_cast<std::size_t>(i)];
-  }
+  if (n > 0) opl_->Mix(out, n);
 }
 
 }  // namespace milim::sound

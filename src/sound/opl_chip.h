@@ -1,29 +1,20 @@
-// The card's FM chip: an OPL2 whose sound comes from one of libadplug's emulators, with the
-// status register and its two timers modelled here (the emulators have no read side).
+// The card's FM chip: an OPL2 whose sound comes from one of the packaged emulators
+// (opl_synth.h), with the status register and its two timers modelled here (the emulators have
+// no read side).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
-class Copl;
+#include "sound/opl_synth.h"
 
 namespace milim::sound {
 
-// The emulators libadplug offers for an OPL2.
-enum class OplEmulator {
-  kNuked,  // Nuked OPL3 (cycle-accurate, run in its OPL2-compatible mode)
-  kMame,   // the MAME fmopl core
-  kWoody,  // DOSBox's "Woody" OPL
-  kKen,    // Ken Silverman's adlibemu (one global instance only)
-};
-
-const char* OplEmulatorName(OplEmulator e);
-
 class OplChip {
  public:
-  explicit OplChip(OplEmulator emulator, int rate);
+  // The build's core for `emulator`, or the one `make` gives (a core from elsewhere).
+  OplChip(OplEmulator emulator, int rate, OplSynthMaker make = nullptr);
   ~OplChip();
   OplChip(const OplChip&) = delete;
   OplChip& operator=(const OplChip&) = delete;
@@ -52,13 +43,12 @@ class OplChip {
   void WriteRegister(std::uint8_t reg, std::uint8_t value);
 
   OplEmulator emulator_;
-  std::unique_ptr<Copl> opl_;
+  std::unique_ptr<OplSynth> opl_;
   std::array<std::uint8_t, 256> regs_{};
   std::uint8_t address_ = 0;
   std::uint8_t status_ = 0;
   // Time since each running timer last overflowed, in microseconds.
   std::uint32_t timer_us_[2] = {0, 0};
-  std::vector<std::int16_t> scratch_;
 };
 
 }  // namespace milim::sound

@@ -17,7 +17,7 @@ constexpr std::uint8_t kDspReady = 0xAA;
 }  // namespace
 
 SoundCard::SoundCard(const SoundCardConfig& config)
-    : config_(config), chip_(config.emulator, platform::AUDIO_RATE) {}
+    : config_(config), chip_(config.emulator, platform::AUDIO_RATE, config.make_synth) {}
 
 SoundCard::~SoundCard() {
   Detach();

@@ -16,7 +16,8 @@ struct SoundCardConfig {
   std::uint8_t irq = 7;
   bool has_dsp = true;
   bool fm_answers = true;  // false: a card whose FM chip never answers its status port
-  OplEmulator emulator = OplEmulator::kWoody;
+  OplEmulator emulator = DEFAULT_OPL_EMULATOR;
+  OplSynthMaker make_synth = nullptr;  // a core from elsewhere for `emulator` (comparisons)
 };
 
 class SoundCard : public platform::IoDevice, public platform::AudioSource {

@@ -1,0 +1,19 @@
+// The browser backend: the frame drawn on the page's canvas, keys, mouse and touch from the
+// page, the audio engine's output played through WebAudio. The program's waits yield to the
+// browser (ASYNCIFY), so its flow stays as in the window.
+#pragma once
+
+namespace milim::platform {
+
+struct WebOptions {
+  bool integer_scaling = false;
+  int volume = 100;
+};
+
+// Installs the backend; the page has made (or failed to make) its audio output before.
+void InstallWebBackend(const WebOptions& options);
+
+// The program ended with `code`: the page shows its end.
+void WebProgramEnded(int code);
+
+}  // namespace milim::platform

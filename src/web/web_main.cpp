@@ -1,0 +1,61 @@
+// `milim` in a browser: the page passes its URL parameters as command-line options
+// (?sound=speaker is --sound=speaker) and starts the program on the pupil's first key or click.
+#include <iostream>
+
+#include "app/cli.h"
+#include "app/data_folder.h"
+#include "app/no_data_screen.h"
+#include "graphics/graph256.h"
+#include "platform/contrast.h"
+#include "platform/platform.h"
+#include "program/maintest.h"
+#include "sound/sound_mode.h"
+#include "web/web_backend.h"
+
+namespace {
+
+// Where the page puts the bundled files and the teacher's own.
+constexpr const char* DATA_DIR = "/data";
+
+void Body() {
+  milim::MainProgram();
+}
+
+int Run(int argc, char** argv) {
+  using namespace milim;
+  const app::ParseResult parsed = app::ParseCommandLine(argc, argv);
+  if (!parsed.options) return parsed.exit_code;
+  const app::Options& o = *parsed.options;
+  if (o.headless) {
+    std::cerr << "milim: --headless runs only outside a browser\n";
+    return app::EXIT_BAD_USAGE;
+  }
+  // The page's folder, as the desktop looks at its current folder: without the game's files
+  // (a site that lacks them) the same screen says so.
+  const app::DataFolderChoice data = app::ChooseDataFolder({o.data_dir, DATA_DIR, std::nullopt});
+  if (data.folder) platform::SetDataDir(*data.folder);
+  platform::SetFixedSeed(o.seed);
+  platform::SetConsoleFont(DEFAULTFONT.data());
+  platform::SetHighContrast(o.high_contrast);
+
+  platform::WebOptions w;
+  w.integer_scaling = o.integer_scaling;
+  w.volume = o.volume;
+  platform::InstallWebBackend(w);
+  // Before the sound start-up looks for the card, first thing in the program's body.
+  SetSoundMode(o.sound);
+  MAINTEST.VOICE = o.voice;
+  if (!data.folder) std::cerr << "milim: " << app::NoDataMessage(data.tried) << "\n";
+  const int code = platform::RunProgram(data.folder ? Body : app::NoDataScreen);
+  // The audio output closes here; the page calls the program no more.
+  platform::EndBackend();
+  return data.folder ? code : app::EXIT_NO_DATA;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int code = Run(argc, argv);
+  milim::platform::WebProgramEnded(code);
+  return code;
+}

@@ -1,0 +1,261 @@
+// The game in Debian's chromium, on the site served from 127.0.0.1: the same pictures as the
+// headless desktop run of the same keys and seed, touch, the teacher's files, the sound, offline
+// use, and a console without errors or warnings.
+//   node --test web/tests/   (after make build and make web)
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import {
+  DATA, afterInput, canvasPixels, desktopShots, pixelDifference, press, settled, startGame,
+  startSite, pitchHz, withPage,
+} from './harness.mjs';
+
+const SEED = 7;
+let site;
+
+before(async () => {
+  site = await startSite();
+});
+after(async () => {
+  await site?.close();
+});
+
+function assertSamePicture(page, expected, what) {
+  return canvasPixels(page).then((actual) => {
+    const d = pixelDifference(actual, expected);
+    assert.equal(d.count, 0, `${what}: ${d.count} pixels differ, the first at ${JSON.stringify(d.first)}`);
+  });
+}
+
+function assertQuietConsole(problems, allowed = []) {
+  const left = problems.filter((p) => !allowed.some((a) => a.test(p)));
+  assert.deepEqual(left, [], 'console errors or warnings');
+}
+
+// The keys of the first screens: the title, the instructions, the games menu, the level menu,
+// the word pairs at the easy level.
+const TO_PAIRS = ['Space', 'Space', '1', '1'];
+const TO_PAIRS_SCRIPT = `shot title\nkey Space\nshot instructions\nkey Space\nshot menu
+key 1\nshot level\nkey 1\nshot pairs\n`.replace(/shot (\w+)/g, 'shot $1.png');
+
+test('a pupil\'s keys give the headless desktop run\'s pictures, pixel for pixel', async () => {
+  const shots = desktopShots(`${TO_PAIRS_SCRIPT}key Down\nkey Left\nshot moved.png
+key Enter\nshot answered.png\nkey PgDn\nshot next.png\n`, { seed: SEED });
+  await withPage(site, { query: `?seed=${SEED}` }, async ({ page, problems }) => {
+    await startGame(page);
+    await assertSamePicture(page, shots.title, 'title');
+    const steps = [['Space', 'instructions'], ['Space', 'menu'], ['1', 'level'], ['1', 'pairs'],
+      ['ArrowDown', null], ['ArrowLeft', 'moved'], ['Enter', 'answered'], ['PageDown', 'next']];
+    for (const [key, shot] of steps) {
+      await press(page, key);
+      if (shot) await assertSamePicture(page, shots[shot], shot);
+    }
+    assertQuietConsole(problems);
+  });
+});
+
+test('touch: the buttons under the picture drive the menus, with the digits in a menu', async () => {
+  const shots = desktopShots(`shot title.png\nkey Space\nkey Space\nkey Down\nkey Down
+shot cursor.png\nkey 2\nshot level.png\nclick\nshot chosen.png\n`, { seed: SEED });
+  await withPage(site, {
+    query: `?seed=${SEED}`,
+    context: { hasTouch: true, isMobile: true, viewport: { width: 800, height: 600 } },
+  }, async ({ page, problems }) => {
+    assert.ok(await page.isVisible('#touch'), 'the touch buttons show on a touch screen');
+    await page.tap('#start');
+    await settled(page);
+    await assertSamePicture(page, shots.title, 'title');
+    const tap = (key) => afterInput(page, () => page.tap(`#touch button[data-key="${key}"]`));
+    assert.equal(await page.isVisible('#digits'), false, 'no digits outside a menu');
+    await tap('Enter');
+    await tap('Enter');
+    assert.deepEqual(await page.$$eval('#digits button', (b) => b.map((x) => x.textContent)),
+      ['1', '2', '3', '4', '5', '6'], 'the games menu\'s six digits');
+    await tap('Down');
+    await tap('Down');
+    await assertSamePicture(page, shots.cursor, 'cursor two lines down');
+    await tap('2');
+    await assertSamePicture(page, shots.level, 'the level menu');
+    assert.equal(await page.$$eval('#digits button', (b) => b.length), 3, 'the level menu\'s digits');
+    // A tap on the picture is the mouse's click: the line under the arrow.
+    await afterInput(page, () => page.tap('#canvas'));
+    await settled(page);
+    await assertSamePicture(page, shots.chosen, 'the level chosen by a tap');
+    assertQuietConsole(problems);
+  });
+});
+
+test('the mouse moves the menu\'s arrow by its motion and chooses with its button', async () => {
+  const shots = desktopShots(`shot title.png\nkey Space\nkey Space\nmouse 0 40\nshot moved.png
+click\nshot level.png\n`, { seed: SEED });
+  await withPage(site, { query: `?seed=${SEED}` }, async ({ page, problems }) => {
+    await startGame(page);
+    await press(page, 'Space', 'Space');
+    const box = await page.locator('#canvas').boundingBox();
+    const x = box.x + box.width / 2;
+    const y = box.y + box.height / 2;
+    await page.mouse.move(x, y);
+    // 40 mickeys down: a fifth of the picture's height is 80 mickeys.
+    await afterInput(page, () => page.mouse.move(x, y + box.height / 10));
+    await assertSamePicture(page, shots.moved, 'the arrow one line down');
+    await afterInput(page, () => page.mouse.down());
+    await page.mouse.up();
+    await settled(page);
+    await assertSamePicture(page, shots.level, 'the line chosen');
+    assertQuietConsole(problems);
+  });
+});
+
+test('the window\'s keys: F12 and the button mute, F11 and Alt+Enter go fullscreen', async () => {
+  await withPage(site, { keepAudio: true }, async ({ page, problems }) => {
+    await startGame(page);
+    const before = await canvasPixels(page);
+    await page.keyboard.press('F12');
+    assert.equal(await page.getAttribute('#mute', 'aria-pressed'), 'true');
+    await page.evaluate(() => { window.milimProbe.audio = []; });
+    await page.waitForFunction(() => window.milimProbe.audio.length >= 8);
+    const muted = await page.evaluate(() => window.milimProbe.audio.every((b) => b.every((v) => v === 0)));
+    assert.ok(muted, 'muted, the output is silent');
+    await page.click('#mute');
+    assert.equal(await page.getAttribute('#mute', 'aria-pressed'), 'false');
+    for (const key of ['F11', 'Alt+Enter']) {
+      const was = await page.evaluate(() => document.fullscreenElement !== null);
+      await page.keyboard.press(key);
+      await page.waitForFunction((w) => (document.fullscreenElement !== null) !== w, was);
+    }
+    await settled(page);
+    assert.equal(pixelDifference(await canvasPixels(page), before).count, 0,
+      'the program saw none of these keys');
+    assertQuietConsole(problems);
+  });
+});
+
+test('?contrast=high shows the desktop\'s high-contrast picture, and F10 turns it off and on', async () => {
+  const high = desktopShots('shot title.png\n', { seed: SEED, args: ['--contrast', 'high'] });
+  const normal = desktopShots('shot title.png\n', { seed: SEED });
+  await withPage(site, { query: `?seed=${SEED}&contrast=high` }, async ({ page, problems }) => {
+    await startGame(page);
+    await assertSamePicture(page, high.title, 'the title in high contrast');
+    await afterInput(page, () => page.keyboard.press('F10'));
+    await assertSamePicture(page, normal.title, 'F10: the colours as they are');
+    await afterInput(page, () => page.keyboard.press('F10'));
+    await assertSamePicture(page, high.title, 'F10 again: high contrast');
+    assertQuietConsole(problems);
+  });
+});
+
+// Drops `files` ({name: Buffer}) on the page as a user drags them from a folder.
+async function dropFiles(page, files) {
+  const transfer = await page.evaluateHandle((list) => {
+    const dt = new DataTransfer();
+    for (const [name, bytes] of list) dt.items.add(new File([new Uint8Array(bytes)], name));
+    return dt;
+  }, Object.entries(files).map(([name, b]) => [name, [...b]]));
+  await page.dispatchEvent('#screen', 'drop', { dataTransfer: transfer });
+  await page.waitForFunction(() => /Your files/.test(document.getElementById('message').textContent));
+}
+
+const HARD_PAIRS = readFileSync(join(DATA, 'TowW1.Txt'));
+
+test('a dropped exercise file replaces the bundled one of the same name, whatever its case', async () => {
+  const shots = desktopShots(TO_PAIRS_SCRIPT, { seed: SEED, data: { 'TowW3.Txt': HARD_PAIRS } });
+  const bundled = desktopShots(TO_PAIRS_SCRIPT, { seed: SEED });
+  assert.notEqual(pixelDifference(shots.pairs, bundled.pairs).count, 0, 'the files differ on screen');
+  await withPage(site, { query: `?seed=${SEED}` }, async ({ page, problems }) => {
+    await dropFiles(page, { 'towW3.txt': HARD_PAIRS });
+    await startGame(page);
+    await press(page, ...TO_PAIRS);
+    await assertSamePicture(page, shots.pairs, 'the dropped file\'s first screen');
+    assertQuietConsole(problems);
+  });
+});
+
+test('a damaged or missing file shows the screen the desktop shows', async () => {
+  const damaged = HARD_PAIRS.subarray(0, 150);
+  const cases = [
+    ['damaged (cut short), chosen with the file button', { 'TowW3.Txt': damaged }],
+    ['missing from the site', { 'TowW3.Txt': null }],
+  ];
+  for (const [what, data] of cases) {
+    const shots = desktopShots(TO_PAIRS_SCRIPT, { seed: SEED, data });
+    // With the service worker out of the way, the test's route answers for the server.
+    await withPage(site, {
+      query: `?seed=${SEED}`,
+      context: { serviceWorkers: 'block' },
+    }, async ({ page, problems }) => {
+      if (data['TowW3.Txt'] === null) {
+        await page.route('**/data/TowW3.Txt', (r) => r.fulfill({ status: 404, body: '' }));
+        await page.reload();
+      } else {
+        await page.setInputFiles('#file-input', { name: 'TowW3.Txt', mimeType: 'text/plain', buffer: damaged });
+        await page.waitForFunction(() => /Your files/.test(document.getElementById('message').textContent));
+      }
+      await startGame(page);
+      await press(page, ...TO_PAIRS);
+      await assertSamePicture(page, shots.pairs, what);
+      // The missing file's 404, and the test tool's note that it kept the service worker out.
+      assertQuietConsole(problems, [/404/, /Service Worker registration blocked by Playwright/]);
+    });
+  }
+});
+
+// The first note's pitch in what the page renders: 30 ms of onset skipped, 4096 samples read.
+async function firstNoteHz(query) {
+  return withPage(site, { query, keepAudio: true }, async ({ page, problems }) => {
+    await startGame(page);
+    await page.waitForFunction(() => window.milimProbe.audio.reduce((n, b) => n + b.length, 0) > 44100 * 1.5);
+    const blocks = await page.evaluate(() => window.milimProbe.audio.map((b) => Array.from(b)));
+    const samples = blocks.flat();
+    const onset = samples.findIndex((v) => Math.abs(v) > 300);
+    assert.ok(onset >= 0, 'the melody sounds');
+    assertQuietConsole(problems);
+    return pitchHz(samples.slice(onset + 1323, onset + 1323 + 4096), 44100);
+  });
+}
+
+test('the sound: the melody\'s first note at 784 Hz on the FM chip, at 1567 Hz on the speaker', async () => {
+  const cases = [['', 784], ['?sound=speaker', 1567]];
+  for (const [query, hz] of cases) {
+    const found = await firstNoteHz(query);
+    assert.ok(Math.abs(found - hz) < hz * 0.005, `${query || 'fm'}: ${found} Hz, not ${hz} Hz`);
+  }
+});
+
+test('while all is quiet the output stops and its context is suspended; an answer\'s sound starts it again', async () => {
+  // With the voice on, the answer is heard.
+  await withPage(site, { query: `?seed=${SEED}&voice=1`, keepAudio: true }, async ({ page, problems }) => {
+    await startGame(page);
+    await press(page, 'Space', 'Space', '1', '1');
+    // The title's melody ends, then half a second of quiet closes the output.
+    await page.waitForFunction(() => window.milimProbe.output === 'suspended', null, { timeout: 60000 });
+    const blocks = await page.evaluate(() => window.milimProbe.audio.length);
+    await press(page, 'ArrowDown');
+    assert.equal(await page.evaluate(() => window.milimProbe.audio.length), blocks,
+      'no blocks are made while the output is closed');
+    await page.evaluate(() => { window.milimProbe.audio = []; });
+    await press(page, 'ArrowLeft', 'Enter');
+    await page.waitForFunction(() => window.milimProbe.audio.some((b) => b.some((v) => Math.abs(v) > 300)),
+      null, { timeout: 30000 });
+    assert.equal(await page.evaluate(() => window.milimProbe.output), 'running');
+    assertQuietConsole(problems);
+  });
+});
+
+test('after the first visit the game starts with the network cut', async () => {
+  const shots = desktopShots('shot title.png\n', { seed: SEED });
+  await withPage(site, { query: `?seed=${SEED}` }, async ({ ctx, page, problems }) => {
+    await page.evaluate(async () => {
+      const reg = await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller) {
+        await new Promise((r) => navigator.serviceWorker.addEventListener('controllerchange', r));
+      }
+      return reg.active.state;
+  });
+  await ctx.setOffline(true);
+  await page.reload();
+  await startGame(page);
+  await assertSamePicture(page, shots.title, 'the title, offline');
+  assertQuietConsole(problems);
+  });
+});

@@ -1,0 +1,224 @@
+// What the browser tests and the browser measurements share: the site served on 127.0.0.1,
+// Debian's chromium driven by playwright-core, the page's probe, the headless desktop run, and
+// the pictures and sounds they give.
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { delimiter, dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import pngjs from 'pngjs';
+import { serve } from '../serve.mjs';
+
+export const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+export const SITE = process.env.MILIM_WEB_SITE || join(ROOT, 'build-web', 'site');
+export const MILIM = process.env.MILIM_BINARY || join(ROOT, 'build', 'src', 'app', 'milim');
+export const DATA = join(ROOT, 'data');
+
+// The browser: a setting, else chromium on PATH (never a browser of the test tool's own).
+export function chromiumPath() {
+  if (process.env.MILIM_CHROMIUM) return process.env.MILIM_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      if (dir && existsSync(join(dir, name))) return join(dir, name);
+    }
+  }
+  throw new Error('no chromium on PATH (set MILIM_CHROMIUM)');
+}
+
+// Without these, chromium's background connections meet the closed network of a build machine.
+const QUIET_FLAGS = ['--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+
+export async function startSite() {
+  if (!existsSync(join(SITE, 'index.html'))) throw new Error(`no site in ${SITE}: run make web`);
+  const { server, url } = await serve(SITE);
+  const browser = await chromium.launch({ executablePath: chromiumPath(), args: QUIET_FLAGS });
+  return {
+    url,
+    browser,
+    async close() {
+      await browser.close();
+      await new Promise((r) => server.close(r));
+    },
+  };
+}
+
+// Runs in the page before its own script: counts what the page tells (milim-page.js).
+function installProbe() {
+  const p = {
+    presents: 0, ended: null, audio: [], keepAudio: false, wantLook: false, lookers: [],
+    isReady: false, readyWaiters: [],
+    onReady() {
+      this.isReady = true;
+      for (const w of this.readyWaiters.splice(0)) w();
+    },
+    // The program loaded, the start screen waiting for its key.
+    ready() {
+      return this.isReady ? Promise.resolve() : new Promise((r) => this.readyWaiters.push(r));
+    },
+    onPresent() { this.presents++; },
+    onAudio(block) { if (this.keepAudio) this.audio.push(Int16Array.from(block)); },
+    output: null,
+    onOutput(state) { this.output = state; },
+    onEnd(code) { this.ended = code; },
+    onLook() { for (const w of this.lookers.splice(0)) w(); },
+    // The next look for input that finds no key, the screen shown as the program left it;
+    // after the next input, when `afterInput`.
+    look(afterInput = false) {
+      if (afterInput) this.lookAfterInput = true;
+      else this.wantLook = true;
+      this.looked = new Promise((resolve) => this.lookers.push(resolve));
+      return this.looked;
+    },
+  };
+  window.milimProbe = p;
+}
+
+// A page with the probe, collecting console errors and warnings and uncaught errors.
+export async function openPage(site, { query = '', context = {}, keepAudio = false } = {}) {
+  const ctx = await site.browser.newContext({ viewport: { width: 960, height: 800 }, ...context });
+  const page = await ctx.newPage();
+  const problems = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error' || m.type() === 'warning') problems.push(`${m.type()}: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => problems.push(`uncaught: ${e.message}`));
+  await page.addInitScript(installProbe);
+  if (keepAudio) await page.addInitScript(() => { window.milimProbe.keepAudio = true; });
+  await page.goto(site.url + query);
+  return { ctx, page, problems };
+}
+
+// Runs `use` with a page (openPage's options), and closes the page's context after it.
+export async function withPage(site, options, use) {
+  const opened = await openPage(site, options);
+  try {
+    return await use(opened);
+  } finally {
+    await opened.ctx.close();
+  }
+}
+
+// Until the program next looks for a key and finds none, its picture shown: where the headless
+// backend takes a shot.
+export async function settled(page) {
+  await page.evaluate(() => window.milimProbe.look());
+}
+
+// The start gesture, then the title.
+export async function startGame(page, how = 'key') {
+  await page.waitForFunction(() => document.getElementById('start') !== null);
+  if (how === 'key') await page.keyboard.press('Space');
+  else await page.click('#start');
+  await settled(page);
+}
+
+// Each key, then the first look for input after it (where the headless backend's shot falls).
+export async function press(page, ...keys) {
+  for (const key of keys) await afterInput(page, () => page.keyboard.press(key));
+}
+
+// Does `act` (a key, a tap), then waits for the program's first look for input after it.
+export async function afterInput(page, act) {
+  await page.evaluate(() => { window.milimProbe.look(true); });
+  await act();
+  await page.evaluate(() => window.milimProbe.looked);
+}
+
+// The canvas as RGBA bytes, 320x200.
+export async function canvasPixels(page) {
+  const bytes = await page.evaluate(() => {
+    // Read through a canvas of its own, so that the page's canvas is never read back.
+    const copy = document.createElement('canvas');
+    copy.width = 320;
+    copy.height = 200;
+    const c = copy.getContext('2d', { willReadFrequently: true });
+    c.drawImage(document.getElementById('canvas'), 0, 0);
+    return Array.from(c.getImageData(0, 0, 320, 200).data);
+  });
+  return Uint8Array.from(bytes);
+}
+
+// A headless desktop run of `script` in a folder of its own; returns each shot as RGBA bytes.
+// `data` maps file names to contents that replace (or, as null, remove) the bundled files.
+export function desktopShots(script, { seed = 7, args = [], data = {} } = {}) {
+  const dir = mkdtempSync(join(tmpdir(), 'milim-web-test-'));
+  try {
+    const dataDir = join(dir, 'data');
+    execFileSync('cp', ['-r', DATA, dataDir]);
+    for (const [name, content] of Object.entries(data)) {
+      for (const f of readdirSync(dataDir)) {
+        if (f.toLowerCase() === name.toLowerCase()) rmSync(join(dataDir, f));
+      }
+      if (content !== null) writeFileSync(join(dataDir, name), content);
+    }
+    writeFileSync(join(dir, 'run.script'), script);
+    try {
+      execFileSync(MILIM, ['--headless', '--script', 'run.script', '--data-dir', dataDir,
+        '--seed', String(seed), ...args], { cwd: dir, stdio: ['ignore', 'ignore', 'pipe'] });
+    } catch (e) {
+      if (e.status !== 3) throw e; // 3: the script ran out while the program waited, as meant
+    }
+    const shots = {};
+    for (const f of readdirSync(dir).filter((f) => f.endsWith('.png'))) {
+      shots[f.replace(/\.png$/, '')] = indexedPngToRgba(readFileSync(join(dir, f)));
+    }
+    return shots;
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+function indexedPngToRgba(bytes) {
+  const png = pngjs.PNG.sync.read(bytes);
+  if (png.width !== 320 || png.height !== 200) throw new Error('a shot is not 320x200');
+  return Uint8Array.from(png.data);
+}
+
+// How many pixels differ, and where the first one is.
+export function pixelDifference(a, b) {
+  let count = 0;
+  let first = null;
+  for (let i = 0; i < a.length; i += 4) {
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) {
+      count++;
+      if (first === null) first = { x: (i / 4) % 320, y: Math.floor(i / 4 / 320) };
+    }
+  }
+  return { count, first };
+}
+
+// The fundamental frequency of a steady stretch of samples: the lag (between the periods of
+// hi and lo Hz) at which the normalised autocorrelation first comes within 5% of its best,
+// refined by parabolic interpolation. Taking the first near-best lag avoids octave errors.
+export function pitchHz(samples, rate, lo = 100, hi = 4000) {
+  const minLag = Math.floor(rate / hi);
+  const maxLag = Math.ceil(rate / lo);
+  const n = samples.length - maxLag - 1;
+  if (n <= 0) return 0;
+  const mean = samples.reduce((a, v) => a + v, 0) / samples.length;
+  const x = Float64Array.from(samples, (v) => v - mean);
+  const r = new Float64Array(maxLag + 2);
+  let best = -1;
+  for (let lag = minLag; lag <= maxLag + 1; lag++) {
+    let num = 0;
+    let e0 = 0;
+    let e1 = 0;
+    for (let i = 0; i < n; i++) {
+      num += x[i] * x[i + lag];
+      e0 += x[i] * x[i];
+      e1 += x[i + lag] * x[i + lag];
+    }
+    r[lag] = e0 > 0 && e1 > 0 ? num / Math.sqrt(e0 * e1) : 0;
+    if (lag <= maxLag && r[lag] > best) best = r[lag];
+  }
+  for (let lag = minLag + 1; lag <= maxLag; lag++) {
+    if (r[lag] >= best * 0.95 && r[lag] >= r[lag - 1] && r[lag] >= r[lag + 1]) {
+      const den = r[lag - 1] - 2 * r[lag] + r[lag + 1];
+      const shift = den !== 0 ? (0.5 * (r[lag - 1] - r[lag + 1])) / den : 0;
+      return rate / (lag + shift);
+    }
+  }
+  return 0;
+}
