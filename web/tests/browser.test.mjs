@@ -55,6 +55,21 @@ key Enter\nshot answered.png\nkey PgDn\nshot next.png\n`, { seed: SEED });
   });
 });
 
+test('a whole run: an answer, Esc, the intermission and the results, then the menu again', async () => {
+  const shots = desktopShots(`${TO_PAIRS_SCRIPT}key Down\nkey Left\nkey Enter\nkey Esc
+key Space\nshot results.png\nkey Space\nshot menu_again.png\n`, { seed: SEED });
+  await withPage(site, { query: `?seed=${SEED}` }, async ({ page, problems }) => {
+    await startGame(page);
+    await press(page, ...TO_PAIRS, 'ArrowDown', 'ArrowLeft', 'Enter', 'Escape');
+    // The intermission's figure moves with time: only the screens after it are compared.
+    await press(page, 'Space');
+    await assertSamePicture(page, shots.results, 'results');
+    await press(page, 'Space');
+    await assertSamePicture(page, shots.menu_again, 'the games menu after the results');
+    assertQuietConsole(problems);
+  });
+});
+
 test('touch: the buttons under the picture drive the menus, with the digits in a menu', async () => {
   const shots = desktopShots(`shot title.png\nkey Space\nkey Space\nkey Down\nkey Down
 shot cursor.png\nkey 2\nshot level.png\nclick\nshot chosen.png\n`, { seed: SEED });
