@@ -257,8 +257,7 @@ struct TextFile::Impl {
   std::size_t pos = 0, len = 0;
   std::uint64_t base = 0;               // the file offset of buffer[0]
   std::uint64_t limit = UINT64_MAX;     // reading ends at this offset (SetRange)
-  std::uint64_t text_end = UINT64_MAX;  // where the first Ctrl-Z or the real end was found
-  bool ended = false;                   // the text's end or the limit has been reached
+  std::uint64_t text_end = UINT64_MAX;  // where the first Ctrl-Z, the real end or a fault was met
   bool failed = false;                  // reading failed: the file ends there
 
   void Shut() {
@@ -266,31 +265,24 @@ struct TextFile::Impl {
     f = nullptr;
     pos = len = 0;
     base = 0;
-    limit = UINT64_MAX;
-    text_end = UINT64_MAX;
-    ended = failed = false;
+    limit = text_end = UINT64_MAX;
+    failed = false;
   }
   std::uint64_t Offset() const { return base + pos; }
   // The next character, or -1 at the end of the file.
   int Peek() {
-    if (ended) return -1;
-    if (Offset() >= limit) {
-      ended = true;
-      return -1;
-    }
+    if (Offset() >= std::min(limit, text_end)) return -1;
     if (pos == len) {
       base += len;
       pos = 0;
       len = std::fread(buffer.data(), 1, buffer.size(), f);
       if (len == 0) {
         failed = std::ferror(f) != 0;
-        ended = true;
         text_end = Offset();
         return -1;
       }
     }
     if (buffer[pos] == CTRL_Z) {
-      ended = true;
       text_end = Offset();
       return -1;
     }
@@ -305,16 +297,14 @@ struct TextFile::Impl {
   // end once they have been read, so a range past them reads as empty.
   void Seek(std::uint64_t from, std::uint64_t to) {
     limit = to;
-    if (from >= text_end) {
-      ended = true;
-      return;
-    }
-    const bool seek_failed = from > static_cast<std::uint64_t>(LONG_MAX) ||
-                             std::fseek(f, static_cast<long>(from), SEEK_SET) != 0;
     base = from;
     pos = len = 0;
-    ended = seek_failed;
-    failed = seek_failed;
+    if (from >= text_end) return;
+    if (from > static_cast<std::uint64_t>(LONG_MAX) ||
+        std::fseek(f, static_cast<long>(from), SEEK_SET) != 0) {
+      failed = true;
+      text_end = from;
+    }
   }
 };
 
