@@ -55,17 +55,15 @@ key Enter\nshot answered.png\nkey PgDn\nshot next.png\n`, { seed: SEED });
   });
 });
 
-test('a whole run: an answer, Esc, the intermission and the results, then the menu again', async () => {
+test('a whole run: an answer, Esc, the intermission and the results', async () => {
   const shots = desktopShots(`${TO_PAIRS_SCRIPT}key Down\nkey Left\nkey Enter\nkey Esc
-key Space\nshot results.png\nkey Space\nshot menu_again.png\n`, { seed: SEED });
+key Space\nshot results.png\n`, { seed: SEED });
   await withPage(site, { query: `?seed=${SEED}` }, async ({ page, problems }) => {
     await startGame(page);
     await press(page, ...TO_PAIRS, 'ArrowDown', 'ArrowLeft', 'Enter', 'Escape');
-    // The intermission's figure moves with time: only the screens after it are compared.
+    // The intermissions' figures move with time: only the results are compared.
     await press(page, 'Space');
     await assertSamePicture(page, shots.results, 'results');
-    await press(page, 'Space');
-    await assertSamePicture(page, shots.menu_again, 'the games menu after the results');
     assertQuietConsole(problems);
   });
 });
