@@ -32,7 +32,7 @@
   let wakeProgram = null;
   let waitTimer = 0;
   let waitDue = 0;
-  let audio = null; // { ctx, open, next, timer, due, queued }: the audio output, below
+  let audio = null; // { ctx, open, next, timer, due, queued, spare }: the audio output, below
   let integerLayout = false; // --integer-scaling, as the program tells it
 
   function truthy(v) {
@@ -199,7 +199,10 @@
     audio.open = false;
     clearTimeout(audio.timer);
     audio.timer = 0;
-    for (const q of audio.queued) q.source.stop();
+    for (const q of audio.queued) {
+      q.source.stop();
+      audio.spare.push(q.buffer);
+    }
     audio.queued = [];
     audio.next = 0;
     const { ctx } = audio;
@@ -213,23 +216,24 @@
     if (!audio.open || phase !== 'running') return;
     const { ctx } = audio;
     const now = ctx.currentTime;
-    audio.queued = audio.queued.filter((q) => q.end > now);
+    // A block that has played gives its buffer back for a later block.
+    audio.queued = audio.queued.filter((q) => q.end > now || (audio.spare.push(q.buffer), false));
     // After a stall (a busy page, a hidden tab) the queue starts again just ahead of the output.
     if (audio.next < now + 0.005) audio.next = now + 0.02;
     while (audio.open && audio.next < now + AHEAD_S) {
       const at = program._milim_web_audio_render(BLOCK);
       if (!at) break;
-      const samples = program.HEAP16.subarray(at >> 1, (at >> 1) + BLOCK);
-      const buffer = ctx.createBuffer(1, BLOCK, AUDIO_RATE);
-      const data = buffer.getChannelData(0);
-      for (let i = 0; i < BLOCK; i++) data[i] = samples[i] / 32768;
+      // The same samples as floats, made by the program beside them.
+      const floats = program._milim_web_audio_floats();
+      const buffer = audio.spare.pop() || ctx.createBuffer(1, BLOCK, AUDIO_RATE);
+      buffer.copyToChannel(program.HEAPF32.subarray(floats >> 2, (floats >> 2) + BLOCK), 0);
       const source = ctx.createBufferSource();
       source.buffer = buffer;
       source.connect(ctx.destination);
       source.start(audio.next);
       audio.next += BLOCK / AUDIO_RATE;
-      audio.queued.push({ source, end: audio.next });
-      probe()?.onAudio?.(samples);
+      audio.queued.push({ source, buffer, end: audio.next });
+      probe()?.onAudio?.(program.HEAP16.subarray(at >> 1, (at >> 1) + BLOCK));
     }
     if (audio.open) {
       audio.timer = setTimeout(pumpAudio, PUMP_MS);
@@ -283,7 +287,7 @@
     }
     const ctx = await opening;
     // Without one, the program says that it runs silent.
-    if (ctx) audio = { ctx, open: false, next: 0, timer: 0, due: 0, queued: [] };
+    if (ctx) audio = { ctx, open: false, next: 0, timer: 0, due: 0, queued: [], spare: [] };
     phase = 'running';
     program.callMain(programArguments());
   }

@@ -161,6 +161,7 @@ std::uint64_t AudioFeed::RenderToNow() {
                                    ? audio::NsToSamples(now)
                                    : stopped_sample_ + audio::NsToSamples(now - stopped_ns_);
   const std::uint64_t done = audio::RenderedSamples();
+  const std::uint64_t activity = audio::Activity();
   try {
     if (target > done)
       audio::Render(nullptr, static_cast<int>(std::min<std::uint64_t>(target - done, 1u << 20)));
@@ -180,7 +181,16 @@ std::uint64_t AudioFeed::RenderToNow() {
           : stopped_ns_ + audio::FineToNs((next_sample - std::min(next_sample, stopped_sample_)) *
                                           audio::FINE_PER_SAMPLE);
   const std::uint64_t after = now_ns_();
+  // The standard rate is the divisor 65536, written as 0.
+  rest_activity_ = audio::Activity();
+  at_rest_ = rest_ns_ != 0 && rest_activity_ == activity && TimerDivisor() == 0;
+  if (at_rest_) return rest_ns_;
   return wake_ns > after ? std::min(wake_ns - after, TICK_SLEEP_MAX_NS) : 0;
+}
+
+bool AudioFeed::AtRest() const {
+  return at_rest_ && (!HaveDevice() || stream_stopped_) && audio::Activity() == rest_activity_ &&
+         TimerDivisor() == 0;
 }
 
 void AudioFeed::StopStream() {
@@ -217,6 +227,7 @@ void AudioFeed::ArmWake() {
 void AudioFeed::StartStream() {
   audio::DisarmQuietWake();
   RenderToNow();
+  at_rest_ = false;
   quiet_buffers_ = 0;
   quiet_activity_ = audio::Activity();
   stream_stopped_ = false;

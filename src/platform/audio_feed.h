@@ -65,6 +65,15 @@ class AudioFeed {
   // nanoseconds until the next pass is due; none while the device plays (the wake tells).
   std::optional<std::uint64_t> Service();
 
+  // Without a thread: while no device plays and the tick, at its standard rate, makes nothing
+  // that may be heard, passes may come this far apart, each running every tick due since the
+  // last (0, the default: every tick in real time). A backend that rests so runs a pass
+  // (Service) before the program goes on from a wait, so that the program sees every tick due.
+  void SetRestInterval(std::uint64_t ns) { rest_ns_ = ns; }
+  // Whether the tick is at rest: the last pass found it so, and nothing that may be heard has
+  // been done since, nor the tick reprogrammed.
+  bool AtRest() const;
+
  private:
   int NoteQuiet(const std::int16_t* samples, int n);
   void Notify();
@@ -98,6 +107,11 @@ class AudioFeed {
   // Device callback only (and the tick thread while the stream is stopped).
   int quiet_buffers_ = 0;
   std::uint64_t quiet_activity_ = 0;
+  // Without a thread: the rest interval, and whether (and at which activity) the last pass
+  // found the tick at rest.
+  std::uint64_t rest_ns_ = 0;
+  bool at_rest_ = false;
+  std::uint64_t rest_activity_ = 0;
 };
 
 }  // namespace milim::platform

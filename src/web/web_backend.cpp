@@ -55,8 +55,14 @@ namespace milim::platform {
 
 namespace {
 
-// An idle look waits for the page's next input, but at most this long (as in the window).
+// An idle look waits for the page's next input, but at most this long (as in the window)...
 constexpr double IDLE_WAIT_MS = 100;
+// ... or this long while the timer tick is at rest (no sound, the tick at its standard rate
+// doing nothing that may be heard): then the tick's passes, too, come only this far apart, so
+// that a page waiting at a menu wakes once a second, not 28 times. The program never sees the
+// difference: a pass runs every tick due before the program goes on.
+constexpr double REST_WAIT_MS = 1000;
+constexpr std::uint64_t REST_INTERVAL_NS = 1'000'000'000;
 constexpr std::uint64_t FRAME_INTERVAL_NS = 16'666'667;
 constexpr int ROW_BYTES = SCREEN_WIDTH * 4;
 
@@ -85,19 +91,27 @@ class PageAudioDevice final : public AudioDevice {
   }
   std::string Error() const override { return error_; }
 
-  // The next n samples for the pump; null while the stream is closed.
+  // The next n samples for the pump; null while the stream is closed. The same samples as
+  // floats (-1..1, as the page's audio buffers take them) are then at Floats().
   const std::int16_t* Render(int n) {
     if (!open_ || feed_ == nullptr) return nullptr;
-    if (static_cast<int>(block_.size()) < n) block_.resize(static_cast<std::size_t>(n));
+    const auto size = static_cast<std::size_t>(n);
+    if (block_.size() < size) {
+      block_.resize(size);
+      floats_.resize(size);
+    }
     feed_->Fill(block_.data(), n);
+    for (std::size_t i = 0; i < size; ++i) floats_[i] = block_[i] / 32768.0f;
     return block_.data();
   }
+  const float* Floats() const { return floats_.data(); }
 
  private:
   AudioFeed* feed_ = nullptr;
   bool open_ = false;
   std::string error_;
   std::vector<std::int16_t> block_;
+  std::vector<float> floats_;
 };
 
 class WebBackend final : public Backend {
@@ -107,6 +121,7 @@ class WebBackend final : public Backend {
         start_ms_(emscripten_get_now()),
         feed_([this] { return NowNs(); }, trace_, [] { milim_page_audio_wake(); }) {
     picture_.SetLayout(SCREEN_WIDTH, SCREEN_HEIGHT, CanvasPixel);
+    feed_.SetRestInterval(REST_INTERVAL_NS);
   }
   ~WebBackend() override;
 
@@ -127,13 +142,14 @@ class WebBackend final : public Backend {
     }
     Present(false);
     if (!idle) return;
-    double timeout = IDLE_WAIT_MS;
+    double timeout = feed_.AtRest() ? REST_WAIT_MS : IDLE_WAIT_MS;
     if (present_pending_) {
       const std::uint64_t due = last_present_ns_ + FRAME_INTERVAL_NS;
       const std::uint64_t now = NowNs();
       timeout = now >= due ? 0 : static_cast<double>(due - now) / 1e6;
     }
     milim_page_wait(timeout);
+    CatchUpTicks();
     if (present_pending_) Present(false);
   }
 
@@ -155,6 +171,7 @@ class WebBackend final : public Backend {
       // Input that arrives meanwhile goes into the key buffer at once; the Delay sleeps on.
       emscripten_sleep(static_cast<unsigned>((wake - now + 999999u) / 1000000u));
     }
+    CatchUpTicks();
   }
 
   void OnProgramEvent(const char* name, int number) override { milim_page_event(name, number); }
@@ -170,6 +187,12 @@ class WebBackend final : public Backend {
   PointerMotion& motion() { return motion_; }
 
  private:
+  // While the tick rests, its passes lag up to the rest interval: the program goes on from a
+  // wait only after every tick due has run.
+  void CatchUpTicks() {
+    if (feed_.AtRest()) feed_.Service();
+  }
+
   // Shows a changed frame at most once a display frame (`force`: now); a change held back is
   // remembered, so that the waits wake for it when it is due. Only the changed rows are
   // converted and handed to the canvas.
@@ -255,6 +278,11 @@ EMSCRIPTEN_KEEPALIVE void milim_web_mouse_button(int button, int down) {
 EMSCRIPTEN_KEEPALIVE const std::int16_t* milim_web_audio_render(int n) {
   if (g_web == nullptr || n <= 0) return nullptr;
   return g_web->device().Render(n);
+}
+
+// The samples of the last milim_web_audio_render as floats.
+EMSCRIPTEN_KEEPALIVE const float* milim_web_audio_floats() {
+  return g_web == nullptr ? nullptr : g_web->device().Floats();
 }
 
 // One pass of the audio feed's tick (the page calls it when the feed's wake asks and when the

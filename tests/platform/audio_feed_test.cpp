@@ -1,6 +1,7 @@
 // The audio feed without a thread of its own (as in a browser): the backend's Service passes
 // close the device's stream after a run of quiet buffers, run the tick in real time while it
-// is closed, and reopen it at the first write that may be heard; the wake asks for each pass.
+// is closed (or, with a rest interval, in batches while it does nothing), and reopen it at the
+// first write that may be heard; the wake asks for each pass.
 #include "platform/audio_feed.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,71 @@ TEST_F(ThreadlessFeedTest, QuietClosesTheStreamTheTickRunsOnAndAWriteReopensIt) 
   EXPECT_EQ(device.opens, 2);
   feed_.Stop();
   EXPECT_EQ(device.closes, 2);
+}
+
+int g_tick_runs = 0;
+bool g_tick_sounds = false;
+void CountingTick() {
+  ++g_tick_runs;
+  if (g_tick_sounds) Outp(0x61, 3);
+}
+
+// With a rest interval, a quiet tick at the standard rate is run in batches: each pass runs
+// every tick due, and the next is due only after the interval. A tick reprogrammed, or one
+// that makes a sound, is run tick by tick again.
+TEST_F(ThreadlessFeedTest, AQuietStandardTickRestsBetweenPassesThatRunEveryTickDue) {
+  const std::uint64_t rest_ns = 1000000000u;
+  const std::uint64_t tick_ns = 1000000000ull * 65536 / PIT_HZ;
+  feed_.SetRestInterval(rest_ns);
+  g_tick_runs = 0;
+  g_tick_sounds = false;
+  SetIntVec(0x1C, CountingTick);
+  ASSERT_TRUE(feed_.Start(&device_));
+  // Quiet buffers until the stream closes.
+  const auto close_for_quiet = [&] {
+    const int closes = device_.closes;
+    for (int i = 0; i < 100 && device_.closes == closes; ++i) {
+      FillOne(feed_);
+      feed_.Service();
+    }
+    ASSERT_EQ(device_.closes, closes + 1);
+  };
+  EXPECT_FALSE(feed_.AtRest()) << "the device plays";
+  close_for_quiet();
+  EXPECT_TRUE(feed_.AtRest());
+
+  // Three seconds later one pass runs all their ticks, and rests again.
+  const int runs = g_tick_runs;
+  now_ += 3 * rest_ns;
+  EXPECT_EQ(feed_.Service(), std::optional<std::uint64_t>(rest_ns));
+  EXPECT_NEAR(g_tick_runs - runs, 3e9 / static_cast<double>(tick_ns), 1.0);
+
+  // The tick at four times the rate: no rest from the moment it is written.
+  Outp(0x43, 0x36);
+  Outp(0x40, 0x00);
+  Outp(0x40, 0x40);
+  EXPECT_FALSE(feed_.AtRest());
+  close_for_quiet();
+  EXPECT_FALSE(feed_.AtRest());
+  std::optional<std::uint64_t> next = feed_.Service();
+  ASSERT_TRUE(next.has_value());
+  EXPECT_LE(*next, tick_ns / 4);
+
+  // Back at the standard rate, a tick that sounds the speaker ends the rest and reopens the
+  // stream.
+  Outp(0x43, 0x36);
+  Outp(0x40, 0x00);
+  Outp(0x40, 0x00);
+  close_for_quiet();
+  EXPECT_TRUE(feed_.AtRest());
+  const int opens = device_.opens;
+  g_tick_sounds = true;
+  now_ += 2 * tick_ns;
+  feed_.Service();
+  EXPECT_FALSE(feed_.AtRest());
+  EXPECT_EQ(feed_.Service(), std::nullopt) << "the sound reopened the stream";
+  EXPECT_EQ(device_.opens, opens + 1);
+  feed_.Stop();
 }
 
 TEST_F(ThreadlessFeedTest, WithoutADeviceEveryPassRunsTheTickToThePresent) {

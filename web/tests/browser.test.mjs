@@ -235,13 +235,17 @@ test('the sound: the melody\'s first note at 784 Hz on the FM chip, at 1567 Hz o
   }
 });
 
-test('while all is quiet the output stops and its context is suspended; an answer\'s sound starts it again', async () => {
+test('while all is quiet the output stops, its context is suspended and the program waits a second at a time; an answer\'s sound starts it again', async () => {
   // With the voice on, the answer is heard.
   await withPage(site, { query: `?seed=${SEED}&voice=1`, keepAudio: true }, async ({ page, problems }) => {
     await startGame(page);
     await press(page, 'Space', 'Space', '1', '1');
     // The title's melody ends, then half a second of quiet closes the output.
     await page.waitForFunction(() => window.milimProbe.output === 'suspended', null, { timeout: 60000 });
+    // With nothing to hear and the tick doing nothing, the program's waits last a second (a
+    // tenth while sound plays).
+    await page.waitForFunction(() => window.milimProbe.waits.slice(-3).join() === '1000,1000,1000',
+      null, { timeout: 10000 });
     const blocks = await page.evaluate(() => window.milimProbe.audio.length);
     await press(page, 'ArrowDown');
     assert.equal(await page.evaluate(() => window.milimProbe.audio.length), blocks,

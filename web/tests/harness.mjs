@@ -58,6 +58,9 @@ function installProbe() {
       return this.isReady ? Promise.resolve() : new Promise((r) => this.readyWaiters.push(r));
     },
     onPresent() { this.presents++; },
+    // The timeouts of the program's latest waits for input (ms).
+    waits: [],
+    onWait(ms) { this.waits.push(ms); if (this.waits.length > 20) this.waits.shift(); },
     onAudio(block) { if (this.keepAudio) this.audio.push(Int16Array.from(block)); },
     output: null,
     onOutput(state) { this.output = state; },
