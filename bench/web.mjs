@@ -6,7 +6,9 @@
 //     with the page's audio output thread), of all renderers (headless chromium keeps one
 //     for its own UI and one spare) and of all the browser's processes, at the title with the
 //     melody and at the waiting menu; and the same for a page that only keeps an audio output
-//     running, with the page's latency hint and with 'interactive';
+//     running, with the page's latency hint and with 'interactive', and for a page that feeds
+//     its output as the game's page does (4096-sample buffers queued 0.2 s ahead, topped up
+//     every 100 ms) with a sine in place of the program;
 //   - page open to the title: from the navigation's start to the title shown, the start key
 //     pressed as soon as the start screen takes it; the first visit and a visit with the
 //     service worker's copy;
@@ -148,6 +150,7 @@ async function cpuOver(s, pagePid) {
 function profileByKind(profile) {
   const kinds = new Map();
   const nodes = new Map(profile.nodes.map((n) => [n.id, n.callFrame]));
+  const functions = new Map();
   let total = 0;
   profile.samples.forEach((id, i) => {
     const f = nodes.get(id);
@@ -156,7 +159,10 @@ function profileByKind(profile) {
     let kind = 'the browser\'s own work';
     if (f.functionName === '(idle)') kind = 'idle';
     else if (f.functionName === '(garbage collector)') kind = 'the collector';
-    else if (f.url.endsWith('.wasm') || f.functionName.startsWith('js-to-wasm')) kind = 'the program (WebAssembly)';
+    else if (f.url.endsWith('.wasm') || f.functionName.startsWith('js-to-wasm')) {
+      kind = 'the program (WebAssembly)';
+      functions.set(f.functionName, (functions.get(f.functionName) || 0) + dt);
+    }
     else if (f.url.endsWith('milim.js')) kind = 'the program\'s glue (milim.js)';
     else if (f.url.endsWith('milim-page.js')) kind = 'the page\'s script';
     else if (/^(createBuffer|createBufferSource|getChannelData|connect|start|stop|resume|suspend)$/.test(f.functionName)) kind = 'audio nodes';
@@ -164,8 +170,13 @@ function profileByKind(profile) {
     else if (f.functionName !== '(program)' && f.url) kind = 'other script';
     kinds.set(kind, (kinds.get(kind) || 0) + dt);
   });
-  return [...kinds.entries()].filter(([k]) => k !== 'idle').sort((a, b) => b[1] - a[1])
-    .map(([k, v]) => `${k} ${((100 * v) / total).toFixed(2)} %`).join(', ');
+  const share = (v) => `${((100 * v) / total).toFixed(2)} %`;
+  const summary = [...kinds.entries()].filter(([k]) => k !== 'idle').sort((a, b) => b[1] - a[1])
+    .map(([k, v]) => `${k} ${share(v)}`).join(', ');
+  // The busiest WebAssembly functions (named in a site built with MILIM_WEB_PROFILING).
+  const busiest = [...functions.entries()].sort((a, b) => b[1] - a[1]).slice(0, 5)
+    .map(([name, v]) => `${share(v)} ${name.length > 90 ? `${name.slice(0, 87)}...` : name}`);
+  return `${summary}\n    busiest WebAssembly functions: ${busiest.join('; ') || 'none'}`;
 }
 
 async function profileOver(page, s) {
@@ -209,7 +220,43 @@ async function browserCpu(site) {
     output[hint] = await cpuOver(seconds, audioRenderer());
     await bare.close();
   }
-  return { title, menu, output, profiles, problems };
+  // A page that feeds its output as the game's page does, with a sine instead of the program:
+  // what the browser's own audio path costs for such a pump.
+  const fed = await site.browser.newPage();
+  await fed.setContent('<button id="b">start</button>');
+  await fed.evaluate((latencyHint) => {
+    document.getElementById('b').onclick = () => {
+      const ctx = new AudioContext({ sampleRate: 44100, latencyHint });
+      const block = new Float32Array(4096);
+      const spare = [];
+      let queued = [];
+      let next = 0;
+      let phase = 0;
+      const pump = () => {
+        const now = ctx.currentTime;
+        queued = queued.filter((q) => q.end > now || (spare.push(q.buffer), false));
+        if (next < now + 0.005) next = now + 0.02;
+        while (next < now + 0.2) {
+          for (let i = 0; i < block.length; i++) block[i] = 0.2 * Math.sin((phase += 0.1117));
+          const buffer = spare.pop() || ctx.createBuffer(1, block.length, 44100);
+          buffer.copyToChannel(block, 0);
+          const source = ctx.createBufferSource();
+          source.buffer = buffer;
+          source.connect(ctx.destination);
+          source.start(next);
+          next += block.length / 44100;
+          queued.push({ buffer, end: next });
+        }
+        setTimeout(pump, 100);
+      };
+      pump();
+    };
+  }, PAGE_LATENCY_HINT);
+  await fed.click('#b');
+  await sleep(quick ? 300 : 2000);
+  const pumped = await cpuOver(seconds, audioRenderer());
+  await fed.close();
+  return { title, menu, output, pumped, profiles, problems };
 }
 
 // ---- page open to the title
@@ -325,6 +372,7 @@ async function main() {
     for (const [hint, r] of Object.entries(cpu.output)) {
       console.log(`  (a page with only a running audio output, latency hint '${hint}': ${row(r)})`);
     }
+    console.log(`  (a page that feeds its output the game's way with a sine, '${PAGE_LATENCY_HINT}': ${row(cpu.pumped)})`);
     for (const [where, summary] of Object.entries(cpu.profiles)) {
       console.log(`  the page's thread at the ${where}, profiled: ${summary}`);
     }
