@@ -100,9 +100,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
           ->group(window_group);
 
   const std::string headless_group = "Without a window (tests and recordings)";
-  auto* headless =
-      app.add_flag("--headless", o.headless, "Run without a window, driven by a script")
-          ->group(headless_group);
+  app.add_flag("--headless", o.headless, "Run without a window, driven by a script")
+      ->group(headless_group);
   auto* script =
       app.add_option("--script", o.script, "The script for --headless; \"-\" reads standard input")
           ->option_text("FILE")
@@ -111,10 +110,12 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                                 "Everything sounded as a WAV file (44100 Hz, 16-bit mono)")
                      ->option_text("FILE")
                      ->group(headless_group);
-  headless->needs(script);
-  script->needs(headless);
   // Checked by hand rather than with CLI11's needs/excludes, which would crowd the help.
   app.callback([&] {
+    if (o.headless && script->count() == 0)
+      throw CLI::ValidationError("--headless needs --script FILE");
+    if (script->count() > 0 && !o.headless)
+      throw CLI::ValidationError("--script works only with --headless");
     if (record->count() > 0 && !o.headless)
       throw CLI::ValidationError("--record-audio works only with --headless");
     for (const CLI::Option* window_only : {fullscreen, scale, integer_scaling})

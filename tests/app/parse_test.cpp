@@ -4,6 +4,8 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,9 +167,22 @@ TEST(ParseCommandLine, HelpListsEveryOptionTheWindowKeysAndTheExitCodes) {
   EXPECT_EQ(out.find("\n\n\n"), std::string::npos) << out;
   ASSERT_GE(out.size(), 2u);
   EXPECT_NE(out.substr(out.size() - 2), "\n\n") << out;
-  // The help fits a terminal of 100 columns.
+  // The help fits a terminal of 100 columns; the options' column holds each option with at
+  // most its value (nothing of the library's own, such as what an option needs), and the
+  // descriptions stand in one column.
   std::istringstream lines(out);
-  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 100u) << line;
+  std::set<std::size_t> columns;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(line.size(), 100u) << line;
+    if (line.rfind("  --", 0) != 0) continue;
+    const std::size_t gap = line.find("  ", 2);
+    ASSERT_NE(gap, std::string::npos) << line;
+    std::istringstream option(line.substr(0, gap));
+    std::vector<std::string> words{std::istream_iterator<std::string>(option), {}};
+    EXPECT_LE(words.size(), 2u) << line;
+    columns.insert(line.find_first_not_of(' ', gap));
+  }
+  EXPECT_EQ(columns.size(), 1u) << out;
 }
 
 TEST(ParseCommandLine, VersionIsOneLineOnStandardOutput) {
