@@ -126,5 +126,17 @@ TEST(PicFiles, RefusesInputsThatAreNotFilesOrTooLarge) {
   EXPECT_FALSE(fs::exists(dir / "out.vie"));
 }
 
+// A wrong command line ends with 2 (CLI11's own codes differ by what is wrong), after one
+// message.
+TEST(PicFiles, AWrongCommandLineEndsWithTwo) {
+  const fs::path dir = Scratch();
+  for (const char* args : {"", "only.png", "a.png b.scr --bogus", "a.png b.png --scale 99"}) {
+    SCOPED_TRACE(args);
+    const auto run = RunTool(dir, kTool + " " + args);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_FALSE(run.err.empty());
+  }
+}
+
 }  // namespace
 }  // namespace milim::pic

@@ -84,6 +84,10 @@ TEST_F(VoiceTool, ReportsBadInput) {
       {P("tiny.dts") + " " + P("x.wav"), 1, "shorter than one record"},
       {P("missing.wav") + " " + P("x.dts"), 1, "missing.wav does not exist"},
       {P("text.wav") + " " + P("x.mp3"), 2, "extension .dts or .wav"},
+      // A wrong command line ends with 2 whatever CLI11 makes of it.
+      {P("text.wav"), 2, "OUTPUT"},
+      {P("text.wav") + " " + P("x.dts") + " --bogus", 2, "--bogus"},
+      {P("text.wav") + " " + P("x.dts") + " --rate 5", 2, "--rate"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.args), c.code) << c.args;

@@ -5,6 +5,7 @@
 
 #include "picture_codec.h"
 #include "png_io.h"
+#include "tool_cli.h"
 #include "tool_files.h"
 
 namespace {
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
   app.add_option("--scale", scale, "when writing a PNG, enlarge each pixel N times (to look at)")
       ->check(CLI::Range(1, 16));
   return milim::tools::RunGuarded("milim-pic", 1, [&] {
-    CLI11_PARSE(app, argc, argv);
+    if (const auto code = milim::tools::ParseCommandLine(app, argc, argv)) return *code;
     try {
       return Run(input, output, to, scale);
     } catch (const PictureError& e) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <iostream>
 
+#include "tool_cli.h"
 #include "tool_files.h"
 #include "voice_codec.h"
 #include "wav_io.h"
@@ -115,13 +116,13 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(100.0, 96000.0));
   app.add_flag("--strict", s.strict, "fail, writing nothing, when the sound is too long");
   return milim::tools::RunGuarded("milim-voice", 1, [&] {
-    CLI11_PARSE(app, argc, argv);
+    if (const auto code = milim::tools::ParseCommandLine(app, argc, argv)) return *code;
     for (char& c : s.to) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const std::string to = s.to.empty() ? Extension(s.output) : s.to;
     if (to != "dts" && to != "wav") {
       std::cerr << "milim-voice: " << s.output
                 << ": give the output the extension .dts or .wav, or use --to\n";
-      return 2;
+      return milim::tools::EXIT_WRONG_COMMAND_LINE;
     }
     try {
       return Run(s);
