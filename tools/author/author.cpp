@@ -9,6 +9,7 @@
 #include "picture_check.h"
 #include "pointing_rules.h"
 #include "source_format.h"
+#include "tool_cli.h"
 #include "tool_files.h"
 
 namespace milim::author {
@@ -364,13 +365,8 @@ int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostr
   check->add_option("PATH", check_paths, "source file, or folder of game files")->required();
   add_rule_options(check);
 
-  try {
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
-    app.parse(reversed);
-  } catch (const CLI::ParseError& e) {
-    const int code = app.exit(e, out, err);
-    return code == 0 ? 0 : 2;
-  }
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  if (const auto code = milim::tools::ParseCommandLine(app, out, err, reversed)) return *code;
 
   if (build->parsed()) {
     std::vector<Diagnostic> list_report;

@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
   app.add_option("--scale", scale, "when writing a PNG, enlarge each pixel N times (to look at)")
       ->check(CLI::Range(1, 16));
   return milim::tools::RunGuarded("milim-pic", 1, [&] {
-    if (const auto code = milim::tools::ParseCommandLine(app, argc, argv)) return *code;
+    if (const auto code = milim::tools::ParseCommandLine(app, std::cout, std::cerr, argc, argv)) return *code;
     try {
       return Run(input, output, to, scale);
     } catch (const PictureError& e) {

@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(100.0, 96000.0));
   app.add_flag("--strict", s.strict, "fail, writing nothing, when the sound is too long");
   return milim::tools::RunGuarded("milim-voice", 1, [&] {
-    if (const auto code = milim::tools::ParseCommandLine(app, argc, argv)) return *code;
+    if (const auto code = milim::tools::ParseCommandLine(app, std::cout, std::cerr, argc, argv)) return *code;
     for (char& c : s.to) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const std::string to = s.to.empty() ? Extension(s.output) : s.to;
     if (to != "dts" && to != "wav") {
