@@ -60,7 +60,11 @@ INSTANTIATE_TEST_SUITE_P(Scores, ResultsScreen,
                                            ScoreCase{4, 0, "4", "0", "0"},
                                            ScoreCase{100, 100, "100", "100", "100"},
                                            ScoreCase{1200, 1000, "1200", "1000", "83"},
-                                           ScoreCase{2000, 1999, "2000", "1999", "100"}));
+                                           ScoreCase{2000, 1999, "2000", "1999", "100"}),
+                         [](const ::testing::TestParamInfo<ScoreCase>& info) {
+                           return std::string("Good") + info.param.good_text + "Of" +
+                                  info.param.answers_text;
+                         });
 
 TEST(ResultsScreenSkipped, WithoutAnswersNothingIsShownAndNoKeyIsRead) {
   auto& backend = testing::FreshMachine();
