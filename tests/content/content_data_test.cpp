@@ -49,7 +49,8 @@ TEST(ContentAndData, EverySourceBuildsIntoItsDataFile) {
         it->path().filename() != kUnknownWordsFile)
       found.push_back(it->path());
   std::sort(found.begin(), found.end());
-  if (found.empty()) GTEST_SKIP() << "no exercise sources in " << sources << " yet";
+  // data/ is built from these sources: none at all means they were lost, not that all is well.
+  ASSERT_FALSE(found.empty()) << "no exercise sources in " << sources;
 
   const fs::path out_dir = fs::path(MILIM_BINARY_DIR) / "test-scratch" / "content";
   fs::remove_all(out_dir);

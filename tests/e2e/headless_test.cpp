@@ -104,7 +104,9 @@ TEST_F(HeadlessTest, MouseEndsTheTitleAndMovesTheCursor) {
   const Shot chosen = LoadShot("chosen.png");
   EXPECT_GT(chosen.Count(86, 40, 229, 47, 144), 0);
   EXPECT_EQ(CursorLine(chosen, 80, 3), 0);
-  EXPECT_NE(r.exit_code, 2) << r.err;
+  // Esc takes the hard level, whose file this folder lacks; the key after it leaves the
+  // missing-file screen, and the script runs out at the exercise menu.
+  EXPECT_EQ(r.exit_code, 3) << r.err;
 }
 
 TEST_F(HeadlessTest, DifficultyMenu) {
@@ -158,12 +160,16 @@ TEST_F(HeadlessTest, TitlePictureFromTheDataDirectory) {
     EXPECT_EQ(title.At(x, y), (y * 320 + x) % 251) << x << "," << y;
 }
 
+// On the game's data, where the seed lays out the screen and picks the intermission's drawing.
 TEST_F(HeadlessTest, SameSeedSameRun) {
-  const std::string script = "key Space Space 2 Enter\nshot a.png\nkey Esc\nshot b.png\n";
+  const std::string data = Quote(std::string(MILIM_SOURCE_DIR) + "/data");
+  std::ofstream(dir_ / "run.script")
+      << "key Space Space 2 Enter\nshot a.png\nkey Esc\nshot b.png\n";
   std::vector<std::string> shots;
   for (int run = 0; run < 2; ++run) {
-    const RunResult r = RunScript(script, "--seed 12345");
-    EXPECT_NE(r.exit_code, 2) << r.err;
+    const RunResult r =
+        RunMilim(dir_, "--headless --script run.script --data-dir " + data + " --seed 12345");
+    EXPECT_EQ(r.exit_code, 3) << r.err;  // the script runs out at the intermission
     shots.push_back(ReadAll(dir_ / "a.png") + ReadAll(dir_ / "b.png"));
     std::filesystem::remove(dir_ / "a.png");
     std::filesystem::remove(dir_ / "b.png");

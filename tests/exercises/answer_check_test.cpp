@@ -162,7 +162,11 @@ TEST_P(SmileyEyes, AreDrawnOnlyWhileTheSmileyIsOnTheScreen) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(MatchingAndSentences, SmileyEyes, ::testing::Values(1, 2));
+// SWIZ 1: a matching screen, whose smiley has eyes; 2: sentence completion, without one.
+INSTANTIATE_TEST_SUITE_P(MatchingAndSentences, SmileyEyes, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 1 ? "Matching" : "Sentences";
+                         });
 
 TEST_F(AnswerCheck, MessageShowsForOneSecondThenErasesItsCells) {
   GRECTANGLE();

@@ -202,10 +202,11 @@ TEST_F(CommandLine, EscOnTheFirstScreenShowsTheIntermissionButNoResults) {
                  "shot " + Path("menu.png"), "key 6"}),
             0);
 
+  // The seeded run draws the same numbers in the same order: after the bank's placement, the
+  // intermission's draw picks drawing 11, whose prompt is in 148 (drawing 12's is in 133).
   if (auto f = Shot("intermission.png")) {
     const auto prompt = "ךשמהל שקמ לע שקה"_cp862;
-    EXPECT_TRUE(testing::TextShown(250, 190, prompt.view(), 148, f->data()) ||
-                testing::TextShown(250, 190, prompt.view(), 133, f->data()));
+    EXPECT_TRUE(testing::TextShown(250, 190, prompt.view(), 148, f->data()));
   }
   if (auto f = Shot("menu.png")) {
     EXPECT_TRUE(MenuShown(*f));

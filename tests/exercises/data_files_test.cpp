@@ -110,7 +110,10 @@ TEST_P(OneCompleteScreen, FillsItemsAndBankThenTheFileIsAtItsEnd) {
   EXPECT_TRUE(TVARTYP.FILEPTR.Eof());
 }
 
-INSTANTIATE_TEST_SUITE_P(WithAndWithoutFinalLineBreak, OneCompleteScreen, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutFinalLineBreak, OneCompleteScreen, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "FinalLineBreak" : "NoFinalLineBreak";
+                         });
 
 TEST_F(DataFiles, FileEndingInsideAnItemLeavesTheLaterItemsAndTheBankAsTheyWere) {
   auto lines = TaggedScreen("A").lines();

@@ -52,15 +52,17 @@ TEST_P(ResultsScreen, ShowsBothCountsAndTheRoundedScore) {
   EXPECT_EQ(TVARTYP.IPTM, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scores, ResultsScreen,
-                         ::testing::Values(ScoreCase{3, 2, "3", "2", "67"},
-                                           ScoreCase{3, 1, "3", "1", "33"},
-                                           ScoreCase{8, 1, "8", "1", "13"},  // 12.5 rounds up
-                                           ScoreCase{8, 5, "8", "5", "63"},
-                                           ScoreCase{4, 0, "4", "0", "0"},
-                                           ScoreCase{100, 100, "100", "100", "100"},
-                                           ScoreCase{1200, 1000, "1200", "1000", "83"},
-                                           ScoreCase{2000, 1999, "2000", "1999", "100"}));
+INSTANTIATE_TEST_SUITE_P(
+    Scores, ResultsScreen,
+    ::testing::Values(ScoreCase{3, 2, "3", "2", "67"}, ScoreCase{3, 1, "3", "1", "33"},
+                      ScoreCase{8, 1, "8", "1", "13"},  // 12.5 rounds up
+                      ScoreCase{8, 5, "8", "5", "63"}, ScoreCase{4, 0, "4", "0", "0"},
+                      ScoreCase{100, 100, "100", "100", "100"},
+                      ScoreCase{1200, 1000, "1200", "1000", "83"},
+                      ScoreCase{2000, 1999, "2000", "1999", "100"}),
+    [](const ::testing::TestParamInfo<ScoreCase>& info) {
+      return std::string("Good") + info.param.good_text + "Of" + info.param.answers_text;
+    });
 
 TEST(ResultsScreenSkipped, WithoutAnswersNothingIsShownAndNoKeyIsRead) {
   auto& backend = testing::FreshMachine();

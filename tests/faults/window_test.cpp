@@ -5,7 +5,9 @@
 // A run whose X server goes away ends with code 1, as a run without a display does.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <csignal>
+#include <string>
 
 #include "faults/fault_support.h"
 #include "support/shell_commands.h"
@@ -118,9 +120,22 @@ TEST(LostDisplay, TheRunEndsWithCode1) {
   EXPECT_EQ(end.err, "milim: the connection to the display was lost; ending\n");
 }
 
+// Named by the description's words run together ("closed during a prize":
+// ClosedDuringAPrize).
 INSTANTIATE_TEST_SUITE_P(Cases, WindowFaults, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<WindowCase>& info) {
-                           return std::to_string(info.index);
+                           std::string name;
+                           bool word_start = true;
+                           for (const char* p = info.param.name; *p != '\0'; ++p) {
+                             const auto c = static_cast<unsigned char>(*p);
+                             if (std::isalnum(c) == 0) {
+                               word_start = true;
+                               continue;
+                             }
+                             name += static_cast<char>(word_start ? std::toupper(c) : c);
+                             word_start = false;
+                           }
+                           return name;
                          });
 
 }  // namespace

@@ -68,27 +68,72 @@ TEST(ScriptParse, KeysOnlyScriptHasNoMouse) {
   EXPECT_FALSE(std::get<Script>(parsed).uses_mouse);
 }
 
-TEST(ScriptParse, BadLinesAreReportedWithTheirNumber) {
+TEST(ScriptParse, BadLinesAreReportedWithTheirNumberAndWhatIsWrong) {
+  const std::string kWait = "wait needs a number of milliseconds (0..86400000)";
+  const std::string kMouse = "mouse needs two motions in mickeys (-32768..32767)";
   const struct {
     const char* text;
     int line;
+    std::string message;
   } cases[] = {
-      {"jump 3\n", 1},       {"key Enter\n\n# c\nkey Entr\n", 4},
-      {"key\n", 1},          {"key ab\n", 1},
-      {"key \xC3\xA9\n", 1},  // a letter no key of ours gives
-      {"wait\n", 1},         {"wait -1\n", 1},
-      {"wait 10ms\n", 1},    {"wait 1 2\n", 1},
-      {"key 1\nshot\n", 2},  {"mouse 1\n", 1},
-      {"mouse 1 x\n", 1},    {"mouse 40000 0\n", 1},
-      {"click now\n", 1},    {"button left\n", 1},
-      {"type\n", 1},         {"key 1\ntype \xE2\x82\xAC\n", 2},
+      {"jump 3\n", 1, "unknown command 'jump'"},
+      {"key Enter\n\n# c\nkey Entr\n", 4, "unknown key name 'Entr'"},
+      {"key\n", 1, "key needs at least one key name"},
+      {"key ab\n", 1, "unknown key name 'ab'"},
+      {"key \xC3\xA9\n", 1, "unknown key name '\xC3\xA9'"},  // a letter no key of ours gives
+      {"wait\n", 1, kWait},
+      {"wait -1\n", 1, kWait},
+      {"wait 86400001\n", 1, kWait},
+      {"wait 10ms\n", 1, kWait},
+      {"wait 1 2\n", 1, kWait},
+      {"key 1\nshot\n", 2, "shot needs a file name"},
+      {"mouse 1\n", 1, kMouse},
+      {"mouse 1 x\n", 1, kMouse},
+      {"mouse 1 2 3\n", 1, kMouse},
+      {"mouse -32769 0\n", 1, kMouse},
+      {"mouse 32768 0\n", 1, kMouse},
+      {"mouse 0 -32769\n", 1, kMouse},
+      {"mouse 0 32768\n", 1, kMouse},
+      {"click now\n", 1, "click takes no arguments"},
+      {"button\n", 1, "button needs 'down' or 'up'"},
+      {"button left\n", 1, "button needs 'down' or 'up'"},
+      {"type\n", 1, "type needs a text"},
+      {"key 1\ntype \xE2\x82\xAC\n", 2, "type: a character that no key gives"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     const auto parsed = Parse(c.text);
     ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed));
     EXPECT_EQ(std::get<ScriptError>(parsed).line, c.line);
-    EXPECT_FALSE(std::get<ScriptError>(parsed).message.empty());
+    EXPECT_EQ(std::get<ScriptError>(parsed).message, c.message);
+  }
+}
+
+// The ends of each range are taken as they are; one beyond them is refused (above).
+TEST(ScriptParse, NumbersAtTheEndsOfTheirRangesAreAccepted) {
+  const struct {
+    const char* text;
+    Kind kind;
+    long long a, b;
+  } cases[] = {
+      {"wait 0\n", Kind::Wait, 0, 0},
+      {"wait 86400000\n", Kind::Wait, 86400000, 0},
+      {"mouse -32768 32767\n", Kind::Mouse, -32768, 32767},
+      {"mouse 32767 -32768\n", Kind::Mouse, 32767, -32768},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto parsed = Parse(c.text);
+    ASSERT_TRUE(std::holds_alternative<Script>(parsed)) << std::get<ScriptError>(parsed).message;
+    const auto& commands = std::get<Script>(parsed).commands;
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].kind, c.kind);
+    if (c.kind == Kind::Wait) {
+      EXPECT_EQ(commands[0].ms, c.a);
+    } else {
+      EXPECT_EQ(commands[0].dx, c.a);
+      EXPECT_EQ(commands[0].dy, c.b);
+    }
   }
 }
 

@@ -54,11 +54,16 @@ TEST_F(TimerAudioTest, TickRateFollowsTheDivisorWithoutDrift) {
   EXPECT_EQ(g_tick_times[0], 54925494u);  // 65536 / 1193180 s, rounded up to the nanosecond
   EXPECT_EQ(g_tick_times[1], 109850987u);
 
+  // Reprogrammed at 3600 s: the ticks fall on multiples of 32767 timer clocks from then on
+  // (one clock more or less would move the first by 838 ns).
   SetTimer0(32767);
   EXPECT_EQ(TimerDivisor(), 32767u);
   g_ticks = 0;
+  g_tick_times.clear();
   for (int i = 0; i < 1000; ++i) Delay(7);  // 7 s in odd steps
   EXPECT_EQ(g_ticks, 7ull * PIT_HZ / 32767);
+  EXPECT_EQ(g_tick_times, (std::vector<std::uint64_t>{3600027461909u, 3600054923818u,
+                                                      3600082385726u, 3600109847635u}));
   SetTimer0(0);
   EXPECT_EQ(TimerDivisor(), 0u);
 }

@@ -10,7 +10,9 @@
 #include <array>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,8 +69,23 @@ std::string RandomScript(std::uint32_t seed, int inputs) {
 
 struct Tally {
   long runs = 0, inputs = 0, ended_by_choice = 0, script_ran_out = 0;
+  long prizes = 0, intermissions = 0;  // from the runs' traces
   std::vector<std::string> failures;
 };
+
+// How often each marked point of the program came in a run, from the summary its trace
+// (MILIM_TRACE) ends with: lines "event NAME NUMBER COUNT".
+std::map<std::string, long> TracedEvents(const std::filesystem::path& file) {
+  std::map<std::string, long> events;
+  std::istringstream in(ReadAll(file));
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string kind, name;
+    long number = 0, count = 0;
+    if (words >> kind >> name >> number >> count && kind == "event") events[name] += count;
+  }
+  return events;
+}
 
 // Plays `runs` scripts, `jobs` at a time; run i uses seed first_seed + i for both the script
 // and the program's random numbers.
@@ -84,6 +101,7 @@ Tally Play(std::uint32_t first_seed, long runs, int jobs, const ScratchDir& dir)
         {"--headless", "--script", script.string(), "--data-dir", data, "--seed", seed});
     ChildOptions o;
     o.dir = dir.path();
+    o.env["MILIM_TRACE"] = (dir / ("seed" + seed + ".trace")).string();
     o.bound = std::chrono::seconds(300);
     options.push_back(o);
   }
@@ -93,10 +111,15 @@ Tally Play(std::uint32_t first_seed, long runs, int jobs, const ScratchDir& dir)
   for (std::size_t i = 0; i < ends.size(); ++i) {
     ++t.runs;
     t.inputs += INPUTS_PER_RUN;
-    if (ends[i].Exited(0)) {
-      ++t.ended_by_choice;
-    } else if (ends[i].Exited(3)) {
-      ++t.script_ran_out;
+    if (ends[i].Exited(0) || ends[i].Exited(3)) {
+      if (ends[i].Exited(0)) {
+        ++t.ended_by_choice;
+      } else {
+        ++t.script_ran_out;
+      }
+      auto events = TracedEvents(*options[i].env.at("MILIM_TRACE"));
+      t.prizes += events["prize"];
+      t.intermissions += events["intermission"];
     } else {
       // Keep the script for repeating the run: milim --headless --script F --seed N.
       const std::filesystem::path script = commands[i][2];
@@ -121,13 +144,16 @@ TEST(Soak, RandomPlayAlwaysEndsInOrder) {
       Play(static_cast<std::uint32_t>(EnvNumber("MILIM_SOAK_SEED", 1000)), runs, jobs, dir);
   std::cout << "soak: " << t.runs << " runs, " << t.inputs << " inputs scripted; "
             << t.ended_by_choice << " ended by the player's choice (0), " << t.script_ran_out
-            << " ran out of script (3), " << t.failures.size() << " failed\n";
+            << " ran out of script (3), " << t.failures.size() << " failed; " << t.prizes
+            << " prizes, " << t.intermissions << " intermissions\n";
   for (const std::string& f : t.failures) ADD_FAILURE() << f;
-  EXPECT_EQ(t.runs, runs);
   // The player must reach far enough to end some runs itself and to outlast the script in
-  // others; a program that left at once, or never, would show here.
+  // others; a program that left at once, or never, would show here. And it must have played:
+  // answered right (a prize) and ended exercise screens (an intermission).
   EXPECT_GT(t.ended_by_choice, 0);
   EXPECT_GT(t.script_ran_out, 0);
+  EXPECT_GT(t.prizes, 0);
+  EXPECT_GT(t.intermissions, 0);
 }
 
 }  // namespace
