@@ -7,7 +7,7 @@ FUZZ_MINUTES ?= 30
 TSAN_DIR ?= build-tsan
 WEB_DIR ?= build-web
 WEB_PORT ?= 8000
-TSAN_TESTS ?= $(notdir $(wildcard tests/platform tests/sound))
+TSAN_TESTS ?= $(notdir $(wildcard tests/platform tests/sdl tests/headless tests/sound))
 SOAK_INPUTS ?= 1000000
 CMAKE_FLAGS ?= -DMILIM_WERROR=ON
 
@@ -71,7 +71,8 @@ soak-long: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  MILIM_SOAK_INPUTS=$(SOAK_INPUTS) MILIM_SOAK_JOBS=$(JOBS) $(ASAN_DIR)/tests/soak/test_soak
 
-# The sound and platform tests under ThreadSanitizer (the audio thread against the main flow).
+# The platform, backend and sound tests under ThreadSanitizer (the audio thread against the main
+# flow).
 test-tsan: deps
 	cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMILIM_TSAN=ON $(CMAKE_FLAGS)
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target $(addprefix test_,$(TSAN_TESTS))

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/sdl_video.h"
+#include "sdl/sdl_video.h"
 
 namespace {
 

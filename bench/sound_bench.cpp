@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/backend.h"
+#include "headless/headless.h"
 #include "platform/platform.h"
 #include "sound/sound_mode.h"
 #include "sound/soundb.h"

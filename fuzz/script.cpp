@@ -1,13 +1,13 @@
 // The headless backend's script reader on arbitrary text. A script that parses is then played
 // to its end against a program that reads keys, delays and reads the mouse, as the game does.
-#include "platform/script.h"
+#include "headless/script.h"
 
 #include <csignal>
 #include <cstdint>
 #include <string>
 
 #include "fuzz_support.h"
-#include "platform/backend.h"
+#include "headless/headless.h"
 #include "platform/platform.h"
 
 namespace {

@@ -76,8 +76,9 @@
     audioWake() {
       scheduleService(0);
     },
-    programEvent(name, number) {
-      if (name === 'menu') showDigits(number);
+    // A menu of `lines` lines waits for its choice (0: it is left).
+    menu(lines) {
+      showDigits(lines);
     },
     setIntegerScaling(on) {
       integerLayout = on;

@@ -18,10 +18,10 @@
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "sound/audio_analysis.h"
+#include "sound/dbopl_synth.h"
 #include "sound/sound_card.h"
 #include "sound/sound_mode.h"
 #include "sound/soundb.h"
-#include "web/dbopl_synth.h"
 
 namespace {
 

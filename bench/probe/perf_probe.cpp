@@ -13,8 +13,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/backend.h"
 #include "platform/platform.h"
+#include "sdl/sdl_backend.h"
 #include "sound/sound_mode.h"
 #include "sound/soundb.h"
 

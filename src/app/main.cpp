@@ -10,16 +10,15 @@
 #include <new>
 #include <string>
 
+#include "app/apply_options.h"
 #include "app/cli.h"
 #include "app/data_folder.h"
 #include "app/no_data_screen.h"
-#include "exercises/exercise_files.h"
-#include "graphics/graph256.h"
+#include "headless/headless.h"
 #include "platform/backend.h"
-#include "platform/contrast.h"
 #include "platform/platform.h"
 #include "program/maintest.h"
-#include "sound/sound_mode.h"
+#include "sdl/sdl_backend.h"
 
 namespace {
 
@@ -76,10 +75,7 @@ int Run(int argc, char** argv) {
 
   const app::DataFolderChoice data =
       app::ChooseDataFolder({o.data_dir, ".", app::InstalledDataFolder()});
-  if (data.folder) platform::SetDataDir(*data.folder);
-  platform::SetFixedSeed(o.seed);
-  platform::SetHighContrast(o.high_contrast);
-  platform::SetConsoleFont(DEFAULTFONT.data());  // console text drawn on the graphics screen
+  app::ApplyOptions(o, data);
 
   if (o.headless) {
     platform::HeadlessOptions h;
@@ -95,20 +91,13 @@ int Run(int argc, char** argv) {
                 << "\n";
       return app::EXIT_BAD_USAGE;
     }
-    platform::SetVolume(o.volume);  // the window backend sets it when it opens
   } else {
     platform::WindowOptions w;
     w.scale = o.scale;
     w.fullscreen = o.fullscreen;
     w.integer_scaling = o.integer_scaling;
-    w.volume = o.volume;
     if (!platform::InstallSdlBackend(w)) return app::EXIT_NO_WINDOW;
   }
-  // The sound mode must be set before the sound start-up looks for the card, which it does
-  // first thing in the program's body.
-  SetSoundMode(o.sound);
-  MAINTEST.VOICE = o.voice;
-  SetShuffleScreens(o.shuffle);
   // Said once the run is sure to start: a wrong script or no display is told alone.
   if (!data.folder) std::cerr << "milim: " << app::NoDataMessage(data.tried) << "\n";
 

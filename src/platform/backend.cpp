@@ -5,6 +5,7 @@
 
 #include "platform/audio_engine.h"
 #include "platform/platform.h"
+#include "platform/virtual_clock.h"
 
 namespace milim::platform {
 
@@ -29,12 +30,16 @@ void InstallBackend(std::unique_ptr<Backend> backend) {
 }
 
 Backend& CurrentBackend() {
-  if (!g_backend) InstallHeadlessBackend(HeadlessOptions{});
+  if (!g_backend) InstallBackend(std::make_unique<VirtualClockBackend>());
   return *g_backend;
 }
 
 void TraceEvent(const char* name, int number) {
   CurrentBackend().OnProgramEvent(name, number);
+}
+
+void MenuShown(int lines) {
+  CurrentBackend().OnMenu(lines);
 }
 
 }  // namespace milim::platform

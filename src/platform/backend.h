@@ -1,13 +1,11 @@
-// The two backends behind platform.h: an SDL2 window with an audio device, and a headless one
-// with a virtual clock, scripted input, PNG shots and recorded audio.
+// What stands behind platform.h: a backend. The machine starts on its own (virtual_clock.h);
+// the three that a program installs are each a layer of their own: an SDL2 window with an audio
+// device (src/sdl), a headless one with a virtual clock, scripted input, PNG shots and recorded
+// audio (src/headless), and a web page's canvas, input and WebAudio (src/web).
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
-#include <optional>
-#include <string>
-#include <vector>
 
 namespace milim::platform {
 
@@ -33,15 +31,22 @@ class Backend {
     (void)name;
     (void)number;
   }
+  // A menu of `lines` lines waits for the pupil's choice; 0: it is left. A page shows the
+  // lines' digits as touch buttons; to the others it is a point that a trace records.
+  virtual void OnMenu(int lines) { OnProgramEvent("menu", lines); }
 };
 
-// The exit code of a headless run whose script ran out while the program waited for input.
+// The exit codes with which backends end a run. A run whose input ran out while the program
+// waited for more (a headless run's script, or the machine's own backend, which has none):
 inline constexpr int EXIT_SCRIPT_DONE = 3;
-// The exit code of a headless run whose shots or recording could not be written.
+// A headless run whose shots or recording could not be written:
 inline constexpr int EXIT_WRITE_FAILED = 4;
+// A window run whose display went away (the X server ended, say), or that found no display to
+// open its window on:
+inline constexpr int EXIT_NO_DISPLAY = 1;
 
-// Replaces the current backend. Before any call, a headless backend with an empty script is in
-// place: a program that waits for input with nothing scripted ends with EXIT_SCRIPT_DONE.
+// Replaces the current backend. Before any call, the machine's own (VirtualClockBackend) is in
+// place: a program that waits for input ends with EXIT_SCRIPT_DONE.
 void InstallBackend(std::unique_ptr<Backend> backend);
 Backend& CurrentBackend();
 // Ends the backend in place: a window's audio device is closed, its callback finished and the
@@ -49,51 +54,5 @@ Backend& CurrentBackend();
 // program calls it when it is done; it also runs at exit, before the static objects made
 // before the first backend was installed.
 void EndBackend();
-
-// ---- headless
-
-struct ScriptError {
-  int line = 0;  // 1-based line of the script
-  std::string message;
-};
-
-struct HeadlessOptions {
-  std::string script;                                 // the script's text, one command a line
-  std::string script_name;                            // for messages
-  // WAV of everything sounded, written as it is rendered; the run stops when it is full.
-  std::optional<std::filesystem::path> record_audio;
-  std::optional<std::uint64_t> record_limit_bytes;  // its sound data (default: a WAV's most)
-  bool keep_audio = false;  // keep the rendered audio for HeadlessAudio() (tests)
-  // Time of day at the start, in hundredths of a second since midnight (default 08:00:00.00).
-  std::uint32_t start_time_of_day = 8u * 3600u * 100u;
-};
-
-// Parses the whole script first; a bad line is returned and nothing is installed.
-std::optional<ScriptError> InstallHeadlessBackend(const HeadlessOptions& options);
-// Writes the shots still pending (none after a signal or a full recording) and closes the
-// recording (the program's end calls it); false when a shot or the recording, now or earlier
-// in the run, could not be written.
-bool FinishHeadless();
-// The audio rendered so far (16-bit mono at AUDIO_RATE) when keep_audio is on.
-std::vector<std::int16_t> HeadlessAudio();
-
-// ---- window
-
-struct WindowOptions {
-  int scale = 0;  // window size as a multiple of 320x240; 0: the largest up to 3 that fits
-  bool fullscreen = false;
-  bool integer_scaling = false;
-  int volume = 100;
-};
-
-// False, after one line on standard error, when there is no display.
-bool InstallSdlBackend(const WindowOptions& options);
-
-// The exit code of a window run whose display went away (the X server ended, say), and of a
-// run that found no display to open its window on.
-inline constexpr int EXIT_NO_DISPLAY = 1;
-// Whether the window's display went away during the run. The program then ends as if halted
-// with EXIT_NO_DISPLAY, and the window is left alone: nothing more is asked of the display.
-bool WindowDisplayLost();
 
 }  // namespace milim::platform

@@ -7,13 +7,12 @@
 namespace milim::platform {
 
 namespace {
-constexpr std::uint32_t DEFAULT_START = 8u * 3600u * 100u;  // 08:00:00.00
 constexpr std::uint64_t HUNDREDTHS_PER_DAY = 24ull * 3600ull * 100ull;
-std::uint32_t g_start_hundredths = DEFAULT_START;
+std::uint32_t g_start_hundredths = DEFAULT_START_TIME_OF_DAY;
 }  // namespace
 
 void ResetClock() {
-  g_start_hundredths = DEFAULT_START;
+  g_start_hundredths = DEFAULT_START_TIME_OF_DAY;
 }
 
 void SetStartTimeOfDay(std::uint32_t hundredths) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/backend.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
+#include "platform/virtual_clock.h"
 
 namespace milim::platform {
 
@@ -160,7 +162,7 @@ void ResetMachine() {
   ExitCode = 0;
   RandSeed = 0;
   g_fixed_seed.reset();
-  InstallHeadlessBackend(HeadlessOptions{});  // clock at 0, nothing scripted
+  InstallBackend(std::make_unique<VirtualClockBackend>());  // clock at 0, no input
 }
 
 bool RegisterStateReset(StateReset reset) {

@@ -1,7 +1,8 @@
 // The machine the game runs on: small stand-ins for the services of a DOS PC (video BIOS and
 // frame buffer, keyboard buffer, mouse driver, timer chip and speaker, FM chip ports, interrupt
-// vectors, files, heap, console, program exit). Two backends sit behind it: a real SDL window
-// and a headless one with a virtual clock and scripted input (backend.h).
+// vectors, files, heap, console, program exit). A backend sits behind it (backend.h): the
+// machine's own virtual clock until a program installs one of the three, a real SDL window, a
+// headless one with a virtual clock and scripted input, or a web page.
 //
 // Everything here is called from the game's single main flow, except what is said to run "in
 // interrupt context": the timer tick vector (1Ch) and the FM chip, which the audio engine drives.
@@ -106,15 +107,20 @@ void MouseButton(int button, bool down);  // button 0 left, 1 right, 2 middle
 // Time and the run time's random numbers.
 
 void Delay(std::uint32_t ms);
+// The time of day at the start unless the backend sets its own, in hundredths of a second
+// since midnight: 08:00:00.00.
+inline constexpr std::uint32_t DEFAULT_START_TIME_OF_DAY = 8u * 3600u * 100u;
 // Time of day as the DOS clock gives it.
 void GetTime(std::uint16_t& hour, std::uint16_t& minute, std::uint16_t& second,
              std::uint16_t& hundredths);
 // Program time in nanoseconds since the machine started (virtual in the headless backend).
 std::uint64_t ProgramTimeNs();
 // Marks a point of the program for the trace that MILIM_TRACE asks for (for the measuring
-// scripts): a prize with its number, an intermission with its drawing, a menu with its number of
-// lines (0 once it is left; the browser page shows their digits as touch buttons).
+// scripts): a prize with its number, an intermission with its drawing.
 void TraceEvent(const char* name, int number);
+// A menu of `lines` lines waits for the pupil's choice; 0 once it is left. The browser page
+// shows the lines' digits as touch buttons; a trace records it as the point "menu".
+void MenuShown(int lines);
 
 extern std::int32_t RandSeed;
 // Seeds from the time of day, or from the fixed seed when one is set.

@@ -151,8 +151,8 @@ std::uint8_t CHOICE() {
   MOUSE.MOUSE_EVENT = false;
   t.STEP = 0;
   t.VAR_BUFFER_Y = 0;
-  // Marks the menu and its number of lines (the browser shows their digits as touch buttons).
-  platform::TraceEvent("menu", t.MAX + 1);
+  // The menu and its number of lines (the browser shows their digits as touch buttons).
+  platform::MenuShown(t.MAX + 1);
   do {
     if (platform::KeyPressed()) t.CH = KeyStep();
     if (MOUSE.MOUSE_EVENT) {
@@ -160,7 +160,7 @@ std::uint8_t CHOICE() {
       ButtonStep();
     }
   } while (!IsChoiceResult(t.CH));
-  platform::TraceEvent("menu", 0);
+  platform::MenuShown(0);
   return t.CH;
 }
 

@@ -36,9 +36,7 @@ EM_JS(void, milim_page_present, (const std::uint8_t* rgba, int y0, int y1), {
 EM_JS(int, milim_page_audio_open, (), { return Module["web"].audioOpen() ? 1 : 0; });
 EM_JS(void, milim_page_audio_close, (), { Module["web"].audioClose(); });
 EM_JS(void, milim_page_audio_wake, (), { Module["web"].audioWake(); });
-EM_JS(void, milim_page_event, (const char* name, int number), {
-  Module["web"].programEvent(UTF8ToString(name), number);
-});
+EM_JS(void, milim_page_menu, (int lines), { Module["web"].menu(lines); });
 EM_JS(void, milim_page_set_integer_scaling, (int on), {
   Module["web"].setIntegerScaling(on != 0);
 });
@@ -128,7 +126,6 @@ class WebBackend final : public Backend {
   void OnInstalled() override {
     SetStartTimeOfDay(static_cast<std::uint32_t>(milim_page_time_of_day()));
     SetMouseDriverPresent(true);
-    SetVolume(options_.volume);
     milim_page_set_integer_scaling(options_.integer_scaling ? 1 : 0);
     feed_.Start(&device_);
     Present(true);
@@ -174,7 +171,8 @@ class WebBackend final : public Backend {
     CatchUpTicks();
   }
 
-  void OnProgramEvent(const char* name, int number) override { milim_page_event(name, number); }
+  // The page shows the menu's digits as touch buttons (a page has no trace).
+  void OnMenu(int lines) override { milim_page_menu(lines); }
 
   std::uint64_t NowNs() const override {
     return static_cast<std::uint64_t>(std::llround((emscripten_get_now() - start_ms_) * 1e6));

@@ -7,7 +7,6 @@ namespace milim::platform {
 
 struct WebOptions {
   bool integer_scaling = false;
-  int volume = 100;
 };
 
 // Installs the backend; the page has made (or failed to make) its audio output before.

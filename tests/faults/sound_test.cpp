@@ -8,7 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "platform/backend.h"
+#include "headless/headless.h"
 #include "platform/platform.h"
 #include "sound/sound_mode.h"
 #include "sound/soundb.h"

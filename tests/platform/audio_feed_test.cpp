@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "headless/headless.h"
 #include "platform/audio_engine.h"
-#include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/trace.h"
 

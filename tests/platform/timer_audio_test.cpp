@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/backend.h"
+#include "headless/headless.h"
 #include "platform/platform.h"
 
 namespace milim::platform {

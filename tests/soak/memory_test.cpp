@@ -6,8 +6,8 @@
 
 #include "exercises/correct.h"
 #include "exercises/genlib.h"
+#include "headless/headless.h"
 #include "pictures/use256.h"
-#include "platform/backend.h"
 #include "platform/platform.h"
 #include "shell/intermission.h"
 #include "shell/tvartyp.h"

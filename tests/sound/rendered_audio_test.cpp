@@ -8,7 +8,7 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/backend.h"
+#include "headless/headless.h"
 #include "sound/audio_analysis.h"
 #include "sound/sbkit.h"
 #include "sound/sound_mode.h"

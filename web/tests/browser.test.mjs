@@ -55,6 +55,22 @@ key Enter\nshot answered.png\nkey PgDn\nshot next.png\n`, { seed: SEED });
   });
 });
 
+test('?shuffle with ?seed shows the screens in the desktop\'s shuffled order', async () => {
+  const script = `${TO_PAIRS_SCRIPT}key PgDn\nshot next.png\n`;
+  const shuffled = desktopShots(script, { seed: SEED, args: ['--shuffle'] });
+  const inOrder = desktopShots(script, { seed: SEED });
+  assert.notEqual(pixelDifference(shuffled.pairs, inOrder.pairs).count, 0,
+    'shuffled, the exercise starts on another screen');
+  await withPage(site, { query: `?seed=${SEED}&shuffle` }, async ({ page, problems }) => {
+    await startGame(page);
+    await press(page, ...TO_PAIRS);
+    await assertSamePicture(page, shuffled.pairs, 'the first screen shuffled');
+    await press(page, 'PageDown');
+    await assertSamePicture(page, shuffled.next, 'the next screen shuffled');
+    assertQuietConsole(problems);
+  });
+});
+
 test('a whole run: an answer, Esc, the intermission and the results', async () => {
   const shots = desktopShots(`${TO_PAIRS_SCRIPT}key Down\nkey Left\nkey Enter\nkey Esc
 key Space\nshot results.png\n`, { seed: SEED });

@@ -22,7 +22,14 @@
 #include <variant>
 #include <vector>
 
-#include "platform/backend.h"
+namespace milim::platform {
+
+struct ScriptError {
+  int line = 0;  // 1-based line of the script
+  std::string message;
+};
+
+}  // namespace milim::platform
 
 namespace milim::platform::script {
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/backend.h"
+#include "headless/headless.h"
 #include "platform/platform.h"
 #include "support/files.h"
 #include "support/png.h"

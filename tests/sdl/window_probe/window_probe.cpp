@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/backend.h"
 #include "platform/platform.h"
+#include "sdl/sdl_backend.h"
 
 using namespace milim::platform;
 

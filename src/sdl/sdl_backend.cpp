@@ -1,6 +1,8 @@
 // The window backend: frame pacing and the window's event dispatch. The picture is
 // sdl_video's, the input sdl_input's, the sound the audio feed's on SDL's device (or the tick
 // alone in real time without one); MILIM_TRACE's lines are described in trace.h.
+#include "sdl/sdl_backend.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -17,11 +19,11 @@
 #include "platform/contrast.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
-#include "platform/sdl_audio.h"
-#include "platform/sdl_input.h"
-#include "platform/sdl_video.h"
-#include "platform/sdl_window_keys.h"
 #include "platform/trace.h"
+#include "sdl/sdl_audio.h"
+#include "sdl/sdl_input.h"
+#include "sdl/sdl_video.h"
+#include "sdl/sdl_window_keys.h"
 
 namespace milim::platform {
 
@@ -39,9 +41,8 @@ constexpr std::uint64_t REPAINT_SETTLE_NS = 500'000'000;
 
 class SdlBackend final : public Backend {
  public:
-  SdlBackend(std::unique_ptr<SdlVideo> video, const WindowOptions& options)
+  explicit SdlBackend(std::unique_ptr<SdlVideo> video)
       : video_(std::move(video)),
-        options_(options),
         start_(Clock::now()),
         feed_([this] { return NowNs(); }, trace_) {
     frame_interval_ns_ =
@@ -64,7 +65,6 @@ class SdlBackend final : public Backend {
     SetStartTimeOfDay(static_cast<std::uint32_t>(
         ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100));
     SetMouseDriverPresent(true);
-    SetVolume(options_.volume);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     // Without a device the audio driver's device watch (ALSA's polls its configuration ten
@@ -267,7 +267,6 @@ class SdlBackend final : public Backend {
   // The trace first: the audio feed writes into it until it stops.
   Trace trace_;
   std::unique_ptr<SdlVideo> video_;
-  WindowOptions options_;
   Clock::time_point start_;
   std::uint64_t frame_interval_ns_ = 16666666;
   std::uint64_t last_present_ns_ = 0;
@@ -294,7 +293,7 @@ bool InstallSdlBackend(const WindowOptions& options) {
                  error.empty() ? "no display" : error.c_str());
     return false;
   }
-  InstallBackend(std::make_unique<SdlBackend>(std::move(video), options));
+  InstallBackend(std::make_unique<SdlBackend>(std::move(video)));
   return true;
 }
 

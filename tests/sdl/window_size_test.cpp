@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/window_size.h"
+#include "sdl/window_size.h"
 
 namespace milim::platform {
 namespace {

@@ -4,7 +4,7 @@
 // window rows that changed are handed to the display. SDL's renderers would stretch the whole
 // picture at every present (in software, or on Mesa's llvmpipe threads under a virtual X
 // server), which costs many times more.
-#include "platform/sdl_video.h"
+#include "sdl/sdl_video.h"
 
 #include <SDL.h>
 
@@ -21,7 +21,7 @@
 
 #include "platform/frame_scaler.h"
 #include "platform/platform.h"
-#include "platform/window_size.h"
+#include "sdl/window_size.h"
 
 namespace milim::platform {
 

@@ -2,14 +2,13 @@
 // (?sound=speaker is --sound=speaker) and starts the program on the pupil's first key or click.
 #include <iostream>
 
+#include "app/apply_options.h"
 #include "app/cli.h"
 #include "app/data_folder.h"
 #include "app/no_data_screen.h"
-#include "graphics/graph256.h"
-#include "platform/contrast.h"
+#include "platform/backend.h"
 #include "platform/platform.h"
 #include "program/maintest.h"
-#include "sound/sound_mode.h"
 #include "web/web_backend.h"
 
 namespace {
@@ -33,18 +32,11 @@ int Run(int argc, char** argv) {
   // The page's folder, as the desktop looks at its current folder: without the game's files
   // (a site that lacks them) the same screen says so.
   const app::DataFolderChoice data = app::ChooseDataFolder({o.data_dir, DATA_DIR, std::nullopt});
-  if (data.folder) platform::SetDataDir(*data.folder);
-  platform::SetFixedSeed(o.seed);
-  platform::SetConsoleFont(DEFAULTFONT.data());
-  platform::SetHighContrast(o.high_contrast);
+  app::ApplyOptions(o, data);
 
   platform::WebOptions w;
   w.integer_scaling = o.integer_scaling;
-  w.volume = o.volume;
   platform::InstallWebBackend(w);
-  // Before the sound start-up looks for the card, first thing in the program's body.
-  SetSoundMode(o.sound);
-  MAINTEST.VOICE = o.voice;
   if (!data.folder) std::cerr << "milim: " << app::NoDataMessage(data.tried) << "\n";
   const int code = platform::RunProgram(data.folder ? Body : app::NoDataScreen);
   // The audio output closes here; the page calls the program no more.

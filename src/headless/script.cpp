@@ -1,5 +1,5 @@
 // Parsing of the headless input script.
-#include "platform/script.h"
+#include "headless/script.h"
 
 #include <charconv>
 #include <cstdio>

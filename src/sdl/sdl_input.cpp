@@ -1,5 +1,5 @@
 // Window keys, text and mouse events (SDL2) into the keyboard buffer and the mouse driver.
-#include "platform/sdl_input.h"
+#include "sdl/sdl_input.h"
 
 #include <optional>
 

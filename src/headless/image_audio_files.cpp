@@ -1,5 +1,5 @@
 // PNG shots through libpng, WAV files written directly (a 44-byte header, then the samples).
-#include "platform/image_audio_files.h"
+#include "headless/image_audio_files.h"
 
 #include <png.h>
 

@@ -1,5 +1,5 @@
 // The audio device (SDL2).
-#include "platform/sdl_audio.h"
+#include "sdl/sdl_audio.h"
 
 #include <cstdint>
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/backend.h"
+#include "sdl/sdl_backend.h"
 
 namespace milim::platform {
 

@@ -1,4 +1,4 @@
-#include "web/dbopl_synth.h"
+#include "sound/dbopl_synth.h"
 
 #include <dbopl.h>
 

@@ -1,5 +1,5 @@
 // The window's own keys: fullscreen, mute and the high-contrast view.
-#include "platform/sdl_window_keys.h"
+#include "sdl/sdl_window_keys.h"
 
 #include <cstdio>
 #include <cstdlib>

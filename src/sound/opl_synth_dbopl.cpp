@@ -1,6 +1,6 @@
 // The browser build's OPL2 core: DBOPL from the npm package (libadplug is not built for the web).
+#include "sound/dbopl_synth.h"
 #include "sound/opl_synth.h"
-#include "web/dbopl_synth.h"
 
 namespace milim::sound {
 

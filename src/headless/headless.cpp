@@ -1,5 +1,6 @@
-// The headless backend: a virtual clock, input from a script, PNG shots and recorded audio.
-#include <algorithm>
+// The headless backend: the virtual clock, input from a script, PNG shots and recorded audio.
+#include "headless/headless.h"
+
 #include <array>
 #include <csignal>
 #include <cstdio>
@@ -8,13 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "headless/image_audio_files.h"
+#include "headless/script.h"
 #include "platform/audio_engine.h"
-#include "platform/backend.h"
 #include "platform/contrast.h"
-#include "platform/image_audio_files.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
-#include "platform/script.h"
 #include "platform/trace.h"
 
 namespace milim::platform {
@@ -23,16 +23,15 @@ namespace {
 
 using script::Command;
 
-constexpr int RENDER_CHUNK = 4096;
-
-class HeadlessBackend final : public Backend {
+class HeadlessBackend final : public VirtualClockBackend {
  public:
   HeadlessBackend(HeadlessOptions options, script::Script script)
-      : options_(std::move(options)), script_(std::move(script)) {}
+      : VirtualClockBackend(options.start_time_of_day, script.uses_mouse),
+        options_(std::move(options)),
+        script_(std::move(script)) {}
 
   void OnInstalled() override {
-    SetStartTimeOfDay(options_.start_time_of_day);
-    SetMouseDriverPresent(script_.uses_mouse);
+    VirtualClockBackend::OnInstalled();
     if (options_.record_audio) {
       std::string error;
       if (!recording_.Open(*options_.record_audio, AUDIO_RATE,
@@ -58,7 +57,7 @@ class HeadlessBackend final : public Backend {
           Next();
           continue;
         case Command::Kind::Wait:
-          if (now_ < wait_until_) {
+          if (Now() < wait_until_) {
             if (!idle) return;  // the program's own delays run the clock
             Advance(wait_until_, true);
             ActOnStop();
@@ -89,19 +88,7 @@ class HeadlessBackend final : public Backend {
     }
   }
 
-  void OnDelay(std::uint32_t ms) override {
-    Advance(now_ + std::uint64_t{ms} * 1000000u, true);
-    ActOnStop();
-  }
   void OnProgramEvent(const char* name, int number) override { ++events_[{name, number}]; }
-  // A port access never stops the run: the program may be polling the timer for time to pass.
-  void OnPortAccess(std::uint32_t ns) override { Advance(now_ + ns, false); }
-
-  std::uint64_t NowNs() const override {
-    // Inside a tick the clock stands at the tick's own time.
-    return audio::InInterrupt() ? audio::FineToNs(audio::InterruptFine()) : now_;
-  }
-  bool AudioDevicePresent() const override { return false; }
 
   // The shots up to the next input, taken of the screen as the program left it, and the WAV.
   // Writes what is still pending; false when any shot or the recording could not be written.
@@ -123,7 +110,7 @@ class HeadlessBackend final : public Backend {
     if (Trace trace; trace.On()) {
       for (const auto& [event, count] : events_)
         trace.Line("event %s %d %d", event.first.c_str(), event.second, count);
-      trace.Line("end %llu", static_cast<unsigned long long>(now_));
+      trace.Line("end %llu", static_cast<unsigned long long>(Now()));
     }
     EndRecording();
     return !write_failed_;
@@ -132,39 +119,17 @@ class HeadlessBackend final : public Backend {
   const std::vector<std::int16_t>& audio() const { return audio_; }
 
  private:
-  // Renders the sound up to `to`, into the recording as it goes. When `may_stop`, a signal or
-  // a recording that has just filled up cuts it short, so that the rest of a long wait is
-  // never rendered: the caller then acts on the stop.
-  void Advance(std::uint64_t to, bool may_stop) {
-    if (to <= now_) return;
-    const std::uint64_t target = audio::NsToSamples(to);
-    std::uint64_t done = audio::RenderedSamples();
-    while (done < target) {
-      if (may_stop && TerminationPending()) {
-        now_ = std::max(now_, SamplesToNs(done));
-        return;
-      }
-      const int n = static_cast<int>(std::min<std::uint64_t>(RENDER_CHUNK, target - done));
-      std::int16_t* out = nullptr;
-      if (options_.keep_audio) {
-        const std::size_t at = audio_.size();
-        audio_.resize(at + static_cast<std::size_t>(n));
-        out = audio_.data() + at;
-      } else if (recording_.IsOpen()) {
-        out = chunk_.data();
-      }
-      audio::Render(out, n);
-      done += static_cast<std::uint64_t>(n);
-      if (recording_.IsOpen() && !Record(out, n) && may_stop) {
-        now_ = std::max(now_, SamplesToNs(done));
-        return;
-      }
+  // Everything rendered is kept (keep_audio), or goes to the recording through chunk_.
+  std::int16_t* RenderTarget(int n) override {
+    if (options_.keep_audio) {
+      const std::size_t at = audio_.size();
+      audio_.resize(at + static_cast<std::size_t>(n));
+      return audio_.data() + at;
     }
-    now_ = to;
+    return recording_.IsOpen() ? chunk_.data() : nullptr;
   }
-
-  static std::uint64_t SamplesToNs(std::uint64_t samples) {
-    return audio::FineToNs(samples * audio::FINE_PER_SAMPLE);
+  bool Rendered(const std::int16_t* samples, int n) override {
+    return !recording_.IsOpen() || Record(samples, n);
   }
 
   // Writes rendered samples into the recording; false when it has just filled up. A recording
@@ -207,8 +172,8 @@ class HeadlessBackend final : public Backend {
 
   // A signal ends the program; a full recording ends it once with the write failure (its exit
   // procedures may still wait and render).
-  void ActOnStop() {
-    CheckTermination();
+  void ActOnStop() override {
+    VirtualClockBackend::ActOnStop();
     if (recording_full_ && !stop_halted_) {
       stop_halted_ = true;
       Halt(EXIT_WRITE_FAILED);
@@ -228,7 +193,7 @@ class HeadlessBackend final : public Backend {
   // A wait counts from the moment the script reaches it.
   void Arrive() {
     if (cursor_ < script_.commands.size() && script_.commands[cursor_].kind == Command::Kind::Wait)
-      wait_until_ = now_ + std::uint64_t{script_.commands[cursor_].ms} * 1000000u;
+      wait_until_ = Now() + std::uint64_t{script_.commands[cursor_].ms} * 1000000u;
   }
 
   void TakeShot(const std::string& file) {
@@ -239,7 +204,6 @@ class HeadlessBackend final : public Backend {
   HeadlessOptions options_;
   script::Script script_;
   std::size_t cursor_ = 0;
-  std::uint64_t now_ = 0;
   std::uint64_t wait_until_ = 0;
   bool gave_input_ = false;          // the previous look delivered an input
   std::vector<std::int16_t> audio_;  // with keep_audio: everything rendered

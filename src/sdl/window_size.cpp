@@ -1,5 +1,5 @@
 // The window's start size.
-#include "platform/window_size.h"
+#include "sdl/window_size.h"
 
 namespace milim::platform {
 
