@@ -35,10 +35,6 @@
   let audio = null; // { ctx, open, next, timer, due, queued, spare }: the audio output, below
   let integerLayout = false; // --integer-scaling, as the program tells it
 
-  function truthy(v) {
-    return v !== null && !/^(0|false|no|off)$/i.test(v);
-  }
-
   function say(text) {
     messageBox.textContent = text;
   }
@@ -48,12 +44,166 @@
     messageBox.textContent += (messageBox.textContent ? '\n' : '') + line;
   }
 
-  // ---- options: ?name=value is --name=value, ?name alone is --name
+  // ---- options: ?name=value is --name=value, ?name alone is --name. Only the options that act
+  // in a browser are passed on, and only with a value the program takes: the start screen says
+  // what was left out. ?help is the page's own: the start screen lists this table.
 
-  function programArguments() {
+  const PARAMETERS = [
+    { name: 'sound', values: ['fm', 'speaker', 'off'],
+      he: 'המנגינה: בכרטיס הקול (fm, כך גם בלי הפרמטר), ברמקול של המחשב (speaker), או בלי קול (off)',
+      en: 'The melody on the FM sound card (fm, the default), on the PC speaker, or no sound (off)' },
+    { name: 'voice', flag: true,
+      he: 'קטעים מוקלטים אחרי תשובות, וגם צלילי הפרסים',
+      en: 'Voice clips after answers, and the prize tones' },
+    { name: 'volume', range: [0, 100],
+      he: 'עוצמת הקול באחוזים (בלי הפרמטר: 100)',
+      en: 'Volume in per cent (default 100)' },
+    { name: 'seed', whole: true,
+      he: 'מספר קבוע להגרלות, כך שמשחק חוזר בדיוק כמו שהיה',
+      en: 'A fixed random seed, so that a game repeats exactly' },
+    { name: 'shuffle', flag: true,
+      he: 'המסכים של כל תרגיל בסדר אקראי',
+      en: 'Each exercise\'s screens in a random order' },
+    { name: 'contrast', values: ['normal', 'high'],
+      he: 'צבעים בהירים שקל לקרוא (high), או הצבעים הרגילים (normal)',
+      en: 'Brightened colours that are easy to read (high), or the usual ones (normal)' },
+    { name: 'integer-scaling', flag: true,
+      he: 'הגדלה בכפולות שלמות בלבד (פיקסלים חדים, שוליים רחבים יותר)',
+      en: 'Scale by whole multiples only (sharp pixels, wider borders)' },
+    { name: 'fullscreen', flag: true,
+      he: 'מתחילים במסך מלא',
+      en: 'Start in fullscreen' },
+    { name: 'help', flag: true, page: true,
+      he: 'העזרה הזאת, במסך הפתיחה',
+      en: 'This help, on the start screen' },
+  ];
+  // The command line's options that have nothing to act on in a browser.
+  const DESKTOP_ONLY = ['data-dir', 'scale', 'headless', 'script', 'record-audio', 'version'];
+
+  // A list in words: "a, b or c", "א, ב או ג".
+  function oneOf(values, or) {
+    return values.length < 2 ? values.join('') : `${values.slice(0, -1).join(', ')} ${or} ${values.at(-1)}`;
+  }
+
+  // What a parameter's value may be, in Hebrew and English; null when `value` is one of them.
+  function wrongValue(p, value) {
+    if (p.flag) {
+      if (/^(|1|true|yes|on|0|false|no|off)$/i.test(value)) return null;
+      return ['הערך צריך להיות 1 או 0, או שלא יהיה ערך', 'the value must be 1 or 0, or none'];
+    }
+    if (p.values) {
+      if (p.values.includes(value.toLowerCase())) return null;
+      return [`הערך צריך להיות ${oneOf(p.values, 'או')}`, `the value must be ${oneOf(p.values, 'or')}`];
+    }
+    // A whole number in its range, or any the program's 32 bits hold.
+    const [lo, hi] = p.range || [-(2 ** 31), 2 ** 31 - 1];
+    if (/^[+-]?\d+$/.test(value) && Number(value) >= lo && Number(value) <= hi) return null;
+    if (!p.range) return ['הערך צריך להיות מספר שלם', 'the value must be a whole number'];
+    return [`הערך צריך להיות מספר שלם מ-${lo} עד ${hi}`,
+      `the value must be a whole number from ${lo} to ${hi}`];
+  }
+
+  // The address's parameters checked: the program's arguments, the flags that are on, and what
+  // was left out and why ([parameter, Hebrew, English]). A parameter given twice counts once,
+  // the last time.
+  function checkParameters() {
+    const given = new Map();
+    for (const [name, value] of params) given.set(name.toLowerCase(), [name, value]);
     const args = [];
-    for (const [name, value] of params) args.push(value === '' ? `--${name}` : `--${name}=${value}`);
-    return args;
+    const on = new Set();
+    const wrong = [];
+    for (const [name, [shownName, value]] of given) {
+      const shown = value === '' ? `?${shownName}` : `?${shownName}=${value}`;
+      const p = PARAMETERS.find((q) => q.name === name);
+      if (!p) {
+        wrong.push(DESKTOP_ONLY.includes(name)
+          ? [shown, 'פועל רק בתוכנה שבמחשב, לא בדפדפן', 'works only in the program on a computer, not in a browser']
+          : [shown, 'אין פרמטר כזה', 'there is no such parameter']);
+        continue;
+      }
+      const why = wrongValue(p, value);
+      if (why) {
+        wrong.push([shown, ...why]);
+      } else if (p.flag) {
+        if (/^(0|false|no|off)$/i.test(value)) continue;
+        on.add(name);
+        if (!p.page) args.push(`--${name}`);
+      } else {
+        args.push(`--${name}=${p.values ? value.toLowerCase() : Number(value)}`);
+      }
+    }
+    return { args, on, wrong };
+  }
+
+  const options = checkParameters();
+
+  // The start screen: what was left out of the address, and with ?help the parameters.
+  function showParameters() {
+    const notes = $('notes');
+    if (options.wrong.length) {
+      const list = document.createElement('ul');
+      for (const [shown, he, en] of options.wrong) {
+        const li = document.createElement('li');
+        li.append(code(shown), ` ${he}`, english(en));
+        list.append(li);
+      }
+      notes.replaceChildren(
+        paragraph(['המשחק מתחיל בלי מה שלא נכון בכתובת:'], ['The game starts without what is wrong in the address:']),
+        list,
+        paragraph([code('?help'), ' מראה את כל הפרמטרים'], [code('?help'), ' lists them all']));
+      notes.hidden = false;
+    }
+    if (!options.on.has('help')) return;
+    const help = $('help');
+    const title = document.createElement('h2');
+    title.append('פרמטרים בכתובת · ', english('Parameters in the address'));
+    const list = document.createElement('dl');
+    for (const p of PARAMETERS) {
+      const form = p.flag ? `?${p.name}` : p.values ? `?${p.name}=${p.values.join('|')}`
+        : p.range ? `?${p.name}=${p.range.join('..')}` : `?${p.name}=N`;
+      const term = document.createElement('dt');
+      term.append(code(form));
+      const he = document.createElement('dd');
+      he.textContent = p.he;
+      const en = document.createElement('dd');
+      en.lang = 'en';
+      en.dir = 'ltr';
+      en.textContent = p.en;
+      list.append(term, he, en);
+    }
+    help.replaceChildren(title,
+      paragraph(['מוסיפים אותם אחרי כתובת הדף, למשל ', code('?sound=speaker&seed=7'),
+        '. פרמטר בלי ערך מפעיל את מה שהוא אומר, ועם ', code('=0'), ' הוא מכבה אותו.'],
+      ['Add them after the page\'s address, for example ', code('?sound=speaker&seed=7'),
+        '. A parameter without a value turns its setting on, with ', code('=0'), ' off.']),
+      list,
+      paragraph(['מקשים: F11 או Alt+Enter למסך מלא, F12 להשתקה, F10 לניגודיות גבוהה.'],
+        ['Keys: F11 or Alt+Enter fullscreen, F12 mute, F10 high contrast.']));
+    help.hidden = false;
+  }
+
+  function code(text) {
+    const c = document.createElement('code');
+    c.dir = 'ltr';
+    c.textContent = text;
+    return c;
+  }
+
+  function english(text) {
+    const e = document.createElement('span');
+    e.lang = 'en';
+    e.dir = 'ltr';
+    e.textContent = text;
+    return e;
+  }
+
+  // A paragraph in Hebrew, then in English under it: each a list of texts and elements.
+  function paragraph(he, en) {
+    const p = document.createElement('p');
+    const e = english('');
+    e.append(...en);
+    p.append(...he, e);
+    return p;
   }
 
   // ---- the hooks the program calls (src/web/web_backend.cpp)
@@ -96,8 +246,9 @@
       phase = 'ended';
       closeAudio();
       showDigits(0);
-      $('end').hidden = false;
       probe()?.onEnd?.(code);
+      // Once the program has returned.
+      setTimeout(backToStart);
     },
   };
 
@@ -134,30 +285,53 @@
     w();
   }
 
-  // ---- loading: the program, then the bundled files into its folder /data
+  // ---- loading: the program, then the bundled files into its folder /data, then the teacher's
+  // own over them (below). At the game's end a new program is loaded the same way, for the
+  // next start.
 
-  const loaded = (async () => {
-    // The files come while the program compiles.
-    const files = fetch('files.json').then((r) => r.json()).then((list) => Promise.all(
-      list.data.map(async (name) => {
-        const r = await fetch('data/' + encodeURIComponent(name));
-        return [name, r.ok ? new Uint8Array(await r.arrayBuffer()) : null];
-      })));
+  // The bundled files (each name in lower case to its name and bytes, null where the site
+  // lacks it), fetched once, while the first program compiles.
+  const bundle = fetch('files.json').then((r) => r.json()).then((list) => Promise.all(
+    list.data.map(async (name) => {
+      const r = await fetch('data/' + encodeURIComponent(name));
+      return [name.toLowerCase(), { name, bytes: r.ok ? new Uint8Array(await r.arrayBuffer()) : null }];
+    }))).then((entries) => new Map(entries));
+
+  async function loadProgram() {
     const m = await createMilim({
       web,
       print: programSays,
       printErr: programSays,
     });
     m.FS.mkdir('/data');
-    for (const [name, bytes] of await files) {
+    for (const { name, bytes } of (await bundle).values()) {
       // A file the site lacks is missing for the program too, which handles that as usual.
       if (bytes) m.FS.writeFile('/data/' + name, bytes);
     }
+    await keptFilesRead;
+    for (const { name, bytes } of ownFiles.values()) putFile(m, name, bytes);
     program = m;
     if (phase === 'loading') phase = 'ready';
     probe()?.onReady?.();
-  })();
-  loaded.catch((e) => say('milim: the program did not load: ' + e));
+  }
+
+  let loaded = null;
+  function load() {
+    loaded = loadProgram();
+    loaded.catch((e) => say('milim: the program did not load: ' + e));
+  }
+
+  // The game has ended: back to the start screen, where the next start runs a new program.
+  function backToStart() {
+    program = null;
+    wakeProgram = null;
+    clearTimeout(waitTimer);
+    touches.clear();
+    starting = false;
+    phase = 'loading';
+    $('start').hidden = false;
+    load();
+  }
 
   // ---- start, on the first key or click (browsers start sound only after one)
 
@@ -278,7 +452,7 @@
   async function start() {
     if (starting) return;
     starting = true;
-    if (truthy(params.get('fullscreen'))) toggleFullscreen();
+    if (options.on.has('fullscreen') && !document.fullscreenElement) toggleFullscreen();
     const opening = makeAudioContext(); // inside the gesture
     $('start').hidden = true;
     try {
@@ -290,7 +464,7 @@
     // Without one, the program says that it runs silent.
     if (ctx) audio = { ctx, open: false, next: 0, timer: 0, due: 0, queued: [], spare: [] };
     phase = 'running';
-    program.callMain(programArguments());
+    program.callMain(options.args);
   }
 
   // ---- keys: as the window sends them; Alt+Enter or F11 fullscreen, F12 mute, F10 high contrast
@@ -343,7 +517,10 @@
       return;
     }
     if (phase === 'ready' || phase === 'loading') {
-      if (!e.repeat && !['Shift', 'Control', 'Alt', 'Meta', 'Tab'].includes(e.key)) {
+      // Esc, which ends the game, starts none; nor does a key meant for a button of the start
+      // screen.
+      if (e.target.closest?.('.panel')) return;
+      if (!e.repeat && !['Shift', 'Control', 'Alt', 'Meta', 'Tab', 'Escape'].includes(e.key)) {
         e.preventDefault();
         start();
       }
@@ -351,7 +528,6 @@
     }
     if (phase === 'ended') {
       e.preventDefault();
-      location.reload();
       return;
     }
     const name = keyName(e);
@@ -417,12 +593,12 @@
   canvas.addEventListener('pointercancel', release);
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
-  // Clicking (or touching) the start or end screen.
+  // Clicking (or touching) the start screen, elsewhere than on what it shows besides.
   $('start').addEventListener('pointerdown', (e) => {
+    if (e.target.closest('.panel')) return;
     e.preventDefault();
     start();
   });
-  $('end').addEventListener('pointerdown', () => location.reload());
 
   // ---- touch buttons under the picture, shown on a touch screen
 
@@ -431,6 +607,7 @@
 
   function showTouchRow() {
     touchRow.hidden = false;
+    document.body.classList.add('touch'); // the start screen says "tap"
     layout();
   }
   if (matchMedia('(any-pointer: coarse)').matches) showTouchRow();
@@ -440,8 +617,11 @@
     const b = e.target.closest('button[data-key]');
     if (!b) return;
     e.preventDefault();
-    if (phase === 'ready' || phase === 'loading') start();
-    else sendKey(b.dataset.key);
+    if (phase === 'ready' || phase === 'loading') {
+      if (b.dataset.key !== 'Esc') start();
+    } else {
+      sendKey(b.dataset.key);
+    }
   }
   touchRow.addEventListener('click', pressButton);
 
@@ -514,24 +694,169 @@
   $('about-button').addEventListener('click', () => $('about').showModal());
   for (const b of document.querySelectorAll('#bar button, #bar label')) b.tabIndex = -1;
 
-  // ---- the teacher's own files: dropped on the page or chosen; for this visit they replace
-  // the bundled file of the same name, whatever its letter case
+  // ---- the teacher's own files: dropped on the page or chosen. Each replaces the game's file of
+  // the same name, whatever its letter case, and stays in the browser's storage (IndexedDB)
+  // until its button on the start screen removes it.
+
+  // The game's files are small (the largest, the title picture, is 64,002 bytes): a file over
+  // this is refused before it is read.
+  const MAX_FILE_BYTES = 1024 * 1024;
+  const MAX_FILE_TEXT = '1 MB';
+
+  // The exercise files by the games and levels of the menus; the digit counts the other way.
+  const GAMES = {
+    toww: ['צמדי מילים', 'word pairs'],
+    negaw: ['מילים והפוכן', 'opposites'],
+    samew: ['מילים נרדפות', 'synonyms'],
+    outw: ['מילים יוצאות דופן', 'the odd word out'],
+    comps: ['השלמת משפטים', 'sentence completion'],
+  };
+  const LEVELS = { 3: ['קלה', 'easy'], 2: ['בינונית', 'medium'], 1: ['קשה', 'hard'] };
+
+  // What a file of the game is, in Hebrew and English.
+  function whatFileIs(name) {
+    const exercise = /^([a-z]+)([123])\.txt$/i.exec(name);
+    const game = exercise && GAMES[exercise[1].toLowerCase()];
+    if (game) {
+      const [he, en] = LEVELS[exercise[2]];
+      return [`${game[0]}, רמה ${he}`, `${game[1]}, ${en}`];
+    }
+    if (/^tavit\.scr$/i.test(name)) return ['תמונת הפתיחה', 'the title picture'];
+    if (/\.(scr|vie|pic)$/i.test(name)) return ['תמונה במשחק', 'a picture of the game'];
+    if (/\.dts$/i.test(name)) return ['קטע מוקלט', 'a voice clip'];
+    return ['קובץ של המשחק', 'a file of the game'];
+  }
+
+  function sizeText(bytes) {
+    const units = [['GB', 2 ** 30], ['MB', 2 ** 20], ['KB', 2 ** 10]];
+    for (const [unit, size] of units) if (bytes >= size) return `${(bytes / size).toFixed(1)} ${unit}`;
+    return `${bytes} bytes`;
+  }
+
+  // The teacher's files: each name in lower case to its name as given and its bytes.
+  const ownFiles = new Map();
+
+  // Into the program's folder, in place of any file of the same name in another letter case.
+  function putFile(m, name, bytes) {
+    removeFile(m, name);
+    m.FS.writeFile('/data/' + name, bytes);
+  }
+
+  function removeFile(m, name) {
+    for (const old of m.FS.readdir('/data')) {
+      if (old.toLowerCase() === name.toLowerCase()) m.FS.unlink('/data/' + old);
+    }
+  }
+
+  // The browser's storage: one record a file, { key: the name in lower case, name, bytes }.
+  let storage = null;
+  function store(mode, act) {
+    storage ??= new Promise((resolve, reject) => {
+      const open = indexedDB.open('milim', 1);
+      open.onupgradeneeded = () => open.result.createObjectStore('files', { keyPath: 'key' });
+      open.onsuccess = () => resolve(open.result);
+      open.onerror = () => reject(open.error);
+    });
+    return storage.then((db) => new Promise((resolve, reject) => {
+      const t = db.transaction('files', mode);
+      const request = act(t.objectStore('files'));
+      t.oncomplete = () => resolve(request.result);
+      t.onerror = () => reject(t.error);
+      t.onabort = () => reject(t.error);
+    }));
+  }
+
+  // The files kept from earlier visits; a file given meanwhile stays as given.
+  const keptFilesRead = store('readonly', (s) => s.getAll()).then((records) => {
+    for (const { key, name, bytes } of records) if (!ownFiles.has(key)) ownFiles.set(key, { name, bytes });
+    showOwnFiles();
+  }, () => {});
+
+  // The list on the start screen: each file, what it replaces, and its button.
+  function showOwnFiles() {
+    const list = $('own-files-list');
+    list.replaceChildren();
+    const files = [...ownFiles].sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0));
+    for (const [key, { name }] of files) {
+      const [he, en] = whatFileIs(name);
+      const li = document.createElement('li');
+      const what = document.createElement('span');
+      what.className = 'what';
+      what.append(`במקום ${he}`, english(`replaces ${en}`));
+      const remove = document.createElement('button');
+      remove.type = 'button';
+      remove.dataset.remove = key;
+      remove.append('הסרה · ', english('Remove'));
+      li.append(code(name), what, remove);
+      list.append(li);
+    }
+    $('own-files').hidden = files.length === 0;
+  }
 
   async function takeFiles(files) {
-    await loaded;
-    const names = [];
+    const known = await bundle.catch(() => null); // without it, the page has said so
+    if (!known) return;
+    const taken = [];
+    const refused = [];
+    let unkept = false;
     for (const f of files) {
       const name = f.name.split(/[\\/]/).pop();
       if (!name || name === '.' || name === '..') continue;
-      const bytes = new Uint8Array(await f.arrayBuffer());
-      for (const old of program.FS.readdir('/data')) {
-        if (old.toLowerCase() === name.toLowerCase()) program.FS.unlink('/data/' + old);
+      const key = name.toLowerCase();
+      if (!known.has(key)) {
+        refused.push(`${name}: אין למשחק קובץ בשם הזה · the game has no file of this name`);
+        continue;
       }
-      program.FS.writeFile('/data/' + name, bytes);
-      names.push(name);
+      if (f.size > MAX_FILE_BYTES) {
+        refused.push(`${name}: גדול מדי (${sizeText(f.size)}); קובץ של המשחק הוא עד ${MAX_FILE_TEXT} · ` +
+          `too large (${sizeText(f.size)}): a file of the game is at most ${MAX_FILE_TEXT}`);
+        continue;
+      }
+      let bytes;
+      try {
+        bytes = new Uint8Array(await f.arrayBuffer());
+      } catch (e) {
+        refused.push(`${name}: אי אפשר לקרוא אותו · it cannot be read`);
+        continue;
+      }
+      ownFiles.set(key, { name, bytes });
+      if (program) putFile(program, name, bytes);
+      const [he, en] = whatFileIs(name);
+      taken.push(`${name} (במקום ${he} · replaces ${en})`);
+      await store('readwrite', (s) => s.put({ key, name, bytes })).catch(() => { unkept = true; });
     }
-    if (names.length) say('קבצים משלכם · Your files: ' + names.join(', '));
+    showOwnFiles();
+    const lines = [];
+    if (taken.length) lines.push('קבצים משלכם · Your files: ' + taken.join(', '));
+    if (unkept) {
+      lines.push('הדפדפן לא שומר אותם: הם יישארו רק עד שתסגרו את הדף · ' +
+        'The browser does not keep them: they stay only until the page is closed');
+    }
+    if (refused.length) lines.push('לא נלקחו · Not taken:', ...refused);
+    if (lines.length) say(lines.join('\n'));
   }
+
+  // Back to the game's own file.
+  function removeOwnFile(key) {
+    const f = ownFiles.get(key);
+    if (!f) return;
+    ownFiles.delete(key);
+    store('readwrite', (s) => s.delete(key)).catch(() => {});
+    if (program) {
+      removeFile(program, f.name);
+      bundle.then((known) => {
+        const own = known.get(key);
+        if (own?.bytes && program && !ownFiles.has(key)) putFile(program, own.name, own.bytes);
+      });
+    }
+    showOwnFiles();
+    say(`${f.name}: הוסר, וחזר הקובץ של המשחק · removed: the game's own file is back`);
+  }
+
+  $('own-files-list').addEventListener('click', (e) => {
+    const b = e.target.closest('button[data-remove]');
+    if (b) removeOwnFile(b.dataset.remove);
+  });
 
   $('file-input').addEventListener('change', (e) => {
     takeFiles([...e.target.files]);
@@ -552,6 +877,8 @@
 
   // Registered once the page has what it needs, so that the worker's copying does not slow the
   // first start.
+  showParameters();
+  load();
   if ('serviceWorker' in navigator) {
     loaded.then(() => navigator.serviceWorker.register('sw.js')).catch(() => {});
   }

@@ -4,7 +4,8 @@
 //   node --test web/tests/   (after make build and make web)
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { closeSync, ftruncateSync, mkdtempSync, openSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
   DATA, afterInput, canvasPixels, desktopShots, pixelDifference, press, settled, startGame,
@@ -174,15 +175,24 @@ test('?contrast=high shows the desktop\'s high-contrast picture, and F10 turns i
   });
 });
 
-// Drops `files` ({name: Buffer}) on the page as a user drags them from a folder.
-async function dropFiles(page, files) {
+// Drops `files` on the page as a user drags them from a folder: {name: Buffer}, or {name: N}
+// for N zero bytes, made of one MiB repeated (a file of gigabytes that costs a megabyte). Waits
+// until the page's message matches `said`.
+async function dropFiles(page, files, said = /Your files/) {
   const transfer = await page.evaluateHandle((list) => {
+    const mib = new Blob([new Uint8Array(2 ** 20)]);
     const dt = new DataTransfer();
-    for (const [name, bytes] of list) dt.items.add(new File([new Uint8Array(bytes)], name));
+    for (const [name, content] of list) {
+      const parts = typeof content === 'number'
+        ? [...Array(Math.floor(content / 2 ** 20)).fill(mib), new Uint8Array(content % 2 ** 20)]
+        : [new Uint8Array(content)];
+      dt.items.add(new File(parts, name));
+    }
     return dt;
-  }, Object.entries(files).map(([name, b]) => [name, [...b]]));
+  }, Object.entries(files).map(([name, c]) => [name, typeof c === 'number' ? c : [...c]]));
   await page.dispatchEvent('#screen', 'drop', { dataTransfer: transfer });
-  await page.waitForFunction(() => /Your files/.test(document.getElementById('message').textContent));
+  await page.waitForFunction((re) => new RegExp(re).test(document.getElementById('message').textContent),
+    said.source);
 }
 
 const HARD_PAIRS = readFileSync(join(DATA, 'TowW1.Txt'));
@@ -227,6 +237,182 @@ test('a damaged or missing file shows the screen the desktop shows', async () =>
       assertQuietConsole(problems, [/404/, /Service Worker registration blocked by Playwright/]);
     });
   }
+});
+
+// The teacher's files as the start screen lists them: [name, what it replaces (Hebrew), (English)].
+function ownFilesListed(page) {
+  return page.$$eval('#own-files li', (items) => items.map((li) => {
+    const en = li.querySelector('.what [lang="en"]').textContent;
+    return [li.querySelector('code').textContent, li.querySelector('.what').textContent.replace(en, ''), en];
+  }));
+}
+
+// Esc in the games menu ends the game; the start screen comes back, a new program behind it.
+async function endGame(page) {
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => window.milimProbe.ended !== null
+    && !document.getElementById('start').hidden);
+  await page.evaluate(() => { window.milimProbe.ended = null; });
+}
+
+test('the teacher\'s files stay over the game\'s end and a reload, listed with what they replace, until their button removes them', async () => {
+  const own = desktopShots(TO_PAIRS_SCRIPT, { seed: SEED, data: { 'TowW3.Txt': HARD_PAIRS } });
+  const bundled = desktopShots(TO_PAIRS_SCRIPT, { seed: SEED });
+  await withPage(site, { query: `?seed=${SEED}` }, async ({ page, problems }) => {
+    const toPairs = async (shot, what) => {
+      await startGame(page);
+      await press(page, ...TO_PAIRS);
+      await assertSamePicture(page, shot.pairs, what);
+    };
+    const reload = async () => {
+      await page.reload();
+      await page.evaluate(() => window.milimProbe.ready());
+    };
+    await dropFiles(page, { 'towW3.txt': HARD_PAIRS, 'outw1.txt': readFileSync(join(DATA, 'OutW3.Txt')) });
+    const both = [
+      ['outw1.txt', 'במקום מילים יוצאות דופן, רמה קשה', 'replaces the odd word out, hard'],
+      ['towW3.txt', 'במקום צמדי מילים, רמה קלה', 'replaces word pairs, easy'],
+    ];
+    assert.deepEqual(await ownFilesListed(page), both);
+    await startGame(page);
+    await press(page, 'Space', 'Space');
+    await endGame(page);
+    assert.deepEqual(await ownFilesListed(page), both, 'listed after the game\'s end');
+    await toPairs(own, 'the next start of the program plays the teacher\'s file');
+
+    await reload();
+    assert.deepEqual(await ownFilesListed(page), both, 'listed after a reload');
+    await toPairs(own, 'after a reload, the teacher\'s file');
+
+    await reload();
+    await page.click('#own-files li:has(code:text-is("towW3.txt")) button');
+    assert.deepEqual(await ownFilesListed(page), [both[0]], 'removed from the list');
+    await toPairs(bundled, 'removed: the bundled file again');
+    await reload();
+    assert.deepEqual(await ownFilesListed(page), [both[0]], 'and from the browser\'s storage');
+    assertQuietConsole(problems);
+  });
+});
+
+test('a file over the game\'s limit, or of a name the game has no file of, is refused before it is read; the game plays on', async () => {
+  const LIMIT = 2 ** 20; // 1 MB, as the page and the guides say
+  const title = desktopShots('shot title.png\n', { seed: SEED }).title;
+  const dir = mkdtempSync(join(tmpdir(), 'milim-web-sparse-'));
+  try {
+    // 3 GB on disk that take no room, chosen with the file button.
+    const sparse = join(dir, 'SameW2.Txt');
+    const fd = openSync(sparse, 'w');
+    ftruncateSync(fd, 3 * 2 ** 30);
+    closeSync(fd);
+    const cases = [
+      ['2.5 GB dropped', 'CompS1.Txt', (page) => dropFiles(page, { 'CompS1.Txt': 2.5 * 2 ** 30 }, /CompS1/), /2\.5 GB.*at most 1 MB/],
+      ['3 GB chosen', 'SameW2.Txt', (page) => page.setInputFiles('#file-input', sparse), /3\.0 GB.*at most 1 MB/],
+      ['one byte over the limit', 'TowW3.Txt', (page) => dropFiles(page, { 'TowW3.Txt': LIMIT + 1 }, /TowW3/), /at most 1 MB/],
+      ['no file of the game has the name', 'TowW4.Txt', (page) => dropFiles(page, { 'TowW4.Txt': HARD_PAIRS }, /TowW4/), /no file of this name/],
+    ];
+    await withPage(site, { query: `?seed=${SEED}` }, async ({ page, problems }) => {
+      for (const [what, name, give, why] of cases) {
+        await give(page);
+        await page.waitForFunction((n) => document.getElementById('message').textContent.includes(n), name);
+        const message = await page.textContent('#message');
+        assert.match(message, /Not taken/, what);
+        assert.match(message.split('\n').find((l) => l.startsWith(name)), why, what);
+        assert.deepEqual(await ownFilesListed(page), [], `${what}: nothing kept`);
+      }
+      await dropFiles(page, { 'TowW2.Txt': LIMIT }, /TowW2/);
+      assert.deepEqual((await ownFilesListed(page)).map(([name]) => name), ['TowW2.Txt'],
+        'a file of exactly the limit is taken');
+      await startGame(page);
+      await assertSamePicture(page, title, 'the title');
+      assertQuietConsole(problems);
+    });
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('?help shows the page\'s own help; a wrong parameter is said on the start screen and the game starts without it', async () => {
+  const normal = desktopShots('shot title.png\n', { seed: SEED }).title;
+  const high = desktopShots('shot title.png\n', { seed: SEED, args: ['--contrast', 'high'] }).title;
+  // The address, the parameters the start screen says are wrong, the title it then shows.
+  const cases = [
+    [`?seed=${SEED}&help`, [], normal],
+    [`?seed=${SEED}&bogus=1`, ['?bogus=1'], normal],
+    [`?seed=${SEED}&sound=loud`, ['?sound=loud'], normal],
+    // The title is the same with any seed.
+    ['?seed=x&contrast=high&volume=150&voice=maybe&data-dir=/data', ['?seed=x', '?volume=150', '?voice=maybe', '?data-dir=/data'], high],
+  ];
+  for (const [query, wrong, title] of cases) {
+    await withPage(site, { query }, async ({ page, problems }) => {
+      await page.evaluate(() => window.milimProbe.ready());
+      assert.deepEqual(await page.$$eval('#notes li code', (c) => c.map((x) => x.textContent)), wrong, query);
+      assert.equal(await page.isVisible('#help'), query.includes('help'), query);
+      if (query.includes('help')) {
+        const help = await page.$$eval('#help dt', (d) => d.map((x) => x.textContent));
+        for (const name of ['sound', 'voice', 'volume', 'seed', 'shuffle', 'contrast', 'integer-scaling', 'fullscreen']) {
+          assert.ok(help.some((h) => h.startsWith(`?${name}`)), `the help names ?${name}`);
+        }
+        assert.ok(!help.some((h) => /headless|script|data-dir|record-audio|scale=/.test(h)), 'nor the desktop\'s options');
+        const said = await page.$$eval('#help dd', (d) => d.map((x) => [x.lang || 'he', x.textContent]));
+        assert.equal(said.filter(([lang, t]) => lang === 'he' && /[א-ת]/.test(t)).length, help.length, 'each in Hebrew');
+        assert.equal(said.filter(([lang]) => lang === 'en').length, help.length, 'and in English');
+      }
+      await startGame(page);
+      await assertSamePicture(page, title, `${query}: the title`);
+      assert.equal(await page.evaluate(() => window.milimProbe.ended), null, `${query}: the game runs`);
+      assert.doesNotMatch(await page.textContent('#message'), /--|try|usage/i, `${query}: nothing from the command line`);
+      assertQuietConsole(problems);
+    });
+  }
+});
+
+// The lines of text shown in `selector`.
+async function shownLines(page, selector) {
+  return (await page.innerText(selector)).split('\n').map((l) => l.trim()).filter((l) => l);
+}
+
+// Every button a finger meets inside the viewport, 44 px each way at the least, none over another;
+// the picture as wide as it can be on an upright screen.
+test('on a phone and a tablet, either way up, every touch button is on the screen and big enough for a finger', async () => {
+  const viewports = [['phone', 360, 740], ['phone on its side', 740, 360], ['tablet', 1024, 768],
+    ['tablet upright', 768, 1024]];
+  for (const [what, width, height] of viewports) {
+    await withPage(site, {
+      query: `?seed=${SEED}`,
+      context: { hasTouch: true, isMobile: true, viewport: { width, height } },
+    }, async ({ page, problems }) => {
+      assert.deepEqual(await shownLines(page, '#start'), ['געו במסך כדי להתחיל', 'Tap to start'], what);
+      await page.tap('#start');
+      await settled(page);
+      for (let i = 0; i < 2; i++) await afterInput(page, () => page.tap('#touch button[data-key="Enter"]'));
+      assert.ok(await page.isVisible('#digits'), `${what}: the games menu, with its digits`);
+      const boxes = await page.$$eval('#touch button, #bar button, #bar label', (buttons) => buttons.map((b) => {
+        const r = b.getBoundingClientRect();
+        return { name: b.dataset.key || b.id, x: r.x, y: r.y, right: r.right, bottom: r.bottom };
+      }));
+      for (const b of boxes) {
+        assert.ok(b.x >= 0 && b.y >= 0 && b.right <= width && b.bottom <= height, `${what}: ${b.name} on the screen`);
+        assert.ok(b.right - b.x >= 44 && b.bottom - b.y >= 44, `${what}: ${b.name} at least 44 px`);
+        for (const o of boxes) {
+          const apart = o === b || o.x >= b.right || b.x >= o.right || o.y >= b.bottom || b.y >= o.bottom;
+          assert.ok(apart, `${what}: ${b.name} and ${o.name} apart`);
+        }
+      }
+      const labels = await page.$$eval('#keys button', (b) => b.map((x) => [x.dataset.key,
+        x.querySelector('.word').textContent, x.querySelector('.key').textContent]));
+      for (const [key, word, name] of labels) {
+        assert.match(word, /^[א-ת ]+$/, `${key}: a Hebrew word`);
+        assert.ok(name.startsWith(key) || /^[◀▲▼▶]$/.test(name), `${key}: the key's name`);
+      }
+      const canvas = await page.locator('#canvas').boundingBox();
+      if (height > width) assert.equal(canvas.width, width, `${what}: the picture as wide as the screen`);
+      assertQuietConsole(problems);
+    });
+  }
+  await withPage(site, {}, async ({ page }) => {
+    assert.deepEqual(await shownLines(page, '#start'),
+      ['הקישו על מקש או לחצו כדי להתחיל', 'Press a key or click to start'], 'without a touch screen, a key or a click');
+  });
 });
 
 // The first note's pitch in what the page renders: 30 ms of onset skipped, 4096 samples read.
