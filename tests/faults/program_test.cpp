@@ -9,6 +9,7 @@
 #include "app/cli_support.h"
 #include "author/tool_run.h"
 #include "faults/fault_support.h"
+#include "support/menu_keys.h"
 
 namespace milim::testing {
 namespace {
@@ -56,7 +57,7 @@ TEST_F(ProgramFaults, WithoutADisplayTheWindowProgramSaysSoOnceAndEndsWithOne) {
 // and ends with code 5. Neither may abort.
 TEST_F(ProgramFaults, StartedInARemovedFolderTheGameRunsOrSaysItHasNoFiles) {
   auto quote = [](const std::filesystem::path& p) { return "'" + p.string() + "'"; };
-  WriteAll(dir_ / "run.script", "key Space Space 6\n");
+  WriteAll(dir_ / "run.script", "key Space Space " + ExitMenuKey() + "\n");
   struct Case {
     std::string args;
     int code;
@@ -100,7 +101,8 @@ TEST_F(ProgramFaults, WithoutAMouseEveryExercisePlaysOnKeys) {
 // recording reaches the file size limit set on it (then the run would end with code 4).
 TEST_F(ProgramFaults, TerminationSignalsEndAHeadlessRunInOrderDuringALongRecordedWait) {
   WriteAll(dir_ / "signal.script",
-           "key Space\nkey Space\nshot up.fifo\nwait 86400000\nshot never.png\nkey 6\n");
+           "key Space\nkey Space\nshot up.fifo\nwait 86400000\nshot never.png\nkey " +
+               ExitMenuKey() + "\n");
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(sig);
     std::filesystem::remove(dir_ / "up.fifo");
