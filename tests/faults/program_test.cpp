@@ -86,10 +86,12 @@ TEST_F(ProgramFaults, StartedInARemovedFolderTheGameRunsOrSaysItHasNoFiles) {
 // the whole script (code 3), which it could not if it had left early.
 TEST_F(ProgramFaults, WithoutAMouseEveryExercisePlaysOnKeys) {
   std::string script = "key Space\nkey Space\n";
-  for (char exercise : {'1', '2', '3', '4', '5'})
-    script += std::string("key ") + exercise +
+  const std::string beyond(1, static_cast<char>(kDigitBeyondMenu));
+  for (const kinds::ExerciseKind& kind : kinds::kKinds)
+    script += std::string("key ") + kind.digit +
               " 2\nkey Down Right Enter Left Enter Up Enter PgDn Enter\n"
-              "key Esc Space Space Space 7 7\n";
+              "key Esc Space Space Space " +
+              beyond + " " + beyond + "\n";
   const ChildEnd end = RunScript(script, {"--seed", "11"});
   EXPECT_TRUE(end.Exited(3)) << end.Describe();
 }
