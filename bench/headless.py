@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Headless speed: a scripted run through the five exercises at level 1, program time (the
+"""Headless speed: a scripted run through every exercise at level 1, program time (the
 headless backend's virtual clock, written at the end when MILIM_TRACE names a file) against
 the wall time the run took. Target: at least 200 times faster than real time.
 
@@ -25,14 +25,14 @@ import perfkit  # noqa: E402
 
 def script(rounds):
     lines = ["key Space", "key Space"]  # title, instructions
-    for exercise in range(1, 6):
-        lines.append("key %d" % exercise)
+    for kind in perfkit.exercise_kinds():
+        lines.append("key " + kind["digit"])
         lines.append("key Enter")  # level 1
         for _ in range(rounds):
             lines.append("key " + " ".join(["Enter", "Right"] * 9 + ["Down"]))
         lines.append("key Esc")
         lines.append("key Space Space Space")
-    lines.append("key 6")
+    lines.append("key " + perfkit.exit_digit())
     return "\n".join(lines) + "\n"
 
 

@@ -326,25 +326,26 @@ def list_items(args, game, author, tmp, data):
         raise SystemExit("a word is listed twice in " + args.words)
     rows, measured_rows = rows_of(words)
     screens = len(rows) // ROWS_PER_SCREEN
-    source = os.path.join(tmp, "OutW.txt")
+    prefix = ODD_WORD_OUT["prefix"]
+    source = os.path.join(tmp, prefix + ".txt")
     with open(source, "w", encoding="utf-8") as f:
-        f.write("kind: odd-word-out\n")
+        f.write("kind: %s\n" % ODD_WORD_OUT["keyword"])
         for s in range(screens):
             f.write("screen %d\n" % (s + 1))
             for r in rows[s * ROWS_PER_SCREEN:(s + 1) * ROWS_PER_SCREEN]:
                 f.write("%s = %s\n" % (" ".join(r), r[-1]))
-    built = os.path.join(data, "OutW1.Txt")
+    built = os.path.join(data, prefix + "1.Txt")
     r = subprocess.run([author, "build", source, built], capture_output=True, text=True)
     if r.returncode != 0:
         raise SystemExit(r.stdout + r.stderr)
     for level in (2, 3):
-        shutil.copyfile(built, os.path.join(data, "OutW%d.Txt" % level))
+        shutil.copyfile(built, os.path.join(data, "%s%d.Txt" % (prefix, level)))
     lines = exercise_lines(built)
     texts = [lines[4 * i] for i in range(len(rows))]  # row text, marks, odd word, marks
 
-    # The game shows every screen: title, instructions, exercise 4, level, then PgDn.
+    # The game shows every screen: title, instructions, odd word out, level, then PgDn.
     shots = [os.path.join(tmp, "screen%d.png" % (s + 1)) for s in range(screens)]
-    script = ["key Space", "key Space", "key 4", "key Enter"]
+    script = ["key Space", "key Space", "key " + ODD_WORD_OUT["digit"], "key Enter"]
     for s in shots:
         script += ["shot " + s, "key PgDn"]
     check_shots(shots, run_game(game, data, script, tmp, "show"))
@@ -362,9 +363,9 @@ def exercise_lines(path):
         return f.read().split(b"\x1a", 1)[0].split(b"\r\n")
 
 
-# The bundled exercises: file prefix, menu key, lines per screen.
-EXERCISES = (("TowW", 1, 28), ("NegaW", 2, 28), ("SameW", 3, 28), ("OutW", 4, 36),
-             ("CompS", 5, 28))
+# The bundled exercises, as the game's table of kinds lists them.
+EXERCISES = perfkit.exercise_kinds()
+ODD_WORD_OUT = next(k for k in EXERCISES if k["layout"] == "OddWordOut")
 BANK_COLOUR = 14
 MARK_COLOUR = 200
 FONT_SHEET = os.path.join(perfkit.ROOT, "src", "graphics", "font_hebrew_letters.h")
@@ -418,28 +419,30 @@ def bank_slot_word(shot, right, top, words, glyphs):
 def screen_items(args, game, tmp, data):
     """Every screen of the bundled exercises, as the game shows it."""
     glyphs, jobs = hebrew_glyphs(), []
-    for prefix, key, per_screen in EXERCISES:
+    for kind in EXERCISES:
+        if kind["layout"] not in ("Matching", "OddWordOut", "Sentences"):
+            raise SystemExit("%s: a layout this script cannot read" % kind["layout"])
+        rows, per_screen = kind["layout"] == "OddWordOut", kind["lines"]
         for level_key in (1, 2, 3):
-            path = os.path.join(data, "%s%d.Txt" % (prefix, 4 - level_key))
-            lines = exercise_lines(path)
+            name = "%s%d" % (kind["prefix"], 4 - level_key)
+            lines = exercise_lines(os.path.join(data, name + ".Txt"))
             screens = len(lines) // per_screen
-            name = "%s%d" % (prefix, 4 - level_key)
             shots = [os.path.join(tmp, "%s-%02d.png" % (name, s + 1)) for s in range(screens)]
-            script = ["key Space", "key Space", "key %d" % key, "key %d" % level_key]
+            script = ["key Space", "key Space", "key " + kind["digit"], "key %d" % level_key]
             for s in shots:
                 # Item screens are followed by the intermission, which waits for a key.
-                script += ["shot " + s, "key PgDn"] + (["key Space"] if per_screen == 28 else [])
-            jobs.append((name, lines, per_screen, shots, script))
+                script += ["shot " + s, "key PgDn"] + ([] if rows else ["key Space"])
+            jobs.append((name, lines, per_screen, rows, shots, script))
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        results = list(pool.map(lambda j: run_game(game, data, j[4], tmp, j[0]), jobs))
+        results = list(pool.map(lambda j: run_game(game, data, j[5], tmp, j[0]), jobs))
     items = Items(tmp)
     count = 0
-    for (name, lines, per_screen, shots, _), result in zip(jobs, results):
+    for (name, lines, per_screen, rows, shots, _), result in zip(jobs, results):
         check_shots(shots, result)
         for s, path in enumerate(shots):
             shot, block = read_png(path), lines[s * per_screen:(s + 1) * per_screen]
             count += 1
-            if per_screen == 36:
+            if rows:
                 for i in range(ROWS_PER_SCREEN):
                     items.text(shot, ROW_RIGHT, row_top(i + 1), block[4 * i])
                 continue

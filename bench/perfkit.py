@@ -3,6 +3,7 @@ time from /proc, the programs under test, and the timing trace the window backen
 MILIM_TRACE names a file."""
 
 import os
+import re
 import shutil
 import signal
 import statistics
@@ -38,6 +39,30 @@ def skip(reason):
     """Exit code 77 tells CTest the script was skipped (SKIP_RETURN_CODE)."""
     print("skipped: " + reason)
     sys.exit(77)
+
+
+KINDS_HEADER = os.path.join(ROOT, "src", "kinds", "exercise_kinds.h")
+
+
+def exercise_kinds():
+    """The kinds of exercise in menu order, read from the game's table (KINDS_HEADER): for each
+    its menu digit, data-file prefix, source keyword, layout ("Matching", "OddWordOut",
+    "Sentences") and the lines of one screen of its data file."""
+    with open(KINDS_HEADER, encoding="utf-8") as f:
+        text = f.read()
+    forms = {name: 4 * int(entries) + 2 * int(extras) for name, entries, extras in
+             re.findall(r"inline constexpr ScreenForm (k\w+)\{(\d+), (\d+)\};", text)}
+    rows = re.findall(r"\{Kind::k\w+,\s*'(\d)',\s*\"(\w+)\",\s*\"([\w-]+)\",\s*Layout::k(\w+),"
+                      r"\s*(k\w+),", text)
+    if not rows or any(form not in forms for *_, form in rows):
+        raise SystemExit(KINDS_HEADER + ": the table of kinds is not where it was looked for")
+    return [dict(digit=digit, prefix=prefix, keyword=keyword, layout=layout, lines=forms[form])
+            for digit, prefix, keyword, layout, form in rows]
+
+
+def exit_digit():
+    """The exercise menu's exit line: the digit after the last kind's."""
+    return str(len(exercise_kinds()) + 1)
 
 
 def load_average():

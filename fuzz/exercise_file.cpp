@@ -1,14 +1,15 @@
 // The exercise-file reader on arbitrary bytes: the file is opened as an exercise opens it and
-// read screen by screen with LOADTESTDATA (item screens) or LOADOUTWORDDATA (row screens), and
-// every screen is drawn with its vowel points as the exercises draw it.
-//   input: a layout byte (0 word items, 1 sentences, 2 rows; its upper bits seed the bank's
-//   shuffle), then the file's bytes.
+// read screen by screen as a kind's run shows its screens (loaded, drawn with the vowel points,
+// the cursors in their places).
+//   input: a byte choosing the kind (its line in the kinds' table, counted round; the rest of
+//   the byte seeds the bank's shuffle), then the file's bytes.
 #include <cstdint>
 
+#include "exercises/exercise_run.h"
 #include "exercises/genlib.h"
-#include "exercises/testlib.h"
 #include "fuzz_support.h"
 #include "graphics/graph256.h"
+#include "kinds/exercise_kinds.h"
 #include "platform/platform.h"
 #include "shell/tvartyp.h"
 
@@ -21,12 +22,12 @@ constexpr int MAX_SCREENS = 40;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  const int layout = data[0] % 3;
+  const kinds::ExerciseKind& kind = kinds::kKinds[data[0] % kinds::kCount];
   fuzz::WriteFile(fuzz::ScratchFolder() / "TowW3.Txt", data + 1, size - 1);
 
   platform::ResetProgramState();
   platform::SetDataDir(fuzz::ScratchFolder());
-  platform::SetFixedSeed(data[0] / 3);
+  platform::SetFixedSeed(static_cast<std::int32_t>(data[0] / kinds::kCount));
   platform::Randomize();
   INITGRAPHSCREEN();
 
@@ -35,18 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!f.Reset()) __builtin_trap();
   for (int screen = 0; screen < MAX_SCREENS && !f.Eof(); ++screen) {
     CLEARVIEWPORT();
-    if (layout == 2) {
-      LOADOUTWORDDATA();
-      DISPOUTWORDSCRN();
-    } else {
-      LOADTESTDATA();
-      if (layout == 0) {
-        DISPLAYTESTSCRN();
-      } else {
-        DISPSENTSCRN();
-      }
-      DISPBANKDATA();
-    }
+    RunOf(kind.layout).show_screen();
   }
   f.Close();
   return 0;

@@ -1,5 +1,6 @@
 // milim-author's exercise-file reader (extract and check) on arbitrary bytes.
-//   input: a byte choosing the kind of exercise the file is read as, then the file's bytes.
+//   input: a byte choosing the kind of exercise the file is read as (its line in the kinds'
+//   table, counted round), then the file's bytes.
 #include <cstdint>
 #include <string>
 
@@ -11,9 +12,7 @@ using namespace milim::author;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  constexpr Kind kKinds[] = {Kind::kPairs, Kind::kOpposites, Kind::kSynonyms, Kind::kSentences,
-                             Kind::kOddWordOut};
-  const Kind kind = kKinds[data[0] % 5];
+  const Kind kind = milim::kinds::kKinds[data[0] % milim::kinds::kCount].kind;
   const std::string_view bytes = milim::fuzz::AsText(data + 1, size - 1);
   Diagnostics check;
   CheckExerciseFile(bytes, kind, check);

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "kinds/exercise_kinds.h"
+
 #ifndef MILIM_DATA_FROM_PROGRAM
 #error "MILIM_DATA_FROM_PROGRAM: the data folder relative to the program's folder"
 #endif
@@ -20,12 +22,12 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// The title picture and the fifteen exercise files, in lower case.
+// The title picture and the exercise files of every kind and level, in lower case.
 bool IsGameFileName(const std::string& lower) {
   if (lower == "tavit.scr") return true;
-  for (std::string_view prefix : {"toww", "negaw", "samew", "outw", "comps"})
-    for (char level : {'1', '2', '3'})
-      if (lower == std::string(prefix) + level + ".txt") return true;
+  for (const kinds::ExerciseKind& kind : kinds::kKinds)
+    for (char level : kinds::kLevelDigits)
+      if (lower == Lower(kinds::FileName(kind, level))) return true;
   return false;
 }
 

@@ -29,42 +29,59 @@ void Eyes(std::uint16_t radius) {
   CIRCLE(RIGHT_EYE_X, EYE_Y, radius);
 }
 
-// The border runs round the screen on every other column and row: the top band from the left,
-// the left band downwards, the right band upwards and the bottom band from the right.
-void BorderRun() {
-  auto& T = TVARTYP;
-  int t = 1;
-  for (std::int16_t s = 1; s < 319; s += 2) {
-    SETCOLOR(149);
-    LINE(s, 0, s, 4);
-    if (s < 199) {
-      LINE(0, s, 1, s);
-      LINE(319, static_cast<std::int16_t>(199 - s), 318, static_cast<std::int16_t>(199 - s));
-    }
-    SETCOLOR(147);
-    LINE(static_cast<std::int16_t>(320 - s), 196, static_cast<std::int16_t>(320 - s), 199);
-    if (T.SWZLL == '1' && t == 60) {
-      platform::Sound(static_cast<std::uint16_t>(180 + platform::Random(300)));
-      platform::Delay(platform::Random(30));
-      platform::NoSound();
-    }
-    platform::Delay(2);
-    if (++t > 61) {
-      t = 1;
-      if (T.SWIZ == 1) {
-        Eyes(2);
-        Eyes(3);
-      }
-    }
-  }
-  platform::NoSound();
-}
+// The border runs on every other column and row, blinking the smiley's eyes after each round
+// while it is on the screen (SWIZ 1); with the tones on, a short random one each round.
+constexpr BorderRunStyle RIGHT_ANSWER_RUN = {
+    .step = 2,
+    .last = 317,
+    .band_colour = 149,
+    .bottom_colour = 147,
+    .step_ms = 2,
+    .round = 61,
+    .tone =
+        [] {
+          if (TVARTYP.SWZLL != '1') return;
+          platform::Sound(static_cast<std::uint16_t>(180 + platform::Random(300)));
+          platform::Delay(platform::Random(30));
+          platform::NoSound();
+        },
+    .tone_first = true,
+    .round_end =
+        [] {
+          if (TVARTYP.SWIZ != 1) return;
+          Eyes(2);
+          Eyes(3);
+        },
+};
 
 void EyesAfterRun() {
   if (TVARTYP.SWIZ == 1) Eyes(3);
 }
 
 }  // namespace
+
+void BorderRun(const BorderRunStyle& style) {
+  int t = 1;
+  for (std::int16_t s = 1; s <= style.last; s = static_cast<std::int16_t>(s + style.step)) {
+    SETCOLOR(style.band_colour);
+    LINE(s, 0, s, 4);
+    if (s < 199) {
+      LINE(0, s, 1, s);
+      LINE(319, static_cast<std::int16_t>(199 - s), 318, static_cast<std::int16_t>(199 - s));
+    }
+    SETCOLOR(style.bottom_colour);
+    LINE(static_cast<std::int16_t>(320 - s), 196, static_cast<std::int16_t>(320 - s), 199);
+    const bool tone = t == style.round - 1;
+    if (tone && style.tone_first) style.tone();
+    platform::Delay(style.step_ms);
+    if (tone && !style.tone_first) style.tone();
+    if (++t > style.round) {
+      t = 1;
+      if (style.round_end != nullptr) style.round_end();
+    }
+  }
+  platform::NoSound();
+}
 
 void RepaintBorder(std::uint8_t colour, void (*between)()) {
   SETCOLOR(colour);
@@ -118,7 +135,7 @@ bool CHECKANSWER() {
   // Answers are compared as texts: any bank slot holding the same bytes is right.
   if (item.FITWORD == T.BANKDATA[T.BANKDATAPTR].WRD) {
     item.DONE = true;
-    BorderRun();
+    BorderRun(RIGHT_ANSWER_RUN);
     MESSAGE(STRINGWORD(txt::MSG_CORRECT.view()));
     ++T.GOODANSWER;
     ++T.ANSWERNUM;

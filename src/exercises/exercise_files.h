@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "kinds/exercise_kinds.h"
 #include "shell/tvartyp.h"
 
 namespace milim {
@@ -13,14 +14,11 @@ void LOADTESTDATA();
 void LOADOUTWORDDATA();
 // The name of the data file: PREFIX, the level digit TESTLEVEL, ".Txt".
 STRINGWORD TestFileName(std::string_view PREFIX);
-// The lines of one screen: an item screen (LOADTESTDATA) and an odd-word-out screen.
-inline constexpr int ITEM_SCREEN_LINES = 28;
-inline constexpr int ROW_SCREEN_LINES = 36;
-
 // Opens the data file of the running exercise in FILEPTR, its screens `screen_lines` lines
-// each. When it cannot be opened, shows the missing-file screen until a key is pressed and
+// each (the kind's screen form: LOADTESTDATA reads an item screen, LOADOUTWORDDATA a row
+// screen). When it cannot be opened, shows the missing-file screen until a key is pressed and
 // returns false: the run then has no screens.
-bool OpenTestFile(std::string_view PREFIX, int screen_lines = ITEM_SCREEN_LINES);
+bool OpenTestFile(std::string_view PREFIX, int screen_lines = kinds::kItemScreen.Lines());
 
 // With the shuffle on, a run shows the file's screens in a random order from the run time's
 // generator (a fixed seed repeats it); each whole screen comes once, and a part-screen at the

@@ -2,12 +2,12 @@
 // belong and presses Enter.
 #include <string_view>
 
+#include "exercises/exercise_run.h"
 #include "exercises/genlib.h"
 #include "exercises/testlib.h"
 #include "graphics/graph256.h"
 #include "platform/cp862.h"
 #include "platform/platform.h"
-#include "shell/menus.h"
 #include "shell/tvartyp.h"
 #include "sound/ukol.h"
 
@@ -21,10 +21,13 @@ namespace {
 
 constexpr int ROWS = 9;
 constexpr int WORDS = 5;
-constexpr auto TITLE = "ןפוד תואצוי םילימ"_cp862;              // odd words out
 constexpr auto RIGHT_ANSWER = " הנוכנ הבושת *** "_cp862;       // correct answer
 constexpr auto WRONG_ANSWER = " הנוכנ אל הבושת *** "_cp862;    // wrong answer
 constexpr auto ALREADY_DONE = "אבה אלמ אלה ףיעסל רובע"_cp862;  // go on to the next open item
+
+const kinds::ExerciseKind& ThisKind() {
+  return kinds::Of(kinds::Kind::kOddWordOut);
+}
 
 // The selected word of a row text: q and p are the positions of its first and last character.
 // A word number beyond the last word of the row gives an empty word (q = p + 1) at the start
@@ -68,24 +71,19 @@ void SetCursorFrame() {
   TVARTYP.TESTCURSOR = WordFrame(TESTLIB.ROWPTR, s, FindWord(s, TESTLIB.WORDPTR));
 }
 
-// The border runs round the screen one column or row a step, with a new random tone every 31
-// steps.
-void BorderRun() {
-  int t = 1;
-  for (std::int16_t s = 1; s <= 319; ++s) {
-    SETCOLOR(144);
-    LINE(s, 0, s, 4);
-    if (s < 199) {
-      LINE(0, s, 1, s);
-      LINE(319, static_cast<std::int16_t>(199 - s), 318, static_cast<std::int16_t>(199 - s));
-    }
-    SETCOLOR(161);
-    LINE(static_cast<std::int16_t>(320 - s), 196, static_cast<std::int16_t>(320 - s), 199);
-    platform::Delay(3);
-    if (t == 30) platform::Sound(static_cast<std::uint16_t>(180 + platform::Random(300)));
-    if (++t > 31) t = 1;
-  }
-}
+// The border runs round the screen one column or row a step, with a new random tone that holds
+// until the next, every 31 steps; the smiley has no part in it.
+constexpr BorderRunStyle ODD_WORD_FOUND_RUN = {
+    .step = 1,
+    .last = 319,
+    .band_colour = 144,
+    .bottom_colour = 161,
+    .step_ms = 3,
+    .round = 31,
+    .tone = [] { platform::Sound(static_cast<std::uint16_t>(180 + platform::Random(300))); },
+    .tone_first = false,
+    .round_end = nullptr,
+};
 
 }  // namespace
 
@@ -101,7 +99,7 @@ void DISPOUTWORDSCRN() {
   // No colour is set between the rows: the first row takes the colour the border leaves, the
   // others the colour the vowel points leave.
   GRECTANGLE();
-  OUTTEXTXY(200, 10, ANYSTR(TITLE.view()));
+  OUTTEXTXY(200, 10, ANYSTR(ThisKind().title));
   for (int i = 1; i <= ROWS; ++i) DrawNumberedLine(i, TESTLIB.OUTROWS[i]);
 }
 
@@ -155,8 +153,7 @@ void OUTWORDANSWER() {
     return;
   }
   if (CHECKOUTWORD()) {
-    BorderRun();
-    platform::NoSound();
+    BorderRun(ODD_WORD_FOUND_RUN);
     row.DONE = true;
     KOLVAR.IDBR = static_cast<std::int16_t>(2 + platform::Random(4));
     KOL(KOLVAR.IDBR);
@@ -181,53 +178,31 @@ void ENDOUTWORD(bool& MORE) {
   MORE = MORE && !all;
 }
 
+// Odd word out in the shared run loop: no reset before the level menu, no end test before the
+// first key, and the screens follow one another without an intermission.
+constinit const ExerciseRun kOddWordOutRun = {
+    .before_level = nullptr,
+    .after_open = [] { TVARTYP.QUITTEST = false; },
+    .show_screen =
+        [] {
+          LOADOUTWORDDATA();
+          DISPOUTWORDSCRN();
+          MOVEOUTWORDCURSOR(0);
+        },
+    .up = [] { MOVEOUTWORDCURSOR(1); },
+    .down = [] { MOVEOUTWORDCURSOR(2); },
+    .left = [] { MOVEOUTWORDCURSOR(3); },
+    .right = [] { MOVEOUTWORDCURSOR(4); },
+    .enter = OUTWORDANSWER,
+    .end_test = ENDOUTWORD,
+    .end_test_first = false,
+    .intermission = false,
+    .pause_ms = 0,
+    .after_run = nullptr,
+};
+
 void OUTWORD() {
-  GETTESTLEVEL();
-  if (!OpenTestFile("OutW", ROW_SCREEN_LINES)) {
-    // The missing-file screen was shown: no screens, nothing counted.
-    TVARTYP.QUITTEST = false;
-    return;
-  }
-  TVARTYP.QUITTEST = false;
-  while (!TVARTYP.QUITTEST && !TVARTYP.FILEPTR.Eof()) {
-    CLEARVIEWPORT();
-    LOADOUTWORDDATA();
-    DISPOUTWORDSCRN();
-    MOVEOUTWORDCURSOR(0);
-    bool more = true;
-    while (more) {
-      switch (ReadCommandKey()) {
-        case KEY_UP:
-          MOVEOUTWORDCURSOR(1);
-          break;
-        case KEY_DOWN:
-          MOVEOUTWORDCURSOR(2);
-          break;
-        case KEY_LEFT:
-          MOVEOUTWORDCURSOR(3);
-          break;
-        case KEY_RIGHT:
-          MOVEOUTWORDCURSOR(4);
-          break;
-        case KEY_PGDN:
-          more = false;
-          TVARTYP.QUITTEST = false;
-          break;
-        case ESC:
-          more = false;
-          TVARTYP.QUITTEST = true;
-          break;
-        case ENTER:
-          OUTWORDANSWER();
-          break;
-        default:
-          break;
-      }
-      ENDOUTWORD(more);
-    }
-  }
-  TESTRESULT();
-  TVARTYP.FILEPTR.Close();
+  RunExercise(ThisKind());
 }
 
 }  // namespace milim

@@ -1,12 +1,10 @@
 // The sentence-completion exercise: five sentences with a blank each and the word bank of the
 // matching exercises; a right word is written into its sentence's blank.
+#include "exercises/exercise_run.h"
 #include "exercises/genlib.h"
 #include "exercises/testlib.h"
 #include "graphics/graph256.h"
-#include "platform/cp862.h"
 #include "platform/platform.h"
-#include "shell/intermission.h"
-#include "shell/menus.h"
 #include "shell/tvartyp.h"
 
 namespace milim {
@@ -14,9 +12,12 @@ namespace milim {
 namespace {
 
 constexpr int SENTENCES = 5;
-constexpr auto TITLE = "םיטפשמ  תמלשה"_cp862;  // sentence completion
 constexpr std::uint8_t HIGHLIGHT = 12;
 constexpr std::uint32_t PAUSE_MS = 1000;
+
+const kinds::ExerciseKind& ThisKind() {
+  return kinds::Of(kinds::Kind::kSentences);
+}
 
 // Draws sentence t in the current colour, with its marks, and its filled word once it is done.
 void DrawSentence(int t) {
@@ -32,7 +33,7 @@ void DISPSENTSCRN() {
   // No colour is set between the sentences: the first takes the colour the border leaves, the
   // others the colour the vowel points leave.
   GRECTANGLE();
-  OUTTEXTXY(205, 10, ANYSTR(TITLE.view()));
+  OUTTEXTXY(205, 10, ANYSTR(ThisKind().title));
   for (int i = 1; i <= SENTENCES; ++i) DrawNumberedLine(i, TVARTYP.TESTDATA[i]);
   DISPBANKDATA();
 }
@@ -77,62 +78,41 @@ void ENDSENTENCES(bool& MORE) {
   MORE = MORE && !all;
 }
 
-void COMPSENTENCES() {
-  GETTESTLEVEL();
-  if (!OpenTestFile("CompS")) {
-    // The missing-file screen was shown: no screens, nothing counted.
-    TVARTYP.QUITTEST = false;
-    return;
-  }
-  TVARTYP.SWIZ = 2;
-  TVARTYP.QUITTEST = false;
-  TVARTYP.TESTDATAPTR = 1;
-  while (!TVARTYP.QUITTEST && !TVARTYP.FILEPTR.Eof()) {
-    CLEARVIEWPORT();
-    LOADTESTDATA();
-    DISPSENTSCRN();
-    MOVEBANKCURSOR(0);
-    MOVESENTCURSOR(0);
-    bool more = true;
-    while (more) {
-      switch (ReadCommandKey()) {
-        case KEY_UP:
-          MOVESENTCURSOR(-1);
-          break;
-        case KEY_DOWN:
-          MOVESENTCURSOR(+1);
-          break;
-        case KEY_LEFT:
-          MOVEBANKCURSOR(+1);
-          break;
-        case KEY_RIGHT:
-          MOVEBANKCURSOR(-1);
-          break;
-        case KEY_PGDN:
-          more = false;
+// Sentence completion in the shared run loop: the smiley's switch SWIZ is 2 for the whole run
+// (the border runs of its answers have no eyes to blink), no end test before the first key, and
+// every screen, Esc included, ends with a pause of a second before the intermission.
+constinit const ExerciseRun kSentenceRun = {
+    .before_level = nullptr,
+    .after_open =
+        [] {
+          TVARTYP.SWIZ = 2;
           TVARTYP.QUITTEST = false;
-          break;
-        case ESC:
-          more = false;
-          TVARTYP.QUITTEST = true;
-          break;
-        case ENTER:
+          TVARTYP.TESTDATAPTR = 1;
+        },
+    .show_screen =
+        [] {
+          LOADTESTDATA();
+          DISPSENTSCRN();
+          MOVEBANKCURSOR(0);
+          MOVESENTCURSOR(0);
+        },
+    .up = [] { MOVESENTCURSOR(-1); },
+    .down = [] { MOVESENTCURSOR(+1); },
+    .left = [] { MOVEBANKCURSOR(+1); },
+    .right = [] { MOVEBANKCURSOR(-1); },
+    .enter =
+        [] {
           if (CHECKANSWER()) FILLWORDINSENT();
-          break;
-        default:
-          break;
-      }
-      ENDSENTENCES(more);
-    }
-    // However the screen ended, Esc included: a pause, then the intermission.
-    platform::Delay(PAUSE_MS);
-    CLEARVIEWPORT();
-    TVARTYP.IPTM = 2;
-    DISPLAYFIRSTSCREEN();
-  }
-  TESTRESULT();
-  TVARTYP.FILEPTR.Close();
-  TVARTYP.SWIZ = 1;
+        },
+    .end_test = ENDSENTENCES,
+    .end_test_first = false,
+    .intermission = true,
+    .pause_ms = PAUSE_MS,
+    .after_run = [] { TVARTYP.SWIZ = 1; },
+};
+
+void COMPSENTENCES() {
+  RunExercise(ThisKind());
 }
 
 }  // namespace milim

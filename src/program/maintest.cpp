@@ -2,9 +2,10 @@
 // melody plays, and runs the menu loop until the pupil leaves.
 #include "program/maintest.h"
 
+#include "exercises/exercise_run.h"
 #include "exercises/genlib.h"
-#include "exercises/testlib.h"
 #include "graphics/graph256.h"
+#include "kinds/exercise_kinds.h"
 #include "pictures/gr_plus.h"
 #include "platform/cp862.h"
 #include "shell/menus.h"
@@ -19,10 +20,6 @@ MaintestState MAINTEST;
 namespace {
 
 [[maybe_unused]] const bool RESET_REGISTERED = platform::RegisterStateReset([] { MAINTEST = {}; });
-
-constexpr auto TITLE_PAIRS = "םילימ  ידמצ"_cp862;
-constexpr auto TITLE_OPPOSITES = "ןכופהו   םילימ"_cp862;
-constexpr auto TITLE_SYNONYMS = "תופדרנ  םילימ"_cp862;
 
 constexpr auto INSTR_HEADING = " רבסה "_cp862;
 // Eleven lines of 30 characters, drawn top to bottom; line 10 holds a '"' inside a Hebrew
@@ -60,19 +57,6 @@ constexpr Sprite SPRITES[] = {
 };
 
 }  // namespace
-
-STRINGWORD MatchingTitle(std::uint8_t choice) {
-  switch (choice) {
-    case '1':
-      return STRINGWORD(TITLE_PAIRS.view());
-    case '2':
-      return STRINGWORD(TITLE_OPPOSITES.view());
-    case '3':
-      return STRINGWORD(TITLE_SYNONYMS.view());
-    default:
-      return {};
-  }
-}
 
 void ModulesStartup() {
   // The picture loader's rule that a failed allocation yields null is how the program heap
@@ -132,25 +116,12 @@ void RunMenuChoice() {
   t.QUITTEST = false;
   DISPLAYTESTMENU();
   CLEARVIEWPORT();
-  switch (t.USERCHOICE) {
-    case '1':
-    case '2':
-    case '3':
-      t.TESTHEADER = MatchingTitle(t.USERCHOICE);
-      break;
-    case '4':
-      OUTWORD();
-      break;
-    case '5':
-      COMPSENTENCES();
-      break;
-    case '6':
-      t.GOON = false;
-      break;
-    default:  // '7'..'9' select nothing; the menu comes back
-      break;
+  if (t.USERCHOICE == kinds::kExitDigit) {
+    t.GOON = false;
+  } else if (const kinds::ExerciseKind* kind = kinds::FindByDigit(t.USERCHOICE)) {
+    RunExercise(*kind);
   }
-  if (t.USERCHOICE >= '1' && t.USERCHOICE <= '3') DOTEST();
+  // A digit beyond the exit line selects nothing; the menu comes back.
 }
 
 void MenuLoop() {

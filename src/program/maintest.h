@@ -14,9 +14,6 @@ struct MaintestState {
 };
 extern MaintestState MAINTEST;
 
-// The titles of the three matching exercises, by menu choice '1'..'3'.
-STRINGWORD MatchingTitle(std::uint8_t choice);
-
 // The program's pieces, in the order MainProgram runs them.
 void ModulesStartup();  // the modules' own start-up steps
 void MachineStartup();  // Ctrl-Break, graphics, random seed, melody, mouse

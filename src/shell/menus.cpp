@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "graphics/graph256.h"
+#include "kinds/exercise_kinds.h"
 #include "platform/cp862.h"
 #include "shell/mouse_unit.h"
 #include "shell/screen_setup.h"
@@ -29,19 +30,19 @@ struct MenuLine {
 
 constexpr auto T_GAMES_MENU = "ם י ק ח ש מ   ט י ר פ ת"_cp862;
 constexpr auto T_STARS23 = "***********************"_cp862;
-constexpr auto T_PAIRS = " םילימ ידמצ  .1"_cp862;
-constexpr auto T_OPPOSITES = " ןכופהו  םילימ  .2"_cp862;
-constexpr auto T_SYNONYMS = "  תופדרנ םילימ  .3"_cp862;
-constexpr auto T_ODD_OUT = "ןפוד תואצוי םילימ  .4"_cp862;
-constexpr auto T_SENTENCES = "   םיטפשמ תמלשה  .5"_cp862;
-constexpr auto T_EXIT = " האיצי  .6"_cp862;
+constexpr auto T_EXIT = " האיצי"_cp862;
 constexpr auto T_CREDIT = "     םיבשחמ ק.ז.ג      "_cp862;
 
-constexpr MenuLine TEST_MENU[] = {
-    {14, 260, 20, T_GAMES_MENU}, {14, 260, 30, T_STARS23},  {13, 280, 55, T_PAIRS},
-    {13, 280, 71, T_OPPOSITES},  {13, 280, 87, T_SYNONYMS}, {13, 280, 103, T_ODD_OUT},
-    {13, 280, 119, T_SENTENCES}, {13, 280, 135, T_EXIT},    {13, 260, 170, T_CREDIT},
-};
+// The exercise menu: the heading, then a line for each kind and the exit line, a line every
+// LINE_PITCH rows from FIRST_LINE_Y, then the credit.
+constexpr MenuLine TEST_MENU_HEADING[] = {{14, 260, 20, T_GAMES_MENU}, {14, 260, 30, T_STARS23}};
+constexpr std::uint8_t TEST_MENU_COLOUR = 13;
+constexpr std::int16_t TEST_MENU_X = 280;
+constexpr std::int16_t FIRST_LINE_Y = 55;
+constexpr MenuLine TEST_MENU_CREDIT = {13, 260, 170, T_CREDIT};
+// The exit line, eight rows high, stays above the credit.
+static_assert(FIRST_LINE_Y + LINE_PITCH * (kinds::kMenuLines - 1) + 8 <= TEST_MENU_CREDIT.y,
+              "no room for another menu line above the credit");
 
 constexpr auto T_CHOOSE_LEVEL = "קחשמה ישוק תמר רחב"_cp862;
 constexpr auto T_STARS18 = "******************"_cp862;
@@ -54,12 +55,23 @@ constexpr MenuLine LEVEL_MENU[] = {
     {148, 240, 96, T_MEDIUM},       {148, 240, 112, T_HARD},
 };
 
+void DrawLine(const MenuLine& l) {
+  SETCOLOR(l.colour);
+  OUTTEXTXY(l.x, l.y, ANYSTR(l.text));
+}
+
 template <std::size_t N>
 void DrawLines(const MenuLine (&lines)[N]) {
-  for (const MenuLine& l : lines) {
-    SETCOLOR(l.colour);
-    OUTTEXTXY(l.x, l.y, ANYSTR(l.text));
-  }
+  for (const MenuLine& l : lines) DrawLine(l);
+}
+
+// Line i (0-based) of the exercise menu: its text, two blanks, a point and its digit.
+void DrawTestMenuLine(int i, std::string_view text, std::uint8_t digit) {
+  ANYSTR line(text);
+  line += "  .";
+  line += static_cast<char>(digit);
+  SETCOLOR(TEST_MENU_COLOUR);
+  OUTTEXTXY(TEST_MENU_X, static_cast<std::int16_t>(FIRST_LINE_Y + LINE_PITCH * i), line);
 }
 
 bool IsChoiceResult(std::uint8_t c) {
@@ -169,12 +181,17 @@ void DISPLAYTESTMENU() {
   t.USERCHOICE = '0';
   CLEARVIEWPORT();
   GRECTANGLE();
-  DrawLines(TEST_MENU);
+  DrawLines(TEST_MENU_HEADING);
+  int line = 0;
+  for (const kinds::ExerciseKind& kind : kinds::kKinds)
+    DrawTestMenuLine(line++, kind.menu_text, static_cast<std::uint8_t>(kind.digit));
+  DrawTestMenuLine(line, T_EXIT, kinds::kExitDigit);
+  DrawLine(TEST_MENU_CREDIT);
   t.CURSOR_X = MENU_CURSOR_X;
-  t.CURSOR_Y = 55;
-  t.MAX = 5;
+  t.CURSOR_Y = FIRST_LINE_Y;
+  t.MAX = static_cast<std::int8_t>(kinds::kMenuLines - 1);
   t.USERCHOICE = CHOICE();
-  if (t.USERCHOICE == ESC) t.USERCHOICE = '6';
+  if (t.USERCHOICE == ESC) t.USERCHOICE = kinds::kExitDigit;
 }
 
 void GETTESTLEVEL() {

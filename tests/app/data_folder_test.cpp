@@ -13,6 +13,7 @@
 
 #include "app/cli.h"
 #include "app/cli_support.h"
+#include "support/menu_keys.h"
 
 namespace milim::app {
 namespace {
@@ -122,7 +123,8 @@ TEST(DataFolder, WithoutDataTheProgramSaysSoAndEndsWithCode5) {
 // the same folder gives when named with --data-dir.
 TEST(DataFolder, TheCurrentFolderWithTheFilesIsReadWithoutDataDir) {
   const fs::path dir = testing::FreshDir(true);
-  std::ofstream(dir / "run.script") << "shot title.png\nkey Space Space 6\n";
+  std::ofstream(dir / "run.script")
+      << "shot title.png\nkey Space Space " + testing::ExitMenuKey() + "\n";
   const testing::RunResult found = testing::RunMilim(dir, "--headless --script run.script");
   ASSERT_EQ(found.exit_code, EXIT_ENDED) << found.err;
   fs::rename(dir / "title.png", dir / "found.png");

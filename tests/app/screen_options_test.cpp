@@ -14,6 +14,7 @@
 #include "app/cli_support.h"
 #include "graphics/graph256.h"
 #include "support/colour.h"
+#include "support/menu_keys.h"
 
 namespace milim::testing {
 namespace {
@@ -50,7 +51,8 @@ std::vector<std::uint8_t> Items(const Shot& s) {
 
 TEST_F(ScreenOptions, ShuffleStartsOnScreensTheSeedChoosesAndRepeatsWithTheSeed) {
   const std::string script =
-      "key Space\nkey Space\nkey 1\nkey 1\nshot first.png\nkey Esc\nkey Space\nkey 6\n";
+      "key Space\nkey Space\nkey 1\nkey 1\nshot first.png\nkey Esc\nkey Space\nkey " +
+      testing::ExitMenuKey() + "\n";
   Run(script, "--seed 1");
   const auto file_order = Items(Load("first.png"));
   std::set<std::vector<std::uint8_t>> firsts;
@@ -154,7 +156,7 @@ std::string EveryExerciseScript() {
               ".png\nkey Enter\nshot again" + n + ".png\nkey Esc\nkey Space\nshot left" + n +
               ".png\nkey Space\nkey Space\n";
   }
-  return script + "key 6\n";
+  return script + "key " + testing::ExitMenuKey() + "\n";
 }
 
 std::vector<std::string> EveryExerciseShots() {

@@ -10,6 +10,7 @@
 
 #include "app/cli_support.h"
 #include "sound/ukol.h"
+#include "support/menu_keys.h"
 
 namespace milim::testing {
 namespace {
@@ -17,7 +18,8 @@ namespace {
 constexpr int RATE = 44100;
 constexpr int WINDOW = RATE / 10;  // 100 ms
 // Three seconds of the title with its melody, then the instructions and the menu's exit line.
-constexpr const char* TITLE_SCRIPT = "wait 3000\nkey Space\nkey Space\nkey 6\n";
+const std::string TITLE_SCRIPT =
+    "wait 3000\nkey Space\nkey Space\nkey " + testing::ExitMenuKey() + "\n";
 
 int Peak(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
   int peak = 0;

@@ -43,12 +43,14 @@ std::string Screen(std::size_t size) {
   return std::string("\xFF\x00", 2) + std::string(size - 2, '\x01');
 }
 
-// All fifteen exercise files (the three fixtures stand for every kind and level) and pictures.
+// Every exercise file (the three fixtures stand for every kind and level: one for each layout)
+// and pictures.
 void WriteGoodFiles(const fs::path& dir) {
   for (const std::string& name : ExerciseFileNames()) {
-    const std::string fixture = name.starts_with("OutW")    ? "OutW3.txt"
-                                : name.starts_with("CompS") ? "CompS3.txt"
-                                                            : "TowW3.txt";
+    const Kind kind = KindFromFileName(name).value();
+    const std::string fixture = HasRows(kind)        ? "OutW3.txt"
+                                : HasSentences(kind) ? "CompS3.txt"
+                                                     : "TowW3.txt";
     WriteBytes(dir / (name == "OutW3.Txt" ? "outw3.txt" : name), Built(fixture));  // any case
   }
   WriteBytes(dir / "Tavit.scr", Screen(64002));

@@ -162,7 +162,7 @@ TEST(AuthorFiles, CheckTellsWhatIsWrongWithTheFolder) {
   for (std::string l; std::getline(in, l);)
     if (l.find("OutW3.Txt:") == std::string::npos && l.find("hspell") == std::string::npos)
       lines.push_back(l.substr(dir.string().size() + 1));
-  const std::vector<std::string> expected = {
+  std::vector<std::string> expected = {
       "NegaW1.Txt: is a folder, not a file",
       "NegaW2.Txt: is a named pipe, not a file",
       "NegaW3.Txt: is a symbolic link to nothing",
@@ -170,11 +170,16 @@ TEST(AuthorFiles, CheckTellsWhatIsWrongWithTheFolder) {
       "OutW2.Txt: is a device, not a file",
       "SameW3.Txt: the names SameW3.Txt, samew3.TXT differ only in case; the game opens one of "
       "them, whichever it finds first",
-      "TowW2.Txt: is missing; the game finds no exercise of that kind and level",
-      "CompS1.Txt: is missing; the game finds no exercise of that kind and level",
-      "CompS2.Txt: is missing; the game finds no exercise of that kind and level",
-      "CompS3.Txt: is missing; the game finds no exercise of that kind and level",
   };
+  // Then every file of the game not laid down above: TowW2.Txt, and every level of the kinds
+  // the folder holds nothing of.
+  const auto laid_down = [](const std::string& name) {
+    return name != "TowW2.Txt" && (name.starts_with("TowW") || name.starts_with("SameW") ||
+                                   name.starts_with("NegaW") || name.starts_with("OutW"));
+  };
+  for (const std::string& name : ExerciseFileNames())
+    if (!laid_down(name))
+      expected.push_back(name + ": is missing; the game finds no exercise of that kind and level");
   EXPECT_EQ(lines, expected) << out.str();
 }
 

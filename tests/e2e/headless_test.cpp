@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "e2e/e2e_support.h"
+#include "support/menu_keys.h"
 
 namespace milim::testing {
 namespace {
@@ -54,7 +55,8 @@ TEST_F(HeadlessTest, TitleInstructionsMenuAndExit) {
       "shot menu.png\n"
       "key Down\n"
       "shot menu2.png\n"
-      "key 6\n");
+      "key " +
+      ExitMenuKey() + "\n");
   ASSERT_EQ(r.exit_code, 0) << r.err;
 
   const Shot instr = LoadShot("instructions.png");
@@ -72,15 +74,16 @@ TEST_F(HeadlessTest, TitleInstructionsMenuAndExit) {
   EXPECT_EQ(menu.At(160, 190), 1);                   // background
   EXPECT_GT(menu.Count(76, 20, 259, 27, 14), 0);     // the heading, right end at 260
   EXPECT_GT(menu.Count(160, 55, 279, 62, 13), 0);    // line 1
-  EXPECT_GT(menu.Count(200, 135, 279, 142, 13), 0);  // line 6
-  EXPECT_EQ(CursorLine(menu, 55, 6), 0);
-  EXPECT_EQ(CursorLine(LoadShot("menu2.png"), 55, 6), 1);
+  const int exit_y = 55 + 16 * (kMenuLines - 1);
+  EXPECT_GT(menu.Count(200, exit_y, 279, exit_y + 7, 13), 0);  // the exit line
+  EXPECT_EQ(CursorLine(menu, 55, kMenuLines), 0);
+  EXPECT_EQ(CursorLine(LoadShot("menu2.png"), 55, kMenuLines), 1);
 }
 
 TEST_F(HeadlessTest, DownArrowEndingTheInstructionsStartsTheCursorOnLineTwo) {
   const RunResult r = RunScript("key Space\nkey Down\nshot menu.png\nkey Esc\n");
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(CursorLine(LoadShot("menu.png"), 55, 6), 1);
+  EXPECT_EQ(CursorLine(LoadShot("menu.png"), 55, kMenuLines), 1);
 }
 
 TEST_F(HeadlessTest, MouseEndsTheTitleAndMovesTheCursor) {
@@ -98,8 +101,8 @@ TEST_F(HeadlessTest, MouseEndsTheTitleAndMovesTheCursor) {
       "key 1\n");
   const Shot instr = LoadShot("instructions.png");
   EXPECT_GT(instr.Count(230, 10, 261, 17, 10), 0);
-  EXPECT_EQ(CursorLine(LoadShot("moved.png"), 55, 6), 1);
-  EXPECT_EQ(CursorLine(LoadShot("still.png"), 55, 6), 1);
+  EXPECT_EQ(CursorLine(LoadShot("moved.png"), 55, kMenuLines), 1);
+  EXPECT_EQ(CursorLine(LoadShot("still.png"), 55, kMenuLines), 1);
   // The left button chose line 2 (opposites): the difficulty menu is up.
   const Shot chosen = LoadShot("chosen.png");
   EXPECT_GT(chosen.Count(86, 40, 229, 47, 144), 0);
@@ -139,10 +142,10 @@ TEST_F(HeadlessTest, ScriptRunningOutEndsWithThreeAndWritesPendingShots) {
 }
 
 TEST_F(HeadlessTest, ScriptFromStandardInput) {
-  const RunResult r =
-      RunMilim(dir_, "--headless --script - --data-dir .", "key Space Space\nshot m.png\nkey 6\n");
+  const RunResult r = RunMilim(dir_, "--headless --script - --data-dir .",
+                               "key Space Space\nshot m.png\nkey " + ExitMenuKey() + "\n");
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(CursorLine(LoadShot("m.png"), 55, 6), 0);
+  EXPECT_EQ(CursorLine(LoadShot("m.png"), 55, kMenuLines), 0);
 }
 
 TEST_F(HeadlessTest, TitlePictureFromTheDataDirectory) {
@@ -152,7 +155,7 @@ TEST_F(HeadlessTest, TitlePictureFromTheDataDirectory) {
     pic.put(static_cast<char>(0xFF)).put(0);
     for (int k = 0; k < 64000; ++k) pic.put(static_cast<char>(k % 251));
   }
-  std::ofstream(dir_ / "run.script") << "shot title.png\nkey Space Space 6\n";
+  std::ofstream(dir_ / "run.script") << "shot title.png\nkey Space Space " + ExitMenuKey() + "\n";
   const RunResult r = RunMilim(dir_, "--headless --script run.script --data-dir data");
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const Shot title = LoadShot("title.png");
@@ -209,7 +212,7 @@ struct CliCase {
 };
 
 TEST_F(HeadlessTest, CommandLine) {
-  std::ofstream(dir_ / "ok.script") << "key Space Space 6\n";
+  std::ofstream(dir_ / "ok.script") << "key Space Space " + ExitMenuKey() + "\n";
   std::ofstream(dir_ / "bad.script") << "key Space\nfrobnicate now\n";
   const std::vector<CliCase> cases = {
       {"--version", 0, "milim 0.1.0"},

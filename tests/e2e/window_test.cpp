@@ -8,6 +8,7 @@
 #include <string>
 
 #include "e2e/e2e_support.h"
+#include "support/menu_keys.h"
 #include "support/shell_commands.h"
 
 namespace milim::testing {
@@ -67,7 +68,8 @@ TEST_F(WindowTest, MenuInAWindowMatchesTheHeadlessShot) {
 
   // The expected screens: the title, the instructions and the exercise menu.
   std::ofstream(dir_ / "menu.script")
-      << "shot title.png\nkey Space\nshot instructions.png\nkey Space\nshot expected.png\nkey 6\n";
+      << "shot title.png\nkey Space\nshot instructions.png\nkey Space\nshot expected.png\nkey " +
+             ExitMenuKey() + "\n";
   const RunResult headless = RunMilim(dir_, "--headless --script menu.script --data-dir .");
   ASSERT_EQ(headless.exit_code, 0) << headless.err;
   Shot title, instructions, expected;
@@ -126,7 +128,7 @@ TEST_F(WindowTest, MenuInAWindowMatchesTheHeadlessShot) {
   EXPECT_EQ(wait_for(expected), 0) << "the window does not show the headless screen";
 
   // The exit line ends the windowed program with code 0.
-  std::system("xdotool key 6");
+  std::system(("xdotool key " + ExitMenuKey()).c_str());
   for (int i = 0; i < POLL_TRIES && !std::filesystem::exists(dir_ / "window.rc"); ++i) PollPause();
   ASSERT_TRUE(std::filesystem::exists(dir_ / "window.rc")) << "milim did not end";
   EXPECT_EQ(TrimEnd(ReadAll(dir_ / "window.rc")), "0") << ReadAll(dir_ / "window.err");

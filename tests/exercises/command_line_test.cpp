@@ -16,6 +16,7 @@
 #include "platform/cp862.h"
 #include "support/child_process.h"
 #include "support/files.h"
+#include "support/menu_keys.h"
 #include "support/png.h"
 #include "support/screen.h"
 
@@ -119,9 +120,9 @@ TEST_F(CommandLine, SolvingAWholeScreenShowsTheAnswersAndAFullScore) {
     if (item == 4) script.push_back("shot " + Path("four.png"));
     if (item < 5) script.push_back("key Down");
   }
-  script.insert(script.end(),
-                {"key Space    # intermission", "shot " + Path("results.png"), "key Space",
-                 "key Space    # intermission", "shot " + Path("menu.png"), "key 6"});
+  script.insert(script.end(), {"key Space    # intermission", "shot " + Path("results.png"),
+                               "key Space", "key Space    # intermission",
+                               "shot " + Path("menu.png"), "key " + testing::ExitMenuKey()});
 
   EXPECT_EQ(Run(script), 0);
 
@@ -159,7 +160,8 @@ TEST_F(CommandLine, ThreeWrongAnswersThenEnterRevealsTheAnswerWithoutCountingIt)
   const int distractor = slots[5];
   EXPECT_EQ(Run({BankMoves(1, distractor), "key Enter Enter Enter", "key Enter",
                  "shot " + Path("revealed.png"), "key Esc", "key Space    # intermission",
-                 "shot " + Path("results.png"), "key Space", "key Space", "key 6"}),
+                 "shot " + Path("results.png"), "key Space", "key Space",
+                 "key " + testing::ExitMenuKey()}),
             0);
 
   if (auto f = Shot("revealed.png")) {
@@ -181,7 +183,8 @@ TEST_F(CommandLine, PgDnGoesToTheNextScreenAndOnTheLastEndsTheRun) {
   WriteSynonyms(lines);
 
   EXPECT_EQ(Run({"key PgDn", "key Space    # intermission", "shot " + Path("second.png"),
-                 "key PgDn", "key Space    # intermission", "shot " + Path("menu.png"), "key 6"}),
+                 "key PgDn", "key Space    # intermission", "shot " + Path("menu.png"),
+                 "key " + testing::ExitMenuKey()}),
             0);
 
   if (auto f = Shot("second.png")) {
@@ -199,7 +202,7 @@ TEST_F(CommandLine, EscOnTheFirstScreenShowsTheIntermissionButNoResults) {
   WriteSynonyms(SynonymsScreen().lines());
 
   EXPECT_EQ(Run({"key Esc", "shot " + Path("intermission.png"), "key Space",
-                 "shot " + Path("menu.png"), "key 6"}),
+                 "shot " + Path("menu.png"), "key " + testing::ExitMenuKey()}),
             0);
 
   // The seeded run draws the same numbers in the same order: after the bank's placement, the
@@ -214,7 +217,8 @@ TEST_F(CommandLine, EscOnTheFirstScreenShowsTheIntermissionButNoResults) {
 }
 
 TEST_F(CommandLine, MissingExerciseFileSaysSoAndTheMenuComesBack) {
-  EXPECT_EQ(Run({"shot " + Path("missing.png"), "key Space", "shot " + Path("menu.png"), "key 6"}),
+  EXPECT_EQ(Run({"shot " + Path("missing.png"), "key Space", "shot " + Path("menu.png"),
+                 "key " + testing::ExitMenuKey()}),
             0);
 
   if (auto f = Shot("missing.png")) {

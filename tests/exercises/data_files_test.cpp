@@ -280,7 +280,7 @@ std::vector<std::string> ScreenOrder(std::string_view prefix, int screen_lines, 
   platform::RandSeed = seed;
   std::vector<std::string> order;
   if (!OpenTestFile(prefix, screen_lines)) return order;
-  const bool rows = screen_lines == ROW_SCREEN_LINES;
+  const bool rows = screen_lines == kinds::kRowScreen.Lines();
   while (!TVARTYP.FILEPTR.Eof() && order.size() < 100) {
     if (rows) {
       LOADOUTWORDDATA();
@@ -310,8 +310,8 @@ TEST_F(DataFiles, ShuffledRunShowsEveryScreenOnceInAnOrderTheSeedRepeats) {
     std::vector<std::string> file_order;
   };
   for (const Layout& layout :
-       {Layout{"TowW", ITEM_SCREEN_LINES, {"Ab1", "Bb1", "Cb1", "Db1", "Eb1", "Fb1"}},
-        Layout{"OutW", ROW_SCREEN_LINES, {"wA1", "wB1", "wC1", "wD1", "wE1", "wF1"}}}) {
+       {Layout{"TowW", kinds::kItemScreen.Lines(), {"Ab1", "Bb1", "Cb1", "Db1", "Eb1", "Fb1"}},
+        Layout{"OutW", kinds::kRowScreen.Lines(), {"wA1", "wB1", "wC1", "wD1", "wE1", "wF1"}}}) {
     SCOPED_TRACE(layout.prefix);
     const auto sorted = [](std::vector<std::string> v) {
       std::sort(v.begin(), v.end());
@@ -343,7 +343,7 @@ TEST_F(DataFiles, ShuffledRunKeepsAPartScreenLastAndReadsItAsAtTheEnd) {
 
   for (std::int32_t seed : {1, 2, 3, 4}) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
-    const auto order = ScreenOrder("TowW", ITEM_SCREEN_LINES, true, seed);
+    const auto order = ScreenOrder("TowW", kinds::kItemScreen.Lines(), true, seed);
     ASSERT_EQ(order.size(), 4u);
     EXPECT_EQ(order.back(), "Db1");
     // The bank still holds the words of the whole screen read before it.

@@ -19,6 +19,7 @@
 #include "support/child_process.h"
 #include "support/files.h"
 #include "support/fresh_machine.h"
+#include "support/menu_keys.h"
 #include "support/png.h"
 
 namespace milim {
@@ -82,9 +83,10 @@ TEST(ProgramRuns, OddWordOutFromTheMenuToItsResultsAndOut) {
     for (; word > OddWord(r); --word) script.push_back("key Right");
     script.push_back(r < 9 ? "key Enter Down" : "key Enter");
   }
-  script.insert(script.end(), {"key Enter PgDn  # screen 2 follows at once",
-                               "shot " + (dir / "results.png").string(), "key x  # results",
-                               "key x  # intermission", "key 6  # exit"});
+  script.insert(
+      script.end(),
+      {"key Enter PgDn  # screen 2 follows at once", "shot " + (dir / "results.png").string(),
+       "key x  # results", "key x  # intermission", "key " + testing::ExitMenuKey() + "  # exit"});
   std::filesystem::remove(dir / "results.png");
 
   ASSERT_EQ(RunProgram(dir, script), 0);
@@ -110,7 +112,7 @@ TEST(ProgramRuns, SentenceCompletionFromTheMenuToItsResultsAndOut) {
                 {"key Enter Down Enter Down Enter Down Enter Down Enter  # five right",
                  "key x  # intermission", "key Enter  # wrong", "key Esc", "key x  # intermission",
                  "shot " + (dir / "results.png").string(), "key x  # results",
-                 "key x  # intermission", "key 6  # exit"});
+                 "key x  # intermission", "key " + testing::ExitMenuKey() + "  # exit"});
   std::filesystem::remove(dir / "results.png");
 
   ASSERT_EQ(RunProgram(dir, script), 0);

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <functional>
 
+#include "exercises/exercise_run.h"
 #include "exercises/genlib.h"
-#include "exercises/testlib.h"
 #include "faults/fault_support.h"
 #include "graphics/graph256.h"
 #include "platform/platform.h"
@@ -17,24 +17,13 @@
 namespace milim::testing {
 namespace {
 
-// Reads the open file as an exercise does and draws each screen; returns the screens read.
-int ReadAndDrawEveryScreen(bool rows, bool sentences) {
+// Reads the open file as a run of `kind` does and shows each screen; returns the screens read.
+int ReadAndDrawEveryScreen(const kinds::ExerciseKind& kind) {
   auto& f = TVARTYP.FILEPTR;
   int screens = 0;
   while (!f.Eof() && screens < 1000) {
     CLEARVIEWPORT();
-    if (rows) {
-      LOADOUTWORDDATA();
-      DISPOUTWORDSCRN();
-    } else {
-      LOADTESTDATA();
-      if (sentences) {
-        DISPSENTSCRN();
-      } else {
-        DISPLAYTESTSCRN();
-      }
-      DISPBANKDATA();
-    }
+    RunOf(kind.layout).show_screen();
     ++screens;
   }
   return screens;
@@ -58,14 +47,14 @@ TEST_F(DataFileFaults, EveryFileCutAfterEveryLine) {
   for (const ExerciseFile& ef : ExerciseFiles()) {
     const std::vector<std::string> lines = LinesWithEnds(ReadData(ef.name));
     ASSERT_GT(lines.size(), 0u) << ef.name;
-    const std::size_t per_screen = ef.rows ? 36 : 28;
+    const auto per_screen = static_cast<std::size_t>(ef.kind->screen.Lines());
     WriteAll(dir_ / ef.name, "");
     for (std::size_t k = 0; k <= lines.size(); ++k) {
       if (k > 0) std::ofstream(dir_ / ef.name, std::ios::binary | std::ios::app) << lines[k - 1];
       auto& f = TVARTYP.FILEPTR;
       f.Assign(ef.name);
       ASSERT_TRUE(f.Reset()) << ef.name;
-      const int screens = ReadAndDrawEveryScreen(ef.rows, ef.menu_key == '5');
+      const int screens = ReadAndDrawEveryScreen(*ef.kind);
       f.Close();
       EXPECT_EQ(screens, static_cast<int>((k + per_screen - 1) / per_screen))
           << ef.name << " cut after " << k << " lines";
@@ -110,7 +99,7 @@ const Damage kDamages[] = {
 // Title, instructions, the exercise and its level, some play, then Esc until the program ends.
 std::string PlayThenLeave(const ExerciseFile& ef) {
   std::string s = "key Space\nkey Space\n";
-  s += std::string("key ") + ef.menu_key + "\nkey " + ef.level_key + "\n";
+  s += std::string("key ") + ef.kind->digit + "\nkey " + ef.level_key + "\n";
   s += "key Down Right Enter Enter Enter Enter Up Left Enter Right Right Enter PgDn\n";
   s += "key Down Right Enter Enter Enter Enter Left Enter Down Enter Enter Enter Enter\n";
   for (int i = 0; i < 30; ++i) s += "key Esc\n";

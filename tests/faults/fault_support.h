@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kinds/exercise_kinds.h"
 #include "support/child_process.h"
 #include "support/shell_commands.h"
 
@@ -28,22 +29,19 @@ inline std::string AsanOptionsWithoutLeakChecks() {
   return std::string(asan ? asan : "") + (asan ? ":" : "") + "detect_leaks=0";
 }
 
-// The exercise files: prefix, menu digit, and the three levels as they appear in the names.
+// The exercise files: every kind of the table at every level.
 struct ExerciseFile {
-  std::string name;  // e.g. "TowW3.Txt"
-  char menu_key;     // '1'..'5'
-  char level_key;    // the difficulty line that opens it: '1' easy (level 3) .. '3' hard (1)
-  bool rows;         // odd word out: screens of rows
+  std::string name;                 // e.g. "TowW3.Txt"
+  const kinds::ExerciseKind* kind;  // its menu digit opens it
+  // The difficulty line that opens it: '1' easy (level 3) .. '3' hard (level 1).
+  char level_key;
 };
 
 inline std::vector<ExerciseFile> ExerciseFiles() {
-  const std::pair<const char*, char> prefixes[] = {
-      {"TowW", '1'}, {"NegaW", '2'}, {"SameW", '3'}, {"OutW", '4'}, {"CompS", '5'}};
   std::vector<ExerciseFile> files;
-  for (const auto& [prefix, key] : prefixes)
-    for (int level = 1; level <= 3; ++level)
-      files.push_back({std::string(prefix) + std::to_string(level) + ".Txt", key,
-                       static_cast<char>('0' + 4 - level), key == '4'});
+  for (const kinds::ExerciseKind& kind : kinds::kKinds)
+    for (char level : kinds::kLevelDigits)
+      files.push_back({kinds::FileName(kind, level), &kind, static_cast<char>('1' + '3' - level)});
   return files;
 }
 

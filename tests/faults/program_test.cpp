@@ -9,6 +9,7 @@
 #include "app/cli_support.h"
 #include "author/tool_run.h"
 #include "faults/fault_support.h"
+#include "support/menu_keys.h"
 
 namespace milim::testing {
 namespace {
@@ -56,7 +57,7 @@ TEST_F(ProgramFaults, WithoutADisplayTheWindowProgramSaysSoOnceAndEndsWithOne) {
 // and ends with code 5. Neither may abort.
 TEST_F(ProgramFaults, StartedInARemovedFolderTheGameRunsOrSaysItHasNoFiles) {
   auto quote = [](const std::filesystem::path& p) { return "'" + p.string() + "'"; };
-  WriteAll(dir_ / "run.script", "key Space Space 6\n");
+  WriteAll(dir_ / "run.script", "key Space Space " + ExitMenuKey() + "\n");
   struct Case {
     std::string args;
     int code;
@@ -85,10 +86,12 @@ TEST_F(ProgramFaults, StartedInARemovedFolderTheGameRunsOrSaysItHasNoFiles) {
 // the whole script (code 3), which it could not if it had left early.
 TEST_F(ProgramFaults, WithoutAMouseEveryExercisePlaysOnKeys) {
   std::string script = "key Space\nkey Space\n";
-  for (char exercise : {'1', '2', '3', '4', '5'})
-    script += std::string("key ") + exercise +
+  const std::string beyond(1, static_cast<char>(kDigitBeyondMenu));
+  for (const kinds::ExerciseKind& kind : kinds::kKinds)
+    script += std::string("key ") + kind.digit +
               " 2\nkey Down Right Enter Left Enter Up Enter PgDn Enter\n"
-              "key Esc Space Space Space 7 7\n";
+              "key Esc Space Space Space " +
+              beyond + " " + beyond + "\n";
   const ChildEnd end = RunScript(script, {"--seed", "11"});
   EXPECT_TRUE(end.Exited(3)) << end.Describe();
 }
@@ -100,7 +103,8 @@ TEST_F(ProgramFaults, WithoutAMouseEveryExercisePlaysOnKeys) {
 // recording reaches the file size limit set on it (then the run would end with code 4).
 TEST_F(ProgramFaults, TerminationSignalsEndAHeadlessRunInOrderDuringALongRecordedWait) {
   WriteAll(dir_ / "signal.script",
-           "key Space\nkey Space\nshot up.fifo\nwait 86400000\nshot never.png\nkey 6\n");
+           "key Space\nkey Space\nshot up.fifo\nwait 86400000\nshot never.png\nkey " +
+               ExitMenuKey() + "\n");
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(sig);
     std::filesystem::remove(dir_ / "up.fifo");

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "png_io.h"
+#include "support/menu_keys.h"
 
 namespace milim::install_test {
 
@@ -133,9 +134,10 @@ inline Result RunIn(const fs::path& work, const fs::path& program, const std::st
 
 // Through one exercise: title, instructions, word pairs at the easy level, one answer, Esc,
 // the intermission, the results, the intermission again, and the exit line; three shots.
-inline constexpr const char* ONE_EXERCISE_SCRIPT =
+inline const std::string ONE_EXERCISE_SCRIPT =
     "key Space Space 1 1\nshot exercise.png\nkey Enter\nshot answered.png\nkey Esc Space\n"
-    "shot results.png\nkey Space Space 6\n";
+    "shot results.png\nkey Space Space " +
+    milim::testing::ExitMenuKey() + "\n";
 
 // PROGRAM, started without --data-dir in an empty folder, plays the exercise on its bundled
 // data: its shots are those of the built game on the source tree's data.

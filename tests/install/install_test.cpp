@@ -7,8 +7,9 @@
 #include <set>
 
 #include "install/install_support.h"
-#include "support/shell_commands.h"
 #include "png_io.h"
+#include "support/menu_keys.h"
+#include "support/shell_commands.h"
 
 namespace milim::install_test {
 namespace {
@@ -223,7 +224,8 @@ TEST_F(InstalledTree, GameRunsHeadlessOnItsInstalledData) {
   // Title (shot), instructions, menu, and the exit line. The script runs from a folder of its
   // own, so the data can come only from --data-dir.
   TempDir work("milim_installed_run");
-  std::ofstream(work.path() / "run.script") << "shot title.png\nkey Space\nkey Space\nkey 6\n";
+  std::ofstream(work.path() / "run.script")
+      << "shot title.png\nkey Space\nkey Space\nkey " + milim::testing::ExitMenuKey() + "\n";
   const Result r =
       RunIn(work.path(), Game(),
             "--data-dir " + Quote(GameDataDir(root_).string()) + " --headless --script run.script");

@@ -10,6 +10,7 @@
 #include "shell/menus.h"
 #include "shell/shell_fixture.h"
 #include "sound/ukol.h"
+#include "support/menu_keys.h"
 
 namespace milim::testing {
 namespace {
@@ -136,11 +137,10 @@ TEST_F(MainTest, StartValues) {
 
 TEST_F(MainTest, DigitsBeyondTheExercisesBringTheMenuBack) {
   TVARTYP.TESTHEADER = "keep";
-  Add(Key('7'));
+  Add(Key(kDigitBeyondMenu));
   Add([] { EXPECT_EQ(TVARTYP.USERCHOICE, '0'); });  // the menu is up again
-  Add(Key('9'));
-  Add(Key('8'));
-  Add(Key('6'));
+  for (std::uint8_t digit = '9'; digit > kDigitBeyondMenu; --digit) Add(Key(digit));
+  Add(Key(kExitDigit));
   MenuLoop();
   EXPECT_FALSE(TVARTYP.GOON);
   EXPECT_EQ(TVARTYP.TESTHEADER, STRINGWORD("keep"));
@@ -148,12 +148,12 @@ TEST_F(MainTest, DigitsBeyondTheExercisesBringTheMenuBack) {
 }
 
 TEST_F(MainTest, EscEndsTheLoopLikeTheExitLine) {
-  for (auto key : {Esc(), Key('6')}) {
+  for (auto key : {Esc(), Key(kExitDigit)}) {
     SetUp();
     Add(key);
     MenuLoop();
     EXPECT_FALSE(TVARTYP.GOON);
-    EXPECT_EQ(TVARTYP.USERCHOICE, '6');
+    EXPECT_EQ(TVARTYP.USERCHOICE, kExitDigit);
     EXPECT_EQ(CountColour(0, 0, 319, 199, 1), 64000);  // cleared after the menu
   }
 }
@@ -179,7 +179,9 @@ TEST_F(MainTest, MatchingChoicesSetTheTitleBeforeTheRun) {
 }
 
 TEST_F(MainTest, OtherExercisesLeaveTheTitle) {
-  for (std::uint8_t choice : {'4', '5'}) {
+  for (const kinds::ExerciseKind& kind : kinds::kKinds) {
+    if (kind.layout == kinds::Layout::kMatching) continue;
+    const auto choice = static_cast<std::uint8_t>(kind.digit);
     SCOPED_TRACE(choice);
     SetUp();
     TVARTYP.TESTHEADER = "old";
@@ -197,11 +199,11 @@ TEST_F(MainTest, QuitTestIsClearedBeforeEveryMenu) {
   Add([] {
     EXPECT_FALSE(TVARTYP.QUITTEST);
     TVARTYP.QUITTEST = true;  // as a run that ended with Esc leaves it
-    platform::BiosPushKey('8', 9);
+    platform::BiosPushKey(DigitKey(kDigitBeyondMenu).ascii, DigitKey(kDigitBeyondMenu).scan);
   });
   Add([] {
     EXPECT_FALSE(TVARTYP.QUITTEST);
-    platform::BiosPushKey('6', 7);
+    platform::BiosPushKey(DigitKey(kExitDigit).ascii, DigitKey(kExitDigit).scan);
   });
   MenuLoop();
   EXPECT_EQ(backend_->Pending(), 0u);

@@ -7,11 +7,19 @@
 #include <vector>
 
 #include "shell/shell_fixture.h"
+#include "support/menu_keys.h"
 
 namespace milim::testing {
 namespace {
 
 using Actions = std::vector<TestBackend::Step>;
+
+// `step` n times, then Enter.
+Actions TimesThenEnter(int n, const TestBackend::Step& step) {
+  Actions a(static_cast<std::size_t>(n), step);
+  a.push_back(Enter());
+  return a;
+}
 
 struct MenuCase {
   std::string name;
@@ -26,14 +34,12 @@ TEST_F(MenuTest, ExerciseMenuChoices) {
       {"Enter on the first line", {Enter()}, '1'},
       {"Down then Enter", {Down(), Enter()}, '2'},
       {"Up on the first line does nothing", {Up(), Up(), Enter()}, '1'},
-      {"Down stops on the exit line",
-       {Down(), Down(), Down(), Down(), Down(), Down(), Down(), Enter()},
-       '6'},
+      {"Down stops on the exit line", TimesThenEnter(kMenuLines + 1, Down()), kExitDigit},
       {"Down, Down, Up", {Down(), Down(), Up(), Enter()}, '2'},
       {"a typed digit", {Key('4')}, '4'},
-      {"a digit beyond the lines is returned as it is", {Key('7')}, '7'},
+      {"a digit beyond the lines is returned as it is", {Key(kDigitBeyondMenu)}, kDigitBeyondMenu},
       {"9", {Key('9')}, '9'},
-      {"Esc means exit", {Esc()}, '6'},
+      {"Esc means exit", {Esc()}, kExitDigit},
       {"plain P and H act as Down and Up", {Key('P'), Key('P'), Key('P'), Key('H'), Enter()}, '3'},
       {"0 and other keys are ignored", {Key('0'), Key('a'), Key(' '), Down(), Enter()}, '2'},
   };
@@ -123,10 +129,7 @@ TEST_F(MenuTest, MouseMotionStepsOneLinePerGatheredSixteen) {
         Motion(1), Motion(1), Motion(1), Motion(1), Motion(1),  Motion(1),  Motion(1), Motion(1),
         Motion(1), Motion(1), Motion(1), Motion(1), Motion(-1), Motion(-1), Enter()},
        '1'},
-      {"down stops on the exit line",
-       {Motion(40), Motion(40), Motion(40), Motion(40), Motion(40), Motion(40), Motion(40),
-        Enter()},
-       '6'},
+      {"down stops on the exit line", TimesThenEnter(kMenuLines + 1, Motion(40)), kExitDigit},
       {"the left button chooses the line under the cursor", {Down(), Button(0, true)}, '2'},
   };
   for (const MenuCase& c : cases) {
@@ -151,7 +154,7 @@ TEST_F(MenuTest, MouseMotionMovesTheDrawnCursor) {
   });
   Add(Esc());
   DISPLAYTESTMENU();
-  EXPECT_EQ(TVARTYP.USERCHOICE, '6');
+  EXPECT_EQ(TVARTYP.USERCHOICE, kExitDigit);
 }
 
 TEST_F(MenuTest, GatheredMotionDoesNotCarryIntoTheNextMenu) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "e2e/e2e_support.h"
+#include "support/menu_keys.h"
 #include "support/shell_commands.h"
 
 namespace milim::window_test {
@@ -248,7 +249,8 @@ class MilimWindow : public ::testing::Test {
 
   // The headless shot of the title screen, the first screen the window shows (with `options`).
   testing::Shot TitleShot(const std::string& options = "") {
-    std::ofstream(dir_ / "title.script") << "shot title.png\nkey Space\nkey Space\nkey 6\n";
+    std::ofstream(dir_ / "title.script")
+        << "shot title.png\nkey Space\nkey Space\nkey " + milim::testing::ExitMenuKey() + "\n";
     const testing::RunResult r = testing::RunMilim(
         dir_, "--headless --script title.script --data-dir . --sound off " + options);
     EXPECT_EQ(r.exit_code, 0) << r.err;

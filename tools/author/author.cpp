@@ -353,11 +353,12 @@ int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostr
   CLI::App* extract = app.add_subcommand("extract", "turn the exercise file FILE into SOURCE");
   extract->add_option("FILE", extract_file, "exercise file")->required();
   extract->add_option("SOURCE", extract_source, "source file to write")->required();
+  std::vector<std::string> keywords;
+  for (const kinds::ExerciseKind& k : kinds::kKinds) keywords.emplace_back(k.keyword);
   extract
       ->add_option("--kind", extract_kind,
-                   "kind of exercise, when the file name does not tell it: pairs, opposites, "
-                   "synonyms, sentences, odd-word-out")
-      ->check(CLI::IsMember({"pairs", "opposites", "synonyms", "sentences", "odd-word-out"}));
+                   "kind of exercise, when the file name does not tell it: " + KindKeywordList())
+      ->check(CLI::IsMember(keywords));
 
   std::vector<std::string> check_paths;
   CLI::App* check = app.add_subcommand(

@@ -8,34 +8,42 @@
 #include <vector>
 
 #include "bidi.h"
+#include "kinds/exercise_kinds.h"
 
 namespace milim::author {
 
-enum class Kind { kPairs, kOpposites, kSynonyms, kSentences, kOddWordOut };
+// The kinds are the game's table (kinds/exercise_kinds.h); their file names, keywords and
+// screens come from it.
+using Kind = kinds::Kind;
 
 // The keyword of a source file's "kind:" line, and back.
 std::optional<Kind> KindFromKeyword(std::string_view keyword);
 std::string_view KindKeyword(Kind kind);
+// Every keyword, for a message: "pairs, opposites, ... or sentences".
+std::string KindKeywordList();
 
 // The kind an exercise file name stands for ("TowW3.Txt" -> pairs), ignoring case; nullopt for
 // names the game never opens.
 std::optional<Kind> KindFromFileName(const std::filesystem::path& file);
 
-// The names of the fifteen exercise files the game reads ("TowW1.Txt" ... "CompS3.Txt").
+// The names of the exercise files the game reads, every kind at every level ("TowW1.Txt" ...).
 std::vector<std::string> ExerciseFileNames();
 
-// Rows (odd word out) or items with a word bank (all other kinds).
+// Rows (odd word out), or items with a word bank: words (the matching kinds) or sentences.
 constexpr bool HasRows(Kind kind) {
-  return kind == Kind::kOddWordOut;
+  return kinds::Of(kind).layout == kinds::Layout::kOddWordOut;
+}
+constexpr bool HasSentences(Kind kind) {
+  return kinds::Of(kind).layout == kinds::Layout::kSentences;
 }
 constexpr int EntriesPerScreen(Kind kind) {
-  return HasRows(kind) ? 9 : 5;
+  return kinds::Of(kind).screen.entries;
 }
 constexpr int ExtrasPerScreen(Kind kind) {
-  return HasRows(kind) ? 0 : 4;
+  return kinds::Of(kind).screen.extras;
 }
 constexpr int LinesPerScreen(Kind kind) {
-  return 4 * EntriesPerScreen(kind) + 2 * ExtrasPerScreen(kind);
+  return kinds::Of(kind).screen.Lines();
 }
 
 // An item (text and answer) or a row (five words and the odd one).

@@ -185,20 +185,20 @@ void CheckScreen(Kind kind, const Screen& screen, Diagnostics& diag) {
     CheckCharacters(e.fit, diag);
     CheckMarks(e.base, diag);
     CheckMarks(e.fit, diag);
-    switch (kind) {
-      case Kind::kSentences:
+    switch (kinds::Of(kind).layout) {
+      case kinds::Layout::kSentences:
         CheckSentence(e, diag);
         break;
-      case Kind::kOddWordOut:
+      case kinds::Layout::kOddWordOut:
         CheckRow(e, diag);
         break;
-      default:
+      case kinds::Layout::kMatching:
         CheckLength(e.base, kMaxItemWord, "item word", diag);
         CheckLength(e.fit, kMaxAnswer, "answer", diag);
         break;
     }
   }
-  if (kind == Kind::kSentences) CheckBankLengths(screen, diag);
+  if (HasSentences(kind)) CheckBankLengths(screen, diag);
   for (const StoredText& x : screen.extras) {
     CheckCharacters(x, diag);
     CheckMarks(x, diag);

@@ -103,8 +103,7 @@ void SourceReader::Line(const RawLine& line) {
     }
     kind_ = KindFromKeyword(EncodeUtf8(*kind));
     if (!kind_) {
-      diag_.Error(number, "unknown kind " + QuotedText(*kind) +
-                              "; use pairs, opposites, synonyms, sentences or odd-word-out");
+      diag_.Error(number, "unknown kind " + QuotedText(*kind) + "; use " + KindKeywordList());
       kind_ = Kind::kPairs;  // read on, so that the rest of the file is checked too
     }
     return;
@@ -152,7 +151,7 @@ void SourceReader::Content(const std::u32string& line, int number) {
     diag_.Error(number, "more than one \"=\" on the line");
   std::u32string left = Tidy(line.substr(0, eq));
   const std::u32string right = Tidy(line.substr(eq + 1));
-  if (*kind_ == Kind::kSentences) left = WidenBlank(left, right);
+  if (HasSentences(*kind_)) left = WidenBlank(left, right);
   if (left.empty()) diag_.Error(number, "nothing before \"=\"");
   if (right.empty()) diag_.Error(number, "nothing after \"=\"");
   screen_.entries.push_back({Text(left, number), Text(right, number)});
@@ -173,12 +172,13 @@ void SourceReader::FinishScreen() {
   const int extras = static_cast<int>(screen_.extras.size());
   if (entries != EntriesPerScreen(kind) || extras != ExtrasPerScreen(kind)) {
     std::string msg = "the screen has " + std::to_string(entries);
+    const std::string need = std::to_string(EntriesPerScreen(kind));
     if (HasRows(kind)) {
-      msg += " rows; it needs 9";
+      msg += " rows; it needs " + need;
     } else {
-      const char* what = kind == Kind::kSentences ? " sentences" : " items";
-      msg += what + std::string(" and ") + std::to_string(extras) + " extra words; it needs 5" +
-             what + " and 4 extra words";
+      const std::string what = HasSentences(kind) ? " sentences" : " items";
+      msg += what + " and " + std::to_string(extras) + " extra words; it needs " + need + what +
+             " and " + std::to_string(ExtrasPerScreen(kind)) + " extra words";
     }
     diag_.Error(screen_.line, msg);
   }

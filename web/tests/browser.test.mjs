@@ -8,8 +8,8 @@ import { closeSync, ftruncateSync, mkdtempSync, openSync, readFileSync, rmSync }
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  DATA, afterInput, canvasPixels, desktopShots, pixelDifference, press, settled, startGame,
-  startSite, pitchHz, withPage,
+  DATA, afterInput, canvasPixels, desktopShots, exerciseMenuLines, pixelDifference, press, settled,
+  startGame, startSite, pitchHz, withPage,
 } from './harness.mjs';
 
 const SEED = 7;
@@ -100,8 +100,9 @@ shot cursor.png\nkey 2\nshot level.png\nclick\nshot chosen.png\n`, { seed: SEED 
     assert.equal(await page.isVisible('#digits'), false, 'no digits outside a menu');
     await tap('Enter');
     await tap('Enter');
+    const menuDigits = Array.from({ length: exerciseMenuLines() }, (_, i) => String(i + 1));
     assert.deepEqual(await page.$$eval('#digits button', (b) => b.map((x) => x.textContent)),
-      ['1', '2', '3', '4', '5', '6'], 'the games menu\'s six digits');
+      menuDigits, 'the games menu\'s digits, one for each line');
     await tap('Down');
     await tap('Down');
     await assertSamePicture(page, shots.cursor, 'cursor two lines down');

@@ -15,6 +15,15 @@ export const SITE = process.env.MILIM_WEB_SITE || join(ROOT, 'build-web', 'site'
 export const MILIM = process.env.MILIM_BINARY || join(ROOT, 'build', 'src', 'app', 'milim');
 export const DATA = join(ROOT, 'data');
 
+// The exercise menu's lines as the game's table of kinds makes them: a line for each kind of
+// src/kinds/exercise_kinds.h, then the exit line.
+export function exerciseMenuLines() {
+  const table = readFileSync(join(ROOT, 'src', 'kinds', 'exercise_kinds.h'), 'utf8');
+  const kinds = table.match(/\{Kind::k\w+,\s*'\d',/g) || [];
+  if (kinds.length === 0) throw new Error('no kinds found in src/kinds/exercise_kinds.h');
+  return kinds.length + 1;
+}
+
 // The browser: a setting, else chromium on PATH (never a browser of the test tool's own).
 export function chromiumPath() {
   if (process.env.MILIM_CHROMIUM) return process.env.MILIM_CHROMIUM;

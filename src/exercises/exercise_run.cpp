@@ -1,0 +1,109 @@
+// The run loop every exercise shares, with its layout's hooks.
+#include "exercises/exercise_run.h"
+
+#include "exercises/genlib.h"
+#include "graphics/graph256.h"
+#include "platform/platform.h"
+#include "shell/intermission.h"
+#include "shell/menus.h"
+
+namespace milim {
+
+namespace {
+
+// Plays one screen until every entry is done, PgDn or Esc.
+void PlayScreen(const ExerciseRun& run) {
+  auto& T = TVARTYP;
+  bool more = true;
+  if (run.end_test_first) run.end_test(more);
+  bool goes_on = true;
+  while (more && goes_on) {
+    switch (ReadCommandKey()) {
+      case KEY_UP:
+        run.up();
+        break;
+      case KEY_DOWN:
+        run.down();
+        break;
+      case KEY_LEFT:
+        run.left();
+        break;
+      case KEY_RIGHT:
+        run.right();
+        break;
+      case KEY_PGDN:
+        goes_on = false;
+        T.QUITTEST = false;
+        break;
+      case ESC:
+        goes_on = false;
+        T.QUITTEST = true;
+        break;
+      case ENTER:
+        run.enter();
+        break;
+      default:
+        break;
+    }
+    run.end_test(more);
+  }
+}
+
+}  // namespace
+
+std::uint8_t ReadCommandKey() {
+  for (;;) {
+    switch (const std::uint8_t key = platform::ReadKey()) {
+      case ENTER:
+      case ESC:
+      case KEY_UP:
+      case KEY_LEFT:
+      case KEY_RIGHT:
+      case KEY_DOWN:
+      case KEY_PGDN:
+        return key;
+      default:
+        break;
+    }
+  }
+}
+
+const ExerciseRun& RunOf(kinds::Layout layout) {
+  switch (layout) {
+    case kinds::Layout::kMatching:
+      return kMatchingRun;
+    case kinds::Layout::kOddWordOut:
+      return kOddWordOutRun;
+    case kinds::Layout::kSentences:
+      return kSentenceRun;
+  }
+  return kMatchingRun;
+}
+
+void RunExercise(const kinds::ExerciseKind& kind) {
+  auto& T = TVARTYP;
+  const ExerciseRun& run = RunOf(kind.layout);
+  if (run.before_level != nullptr) run.before_level(kind);
+  GETTESTLEVEL();
+  if (!OpenTestFile(kind.prefix, kind.screen.Lines())) {
+    T.QUITTEST = false;
+    return;
+  }
+  if (run.after_open != nullptr) run.after_open();
+  while (!T.QUITTEST && !T.FILEPTR.Eof()) {
+    CLEARVIEWPORT();
+    run.show_screen();
+    PlayScreen(run);
+    if (run.intermission) {
+      if (run.pause_ms > 0) platform::Delay(run.pause_ms);
+      CLEARVIEWPORT();
+      T.IPTM = 2;
+      DISPLAYFIRSTSCREEN();
+    }
+  }
+  TESTRESULT();
+  T.FILEPTR.Close();
+  if (run.after_run != nullptr) run.after_run();
+}
+
+}  // namespace milim
