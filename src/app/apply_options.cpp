@@ -5,6 +5,7 @@
 #include "platform/contrast.h"
 #include "platform/platform.h"
 #include "program/maintest.h"
+#include "shell/classroom.h"
 #include "sound/sound_mode.h"
 
 namespace milim::app {
@@ -18,6 +19,7 @@ void ApplyOptions(const Options& options, const DataFolderChoice& data) {
   SetSoundMode(options.sound);
   MAINTEST.VOICE = options.voice;
   SetShuffleScreens(options.shuffle);
+  SetClassroomMode(options.classroom);
 }
 
 }  // namespace milim::app

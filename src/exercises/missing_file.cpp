@@ -5,6 +5,7 @@
 #include "exercises/genlib_texts.h"
 #include "graphics/graph256.h"
 #include "platform/platform.h"
+#include "shell/classroom.h"
 
 namespace milim {
 
@@ -17,9 +18,9 @@ void MissingFileScreen(const STRINGWORD& NAME) {
   OUTTEXTXY(static_cast<std::int16_t>(160 + 4 * line.length()), 88, line);
   SETCOLOR(142);
   OUTTEXTXY(static_cast<std::int16_t>(160 + 4 * NAME.length()), 104, NAME);
-  // One key ends the screen; the second code of an extended key is taken too, so that it does
-  // not move the menu cursor that comes next.
-  if (platform::ReadKey() == 0) platform::ReadKey();
+  // One key (in the classroom mode, or a tap) ends the screen; the second code of an extended
+  // key is taken too, so that it does not move the menu cursor that comes next.
+  if (ReadKeyOrTap() == 0) platform::ReadKey();
   CLEARVIEWPORT();
 }
 
