@@ -73,6 +73,9 @@
     { name: 'fullscreen', flag: true,
       he: 'מתחילים במסך מלא',
       en: 'Start in fullscreen' },
+    { name: 'classroom', flag: true, page: true,
+      he: 'מצב כיתה: נגיעות במסך, קול אחרי כל תשובה, ואין יציאה מהמשחק במקש אחד (=0: המשחק הרגיל)',
+      en: 'Classroom mode: taps, a voice after every answer, no way out of the game by one key (=0: the classic game)' },
     { name: 'help', flag: true, page: true,
       he: 'העזרה הזאת, במסך הפתיחה',
       en: 'This help, on the start screen' },
@@ -111,6 +114,7 @@
     for (const [name, value] of params) given.set(name.toLowerCase(), [name, value]);
     const args = [];
     const on = new Set();
+    const off = new Set();
     const wrong = [];
     for (const [name, [shownName, value]] of given) {
       const shown = value === '' ? `?${shownName}` : `?${shownName}=${value}`;
@@ -125,17 +129,58 @@
       if (why) {
         wrong.push([shown, ...why]);
       } else if (p.flag) {
-        if (/^(0|false|no|off)$/i.test(value)) continue;
+        if (/^(0|false|no|off)$/i.test(value)) {
+          off.add(name);
+          continue;
+        }
         on.add(name);
         if (!p.page) args.push(`--${name}`);
       } else {
         args.push(`--${name}=${p.values ? value.toLowerCase() : Number(value)}`);
       }
     }
-    return { args, on, wrong };
+    return { args, on, off, wrong };
   }
 
   const options = checkParameters();
+
+  // ---- the classic game or the classroom mode: chosen on the start screen and kept in the
+  // browser (a teacher sets it once on a machine); ?classroom or ?classroom=0 in the address
+  // chooses for the visit, and a choice made on the start screen goes into the address, so that
+  // a link copied from it carries the mode.
+
+  const MODE_KEY = 'milim-mode';
+  let classroom = options.on.has('classroom') ? true : options.off.has('classroom') ? false
+    : storedMode() === 'classroom';
+
+  function storedMode() {
+    try {
+      return localStorage.getItem(MODE_KEY);
+    } catch (e) {
+      return null;
+    }
+  }
+
+  function showMode() {
+    for (const b of document.querySelectorAll('#mode button[data-mode]')) {
+      b.setAttribute('aria-pressed', String((b.dataset.mode === 'classroom') === classroom));
+    }
+    document.body.classList.toggle('classroom', classroom);
+  }
+
+  function chooseMode(mode) {
+    classroom = mode === 'classroom';
+    try {
+      localStorage.setItem(MODE_KEY, mode);
+    } catch (e) {
+      // Without storage the choice holds for this visit.
+    }
+    const address = new URL(location.href);
+    if (classroom) address.searchParams.set('classroom', '');
+    else address.searchParams.delete('classroom');
+    history.replaceState(null, '', address.href.replace(/([?&]classroom)=(&|$)/, '$1$2'));
+    showMode();
+  }
 
   // The start screen: what was left out of the address, and with ?help the parameters.
   function showParameters() {
@@ -464,7 +509,7 @@
     // Without one, the program says that it runs silent.
     if (ctx) audio = { ctx, open: false, next: 0, timer: 0, due: 0, queued: [], spare: [] };
     phase = 'running';
-    program.callMain(options.args);
+    program.callMain(classroom ? [...options.args, '--classroom'] : options.args);
   }
 
   // ---- keys: as the window sends them; Alt+Enter or F11 fullscreen, F12 mute, F10 high contrast
@@ -554,10 +599,20 @@
     inputGiven();
   }
 
+  // In the classroom mode the program takes the pointer's place on the picture, a finger's as
+  // the mouse's: a tap clicks where it touched.
+  function pointAt(e) {
+    if (phase !== 'running' || !classroom) return;
+    const r = canvas.getBoundingClientRect();
+    program._milim_web_mouse_position(e.clientX - r.left, e.clientY - r.top, r.width, r.height);
+    inputGiven();
+  }
+
   const BUTTONS = [0, 2, 1]; // the page's left, middle, right: the driver's 0, 2, 1
   canvas.addEventListener('pointerdown', (e) => {
     if (phase !== 'running') return;
     e.preventDefault();
+    pointAt(e);
     if (e.pointerType === 'mouse') {
       if (e.button >= 0 && e.button <= 2) button(BUTTONS[e.button], true);
     } else {
@@ -565,8 +620,11 @@
     }
   });
   canvas.addEventListener('pointermove', (e) => {
+    if (classroom) {
+      if (e.pointerType === 'mouse' || touches.has(e.pointerId)) pointAt(e);
+    }
     if (e.pointerType === 'mouse') {
-      motion(e.movementX, e.movementY);
+      if (!classroom) motion(e.movementX, e.movementY);
       return;
     }
     const t = touches.get(e.pointerId);
@@ -576,7 +634,7 @@
     t.x = e.clientX;
     t.y = e.clientY;
     t.moved += Math.abs(dx) + Math.abs(dy);
-    motion(dx, dy);
+    if (!classroom) motion(dx, dy);
   });
   const release = (e) => {
     if (e.pointerType === 'mouse') {
@@ -599,6 +657,12 @@
     e.preventDefault();
     start();
   });
+
+  $('mode').addEventListener('click', (e) => {
+    const b = e.target.closest('button[data-mode]');
+    if (b) chooseMode(b.dataset.mode);
+  });
+  showMode();
 
   // ---- touch buttons under the picture, shown on a touch screen
 
