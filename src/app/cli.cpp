@@ -46,6 +46,32 @@ std::string FooterLine(const std::string& name, const std::string& meaning) {
   return out + "\n";
 }
 
+// The help's part on the classroom mode: everything it changes, all together.
+std::string ClassroomModeHelp() {
+  return "The classroom mode (--classroom) changes all of these together:\n" +
+         FooterLine("Taps",
+                    "Every screen answers to the mouse and to touch. A click or a tap goes on "
+                    "from a screen that waits for a key; in a menu the arrow follows the pointer "
+                    "and a tap chooses its line; a tap on an item chooses it, on a word of the "
+                    "bank answers with it, on a word of a row answers that row; the framed "
+                    "\"exit\" and \"next screen\" at the foot of each screen are Esc and PgDn") +
+         FooterLine("Hearing",
+                    "The praise and try-again clips and the prizes' tones are on (as with "
+                    "--voice), each clip starting as the answer is given") +
+         FooterLine("Staying in",
+                    "Esc in the level menu goes back to the games menu; the exit line and Esc in "
+                    "the games menu ask first (Enter or a tap on yes leaves, Esc or no stays); a "
+                    "digit that is no line's leaves the arrow") +
+         FooterLine("Pace",
+                    "A key or a tap during a prize ends it at once; keys and taps given while an "
+                    "answer is shown are dropped") +
+         FooterLine("Where am I",
+                    "Each exercise screen shows its level and \"screen 3 of 10\" beside the "
+                    "game's name; the results name the game and the level and count the items "
+                    "left without an answer") +
+         FooterLine("The bank", "A word that has answered an item is dimmed (it can still be chosen)");
+}
+
 }  // namespace
 
 ParseResult ParseCommandLine(int argc, char** argv) {
@@ -58,25 +84,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   auto formatter = std::make_shared<HelpFormatter>();
   formatter->column_width(34);
   app.formatter(formatter);
-  std::string footer =
-      "The classroom mode (--classroom) changes all of these together:\n" +
-      FooterLine("Taps", "Every screen answers to the mouse and to touch. A click or a tap goes on "
-                         "from a screen that waits for a key; in a menu the arrow follows the pointer "
-                         "and a tap chooses its line; a tap on an item chooses it, on a word of the "
-                         "bank answers with it, on a word of a row answers that row; the framed "
-                         "\"exit\" and \"next screen\" at the foot of each screen are Esc and PgDn") +
-      FooterLine("Hearing", "The praise and try-again clips and the prizes' tones are on (as with "
-                            "--voice), each clip starting as the answer is given") +
-      FooterLine("Staying in", "Esc in the level menu goes back to the games menu; the exit line "
-                               "and Esc in the games menu ask first (Enter or a tap on yes leaves, "
-                               "Esc or no stays); a digit that is no line's leaves the arrow") +
-      FooterLine("Pace", "A key or a tap during a prize ends it at once; keys and taps given while "
-                         "an answer is shown are dropped") +
-      FooterLine("Where am I", "Each exercise screen shows its level and \"screen 3 of 10\" beside "
-                               "the game's name; the results name the game and the level and "
-                               "count the items left without an answer") +
-      FooterLine("The bank", "A word that has answered an item is dimmed (it can still be chosen)") +
-      "\nWindow keys:\n" + FooterLine("Alt+Enter, F11", "Fullscreen on and off") +
+  std::string footer = ClassroomModeHelp() + "\nWindow keys:\n" + FooterLine("Alt+Enter, F11", "Fullscreen on and off") +
                        FooterLine(MUTE_KEY_NAME, "Sound muted and back on") +
                        FooterLine(CONTRAST_KEY_NAME, "High contrast on and off") +
                        "\nExit codes:\n";

@@ -114,8 +114,9 @@ FRAME WordCells(int row, int word) {
   const STRINGWORD& s = TESTLIB.OUTROWS[row].BASEWORD;
   const WordSpan w = FindWord(s, word);
   const int l = s.length();
-  return {{static_cast<std::int16_t>(280 - 8 * (l - w.q + 1)), LineY(row)},
-          {static_cast<std::int16_t>(279 - 8 * (l - w.p)), static_cast<std::int16_t>(LineY(row) + 7)}};
+  const std::int16_t top = LineY(row);
+  return {{static_cast<std::int16_t>(280 - 8 * (l - w.q + 1)), top},
+          {static_cast<std::int16_t>(279 - 8 * (l - w.p)), static_cast<std::int16_t>(top + 7)}};
 }
 
 void PlaceOutwordCursor(std::int16_t row, std::int16_t word) {

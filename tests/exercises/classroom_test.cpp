@@ -219,7 +219,8 @@ class Pupil {
     while ((TVARTYP.BANKDATA[slot].WRD == item.FITWORD) == wrong ||
            TVARTYP.BANKDATA[slot].WRD.empty())
       ++slot;
-    if (hand_ == Hand::kKeys) return KeyToward(TVARTYP.TESTDATAPTR, e, TVARTYP.BANKDATAPTR, slot, wrong);
+    if (hand_ == Hand::kKeys)
+      return KeyToward(TVARTYP.TESTDATAPTR, e, TVARTYP.BANKDATAPTR, slot, wrong);
     if (TVARTYP.TESTDATAPTR != e) {
       TapOn(item.BASEWORD.view())();
     } else {
@@ -274,8 +275,7 @@ RunOutcome PlayRun(const kinds::ExerciseKind& kind, Hand hand) {
     backend.Key('1');
   else
     backend.Add(TapOn(kEasyLine.view()));
-  Pupil pupil(hand, kind,
-              FileScreens(dir / kinds::FileName(kind, '3'), kind.screen.Lines()));
+  Pupil pupil(hand, kind, FileScreens(dir / kinds::FileName(kind, '3'), kind.screen.Lines()));
   backend.pupil = [&pupil] { return pupil.Look(); };
   RunExercise(kind);
   return {TVARTYP.ANSWERNUM, TVARTYP.GOODANSWER, ClassroomRun().unanswered, pupil.results};
