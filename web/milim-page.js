@@ -372,6 +372,8 @@
     wakeProgram = null;
     clearTimeout(waitTimer);
     touches.clear();
+    clearTimeout(tapRelease);
+    tapRelease = 0;
     starting = false;
     phase = 'loading';
     $('start').hidden = false;
@@ -585,6 +587,7 @@
   // ---- the mouse, and touch on the picture as the mouse: a drag moves, a tap clicks
 
   const touches = new Map(); // pointer id -> { x, y, moved }
+  let tapRelease = 0; // the timer of the last tap's release, until it comes
 
   function motion(dx, dy) {
     if (phase !== 'running' || (dx === 0 && dy === 0)) return;
@@ -600,22 +603,28 @@
   }
 
   // In the classroom mode the program takes the pointer's place on the picture, a finger's as
-  // the mouse's: a tap clicks where it touched.
-  function pointAt(e) {
-    if (phase !== 'running' || !classroom) return;
+  // the mouse's: a tap clicks where it touched. placePointer puts it there before a button,
+  // which the program then takes with it; pointAt is a motion of its own.
+  function placePointer(e) {
+    if (phase !== 'running' || !classroom) return false;
     const r = canvas.getBoundingClientRect();
     program._milim_web_mouse_position(e.clientX - r.left, e.clientY - r.top, r.width, r.height);
-    inputGiven();
+    return true;
+  }
+
+  function pointAt(e) {
+    if (placePointer(e)) inputGiven();
   }
 
   const BUTTONS = [0, 2, 1]; // the page's left, middle, right: the driver's 0, 2, 1
   canvas.addEventListener('pointerdown', (e) => {
     if (phase !== 'running') return;
     e.preventDefault();
-    pointAt(e);
     if (e.pointerType === 'mouse') {
+      placePointer(e);
       if (e.button >= 0 && e.button <= 2) button(BUTTONS[e.button], true);
     } else {
+      pointAt(e); // the menu's arrow follows the finger
       touches.set(e.pointerId, { x: e.clientX, y: e.clientY, moved: 0 });
     }
   });
@@ -644,8 +653,19 @@
     const t = touches.get(e.pointerId);
     touches.delete(e.pointerId);
     if (!t || e.type === 'pointercancel' || t.moved >= TAP_SLOP_PX) return;
+    // A tap that comes before the last one's release lets that go first, with the press that
+    // follows: two taps are two clicks, however quick.
+    if (tapRelease) {
+      clearTimeout(tapRelease);
+      tapRelease = 0;
+      program._milim_web_mouse_button(0, 0);
+    }
+    placePointer(e); // the tap clicks where the finger left the picture
     button(0, true);
-    setTimeout(() => button(0, false), TAP_RELEASE_MS);
+    tapRelease = setTimeout(() => {
+      tapRelease = 0;
+      button(0, false);
+    }, TAP_RELEASE_MS);
   };
   canvas.addEventListener('pointerup', release);
   canvas.addEventListener('pointercancel', release);

@@ -372,6 +372,14 @@ async function shownLines(page, selector) {
   return (await page.innerText(selector)).split('\n').map((l) => l.trim()).filter((l) => l);
 }
 
+// What the start screen itself says, without the panels shown beside it (the choice of the
+// game, notes, the teacher's files, the help).
+async function startLines(page) {
+  const panels = (await page.$$eval('#start .panel', (all) => all.filter((p) => !p.hidden)
+    .map((p) => p.innerText))).join('\n').split('\n').map((l) => l.trim());
+  return (await shownLines(page, '#start')).filter((l) => !panels.includes(l));
+}
+
 // Every button a finger meets inside the viewport, 44 px each way at the least, none over another;
 // the picture as wide as it can be on an upright screen.
 test('on a phone and a tablet, either way up, every touch button is on the screen and big enough for a finger', async () => {
@@ -382,7 +390,7 @@ test('on a phone and a tablet, either way up, every touch button is on the scree
       query: `?seed=${SEED}`,
       context: { hasTouch: true, isMobile: true, viewport: { width, height } },
     }, async ({ page, problems }) => {
-      assert.deepEqual(await shownLines(page, '#start'), ['געו במסך כדי להתחיל', 'Tap to start'], what);
+      assert.deepEqual(await startLines(page), ['געו במסך כדי להתחיל', 'Tap to start'], what);
       await page.tap('#start');
       await settled(page);
       for (let i = 0; i < 2; i++) await afterInput(page, () => page.tap('#touch button[data-key="Enter"]'));
@@ -411,7 +419,7 @@ test('on a phone and a tablet, either way up, every touch button is on the scree
     });
   }
   await withPage(site, {}, async ({ page }) => {
-    assert.deepEqual(await shownLines(page, '#start'),
+    assert.deepEqual(await startLines(page),
       ['הקישו על מקש או לחצו כדי להתחיל', 'Press a key or click to start'], 'without a touch screen, a key or a click');
   });
 });
@@ -477,5 +485,93 @@ test('after the first visit the game starts with the network cut', async () => {
   await startGame(page);
   await assertSamePicture(page, shots.title, 'the title, offline');
   assertQuietConsole(problems);
+  });
+});
+
+// The classroom mode: chosen on the start screen, kept by the browser over a reload and put in
+// the address; ?classroom=0 (or ?classroom) chooses for its visit alone. The game played is the
+// desktop's --classroom.
+test('the start screen chooses the classroom mode, and the browser remembers it', async () => {
+  const classroom = desktopShots(TO_PAIRS_SCRIPT, { seed: SEED, args: ['--classroom'] });
+  const classic = desktopShots(TO_PAIRS_SCRIPT, { seed: SEED });
+  assert.notEqual(pixelDifference(classroom.pairs, classic.pairs).count, 0, 'the modes differ on screen');
+  await withPage(site, { query: `?seed=${SEED}` }, async ({ page, problems }) => {
+    const chosen = () => page.$eval('#mode button[aria-pressed="true"]', (b) => b.dataset.mode);
+    const visit = async (query) => {
+      await page.goto(site.url + query);
+      await page.evaluate(() => window.milimProbe.ready());
+    };
+    await page.evaluate(() => window.milimProbe.ready());
+    assert.equal(await chosen(), 'classic', 'the classic game at first');
+    await page.click('#mode button[data-mode="classroom"]');
+    assert.equal(await chosen(), 'classroom');
+    assert.match(page.url(), /[?&]classroom(&|$)/, 'the address carries the choice');
+    assert.equal(await page.isVisible('#start'), true, 'choosing does not start the game');
+    await visit(`?seed=${SEED}&classroom=0`);
+    assert.equal(await chosen(), 'classic', 'a link\'s ?classroom=0');
+    await visit(`?seed=${SEED}`);
+    assert.equal(await chosen(), 'classroom', 'remembered after a reload without the parameter');
+    await startGame(page);
+    await press(page, ...TO_PAIRS);
+    await assertSamePicture(page, classroom.pairs, 'the classroom mode\'s word pairs');
+
+    await visit(`?seed=${SEED}`);
+    await page.click('#mode button[data-mode="classic"]');
+    assert.doesNotMatch(page.url(), /classroom/, 'the address without it');
+    await visit(`?seed=${SEED}`);
+    assert.equal(await chosen(), 'classic', 'the classic game remembered');
+    await startGame(page);
+    await press(page, ...TO_PAIRS);
+    await assertSamePicture(page, classic.pairs, 'the classic word pairs');
+    assertQuietConsole(problems);
+  });
+});
+
+// One screen of word pairs whose bank holds one word nine times, so that any of its places
+// answers any item: items Ab1..Ab5, each with the answer W.
+const ONE_WORD_PAIRS = Buffer.from([1, 2, 3, 4, 5].map((i) => `Ab${i}\r\n;\r\nW\r\n;\r\n`).join('')
+  + 'W\r\n;\r\n'.repeat(4), 'latin1');
+
+test('on a 1024x768 touch page an exercise is played by taps alone to its results', async () => {
+  // The same answers by keys on the desktop: Enter on each item, a key to cut each prize short.
+  const answers = [1, 2, 3, 4, 5].map((i) => `${i > 1 ? 'key Down\n' : ''}key Enter\nkey Space\n`).join('');
+  const shots = desktopShots(`${TO_PAIRS_SCRIPT}${answers}key Space\nshot results.png\n`,
+    { seed: SEED, args: ['--classroom'], data: { 'TowW3.Txt': ONE_WORD_PAIRS } });
+  await withPage(site, {
+    query: `?seed=${SEED}&classroom`,
+    context: { hasTouch: true, isMobile: true, viewport: { width: 1024, height: 768 } },
+  }, async ({ page, problems }) => {
+    await dropFiles(page, { 'TowW3.Txt': ONE_WORD_PAIRS });
+    await page.tap('#start');
+    await settled(page);
+    // A tap at pixel (x, y) of the 320x200 picture as it lies now (the menus' digits under it
+    // make it smaller): the finger down, then up, which clicks; then the program's second look
+    // after the click (the first may come before it takes the click, during an animation).
+    const touch = await page.context().newCDPSession(page);
+    const tap = async (x, y) => {
+      // Where the picture lies once the page has laid it out for what the program shows.
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      const box = await page.locator('#canvas').boundingBox();
+      const point = { x: box.x + ((x + 0.5) * box.width) / 320, y: box.y + ((y + 0.5) * box.height) / 200 };
+      await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+      await afterInput(page, () => touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }));
+      await settled(page);
+    };
+    await tap(160, 100); // the title
+    await tap(160, 100); // the instructions
+    await tap(220, 59); // the games menu's line 1, word pairs
+    await tap(200, 84); // the level menu's line 1, easy
+    await assertSamePicture(page, desktopShots(TO_PAIRS_SCRIPT,
+      { seed: SEED, args: ['--classroom'], data: { 'TowW3.Txt': ONE_WORD_PAIRS } }).pairs, 'the word pairs');
+    // Item i's word ends at column 279 of its line, 18 rows apart from row 30; bank word i, in
+    // reading order, ends at column 309, 209 or 109 of rows 135, 153, 171.
+    for (let i = 1; i <= 5; i++) {
+      await tap(268, 18 * i + 16);
+      await tap(305 - 100 * ((i - 1) % 3), 139 + 18 * Math.floor((i - 1) / 3));
+      await tap(160, 100); // the prize, cut short
+    }
+    await tap(160, 100); // the intermission
+    await assertSamePicture(page, shots.results, 'the results');
+    assertQuietConsole(problems);
   });
 });
