@@ -2,7 +2,7 @@
 // tablets by taps alone, hear every answer, stay in the game and see where they are. Here are
 // the switch and the input its screens share: taps (left-button presses, as the mouse unit counts
 // them), the pointer's place (the driver's function 3), and the waits for a key or a tap. Without
-// the mode every function here is what the program did before it: ReadKey, KeyPressed.
+// the mode the waits are ReadKey and KeyPressed themselves.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,7 @@ namespace milim {
 
 struct ClassroomState {
   bool on = false;
-  // MOUSE.left_presses that have been acted on or dropped: the taps before them are taken.
+  // How many of MOUSE.left_presses have been taken (acted on or dropped); the rest wait.
   std::uint16_t taps_taken = 0;
   // Esc was chosen in the level menu: the run goes back to the games menu (set by GETTESTLEVEL).
   bool level_menu_left = false;
@@ -21,7 +21,8 @@ struct ClassroomState {
 ClassroomState& Classroom();
 
 // Turns the mode on or off: the switch itself, the backends' absolute pointer (shown, its place
-// on the picture given) and voice clips that start at once rather than after the feedback.
+// on the picture given) and voice clips that start at once rather than after the feedback (the
+// start values switch the clips on in the mode, SetStartValues).
 void SetClassroomMode(bool on);
 bool ClassroomMode();
 
