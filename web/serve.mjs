@@ -205,7 +205,8 @@ function siteFolder(root) {
 
 function listenProblem(e, host, port) {
   switch (e.code) {
-    case 'EADDRINUSE': return `port ${port} on ${host} is in use already (choose another with --port)`;
+    case 'EADDRINUSE':
+      return `port ${port} on ${host} is in use already (choose another with --port)`;
     case 'EACCES': return `port ${port} needs rights this user lacks (choose one above 1023)`;
     case 'EADDRNOTAVAIL': return `${host} is not an address of this machine`;
     case 'ENOTFOUND':
