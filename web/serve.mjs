@@ -178,6 +178,8 @@ export async function serve(root, { port = 0, host = '127.0.0.1' } = {}) {
     server.once('error', (e) => fail(new ServeError(listenProblem(e, host, port))));
     server.listen(port, host, done);
   });
+  // Once listening, a failure to take a connection (too many open files) ends only that one.
+  server.on('error', (e) => console.error(`serve.mjs: ${e.message}`));
   // Every file compressed now, so that the first requests find their copies made.
   warm(base).catch(() => {});
   async function warm(dir) {

@@ -166,7 +166,7 @@ test('a captive portal\'s page answered for a file is never kept, during the ins
   for (const [what, file, when] of cases) {
     await withMachine(async (ctx, copy) => {
       const path = join(copy.root, file);
-      const original = readFileSync(path);
+      const genuine = readFileSync(path);
       let page;
       if (when === 'check') {
         page = await firstVisit(ctx, copy);
@@ -193,7 +193,7 @@ test('a captive portal\'s page answered for a file is never kept, during the ins
       await page.close();
 
       // The server right again: the next start keeps the site's own files, each as it is.
-      writeFileSync(path, original);
+      writeFileSync(path, genuine);
       ({ page } = await start(ctx, copy));
       await workerInControl(page);
       const { copies } = await cachedCopies(page, 'Log in to the school network');
