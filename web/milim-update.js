@@ -1,10 +1,11 @@
 // The site's updates, and the page opened from a folder.
 //
 // Opened from a folder (file://, a USB stick) the page cannot load the program: it says so, and
-// how to serve the site. Served, at every start it asks the service worker (sw.js) to check the
-// server, and offers the new version once a new build or a changed data file is ready: the
-// button loads it now, and the next start takes it anyway. The page's probe (milim-page.js)
-// hears onUpdateChecked(result) after the start's check and onUpdateOffered() with the offer.
+// how to serve the site. Served, it registers the service worker (sw.js), which keeps the site
+// for offline use; at every start it asks the worker to check the server, and offers the new
+// version once a new build or a changed data file is ready: the button loads it now, and the
+// next start takes it anyway. The page's probe (milim-page.js) hears onUpdateChecked(result)
+// after the start's check and onUpdateOffered() with the offer.
 'use strict';
 
 (() => {
@@ -109,13 +110,18 @@
     registration.addEventListener('updatefound', () => installed(registration.installing));
   }
 
-  navigator.serviceWorker.ready.then((registration) => {
-    watch(registration);
-    const channel = new MessageChannel();
-    channel.port1.onmessage = (e) => {
-      if (e.data.data) offer();
-      probe()?.onUpdateChecked?.(e.data);
-    };
-    registration.active.postMessage('check', [channel.port2]);
-  });
+  // Once the page has what it needs (milim-page.js), so that neither the first visit's copying
+  // nor a later start's check slows the start.
+  window.addEventListener('milim-loaded', () => {
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+    navigator.serviceWorker.ready.then((registration) => {
+      watch(registration);
+      const channel = new MessageChannel();
+      channel.port1.onmessage = (e) => {
+        if (e.data.data) offer();
+        probe()?.onUpdateChecked?.(e.data);
+      };
+      registration.active.postMessage('check', [channel.port2]);
+    });
+  }, { once: true });
 })();
