@@ -273,6 +273,9 @@ async function openToTitle(site) {
             await new Promise((r) => navigator.serviceWorker.addEventListener('controllerchange', r));
           }
         });
+        // The first visit's own check of the server (web/milim-update.js) ended, as it has by
+        // the time a machine starts again.
+        await page.waitForFunction(() => window.milimProbe.checked !== null);
         await page.reload();
       }
       await page.evaluate(() => window.milimProbe.ready());

@@ -873,13 +873,10 @@
     if (e.dataTransfer && e.dataTransfer.files.length) takeFiles([...e.dataTransfer.files]);
   });
 
-  // ---- offline: the service worker keeps the whole site
+  // ---- offline and updates (web/milim-update.js): told once the page has what it needs, so
+  // that the service worker's copying and checking do not slow the start
 
-  // Registered once the page has what it needs, so that the worker's copying does not slow the
-  // first start.
   showParameters();
   load();
-  if ('serviceWorker' in navigator) {
-    loaded.then(() => navigator.serviceWorker.register('sw.js')).catch(() => {});
-  }
+  loaded.then(() => window.dispatchEvent(new Event('milim-loaded'))).catch(() => {});
 })();

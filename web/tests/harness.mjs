@@ -53,6 +53,37 @@ export async function startSite() {
   };
 }
 
+// A copy of the site served on a port of its own, for a test that changes what the server holds:
+// { root, url, browser, close() }.
+export async function servedCopy(site) {
+  const root = mkdtempSync(join(tmpdir(), 'milim-web-site-'));
+  execFileSync('cp', ['-r', SITE + '/.', root]);
+  const { server, url } = await serve(root);
+  return {
+    root,
+    url,
+    browser: site.browser,
+    async close() {
+      await new Promise((r) => server.close(r));
+      rmSync(root, { recursive: true, force: true });
+    },
+  };
+}
+
+// A build of the site from this one's program and the bundled data, with each folder of `data`
+// added (web/build-site.mjs --data), into `out`.
+export function buildSite(out, { data = [] } = {}) {
+  execFileSync(process.execPath, [join(ROOT, 'web', 'build-site.mjs'), SITE, join(SITE, 'icons'),
+    DATA, out, ...data.flatMap((d) => ['--data', d])], { stdio: ['ignore', 'ignore', 'inherit'] });
+}
+
+// Puts the site in `from` on the server in place of what it held, as a school copies a new
+// build onto its server.
+export function replaceSite(root, from) {
+  for (const f of readdirSync(root)) rmSync(join(root, f), { recursive: true, force: true });
+  execFileSync('cp', ['-r', from + '/.', root]);
+}
+
 // Runs in the page before its own script: counts what the page tells (milim-page.js).
 function installProbe() {
   const p = {
@@ -74,6 +105,11 @@ function installProbe() {
     output: null,
     onOutput(state) { this.output = state; },
     onEnd(code) { this.ended = code; },
+    // The start's check for updates (web/milim-update.js), and its offer of a new version.
+    checked: null,
+    offered: false,
+    onUpdateChecked(result) { this.checked = result; },
+    onUpdateOffered() { this.offered = true; },
     onLook() { for (const w of this.lookers.splice(0)) w(); },
     // The next look for input that finds no key, the screen shown as the program left it;
     // after the next input, when `afterInput`.
@@ -90,6 +126,12 @@ function installProbe() {
 // A page with the probe, collecting console errors and warnings and uncaught errors.
 export async function openPage(site, { query = '', context = {}, keepAudio = false } = {}) {
   const ctx = await site.browser.newContext({ viewport: { width: 960, height: 800 }, ...context });
+  return { ctx, ...(await pageIn(ctx, site.url + query, { keepAudio })) };
+}
+
+// The same in a context that exists: a later start of the same browser, which keeps what the
+// site's service worker stored.
+export async function pageIn(ctx, address, { keepAudio = false } = {}) {
   const page = await ctx.newPage();
   const problems = [];
   page.on('console', (m) => {
@@ -98,8 +140,18 @@ export async function openPage(site, { query = '', context = {}, keepAudio = fal
   page.on('pageerror', (e) => problems.push(`uncaught: ${e.message}`));
   await page.addInitScript(installProbe);
   if (keepAudio) await page.addInitScript(() => { window.milimProbe.keepAudio = true; });
-  await page.goto(site.url + query);
-  return { ctx, page, problems };
+  await page.goto(address);
+  return { page, problems };
+}
+
+// Until the site's service worker is installed and controls the page.
+export async function workerInControl(page) {
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((r) => navigator.serviceWorker.addEventListener('controllerchange', r));
+    }
+  });
 }
 
 // Runs `use` with a page (openPage's options), and closes the page's context after it.
