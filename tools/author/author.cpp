@@ -236,6 +236,18 @@ std::string Lower(std::string s) {
   return s;
 }
 
+// Whether the file reads as an exercise source; false when it cannot be read (the command that
+// reads it then tells why).
+bool IsSourceFile(const std::string& path) {
+  try {
+    tools::InputFile input(path);
+    LineReader lines(FileSource(input), kMaxSourceLine, false);
+    return LooksLikeSource(lines);
+  } catch (const FileError&) {
+    return false;
+  }
+}
+
 // Reads `input` into `output` through `job`, which writes with the sink it is given. The output
 // is kept only when the job succeeds. Returns the exit code.
 int Convert(const std::string& input, const std::string& output, std::size_t keep,
@@ -391,16 +403,22 @@ int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostr
       err << extract_file << ": the name does not tell the kind of exercise; give --kind\n";
       return 2;
     }
+    if (IsSourceFile(extract_file)) {
+      err << extract_file
+          << ": is an exercise source, not a game file; extract reads the game file and writes "
+             "the source: milim-author extract FILE SOURCE\n";
+      return 2;
+    }
     Diagnostics diag(extract_file);
     diag.set_limit(kMostProblems);
     const std::string origin = fs::path(extract_file).filename().string();
     const int code = Convert(extract_file, extract_source, kMaxFileLine, true, err,
                              [&](LineReader& lines, const Sink& write) {
                                ExtractExerciseFrom(lines, *kind, origin, write, diag);
-                               return true;
+                               return !diag.HasErrors();
                              });
     diag.Print(err);
-    return code != 0 ? code : diag.HasErrors() ? 1 : 0;
+    return code;
   }
 
   std::vector<Diagnostic> report;
