@@ -172,35 +172,24 @@ OutputFile::OutputFile(const std::string& path) : target_(Resolved(path)) {
     mode = 0666 & ~mask;
   }
   const fs::path target(target_);
-  temp_ = (fs::path(FolderOf(target_)) / ("." + target.filename().string() + ".XXXXXX")).string();
-  fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
-  if (fd_ < 0) throw FileError("cannot be written: " + Reason(errno));
-  ::fchmod(fd_, mode);
+  temp_.emplace(
+      (fs::path(FolderOf(target_)) / ("." + target.filename().string() + ".XXXXXX")).string());
+  if (!temp_->valid()) throw FileError("cannot be written: " + Reason(errno));
+  ::fchmod(temp_->fd(), mode);
 }
 
-OutputFile::~OutputFile() {
-  if (committed_) return;
-  if (fd_ >= 0) ::close(fd_);
-  ::unlink(temp_.c_str());
-}
+OutputFile::~OutputFile() = default;
 
 void OutputFile::Write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw FileError("cannot be written: " + Reason(n < 0 ? errno : ENOSPC));
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  if (!temp_->Write(bytes)) throw FileError("cannot be written: " + Reason(errno));
 }
 
 void OutputFile::Commit() {
-  if (::fsync(fd_) != 0) throw FileError("cannot be written: " + Reason(errno));
-  const int closed = ::close(fd_);
-  fd_ = -1;
-  if (closed != 0) throw FileError("cannot be written: " + Reason(errno));
-  if (::rename(temp_.c_str(), target_.c_str()) != 0)
+  if (::fsync(temp_->fd()) != 0) throw FileError("cannot be written: " + Reason(errno));
+  if (temp_->Close() != 0) throw FileError("cannot be written: " + Reason(errno));
+  if (::rename(temp_->path().c_str(), target_.c_str()) != 0)
     throw FileError("cannot be written: " + Reason(errno));
-  committed_ = true;
+  temp_->Keep();
 }
 
 void WriteWholeFile(const std::string& path, std::string_view bytes) {
@@ -211,6 +200,7 @@ void WriteWholeFile(const std::string& path, std::string_view bytes) {
 
 int RunGuarded(const char* program, int failure_code, const std::function<int()>& work) {
   std::signal(SIGXFSZ, SIG_IGN);
+  RemoveTemporaryFilesOnSignal();
   try {
     return work();
   } catch (const std::bad_alloc&) {
