@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <new>
 
 namespace milim::tools {
@@ -131,6 +132,12 @@ std::vector<std::uint8_t> InputFile::ReadAllBytes(std::size_t max_bytes) {
 
 void InputFile::Rewind() {
   if (::lseek(fd_, 0, SEEK_SET) != 0) throw FileError("cannot be read: " + Reason(errno));
+}
+
+void InputFile::Skip(std::uint64_t n) {
+  const auto most = static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
+  if (::lseek(fd_, static_cast<off_t>(std::min(n, most)), SEEK_CUR) < 0)
+    throw FileError("cannot be read: " + Reason(errno));
 }
 
 std::string ReadWholeFile(const std::string& path, std::size_t max_bytes) {

@@ -41,6 +41,8 @@ class InputFile {
   std::vector<std::uint8_t> ReadAllBytes(std::size_t max_bytes);
   // Back to the first byte.
   void Rewind();
+  // On past n bytes without reading them (past the end, Read gives 0).
+  void Skip(std::uint64_t n);
 
  private:
   template <typename Bytes>
