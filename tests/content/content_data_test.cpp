@@ -1,5 +1,6 @@
 // data/ is built from content/: every exercise source in content/exercises, built afresh, must
-// give exactly the bytes of its file in data/.
+// give exactly the bytes of its file in data/, and the list of the words hspell cannot know
+// stands in both.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,6 +69,10 @@ TEST(ContentAndData, EverySourceBuildsIntoItsDataFile) {
         << "data/" << data->filename().string() << " differs from what " << source.filename()
         << " builds; rebuild it with the exercise-data target";
   }
+  // The list of the words hspell cannot know goes with the data, as it is installed.
+  EXPECT_TRUE(ReadBytes(sources / kUnknownWordsFile) == ReadBytes(root / "data" / kUnknownWordsFile))
+      << "data/" << kUnknownWordsFile << " differs from content/exercises/" << kUnknownWordsFile
+      << "; copy it with the exercise-data target";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "exercise_file.h"
 #include "layout_rules.h"
 #include "picture_check.h"
+#include "platform/installed_data.h"
 #include "pointing_rules.h"
 #include "source_format.h"
 #include "tool_cli.h"
@@ -207,20 +208,33 @@ bool CheckFile(const fs::path& file, const CheckOptions& options, bool named,
   return true;
 }
 
-// The list of words hspell cannot know: `given`, or the one in `folder`; empty when there is
-// none. Its own problems go to `report`.
+// The list of words hspell cannot know: `given`; else the one beside the files checked (in
+// `folder`); else the one installed with the game's data, which holds the game's own words.
+// Empty when there is none. Its own problems go to `report`.
 UnknownWords LoadUnknownWords(const std::string& given, const fs::path& folder,
                               std::vector<Diagnostic>& report) {
-  const fs::path path = given.empty() ? folder / kUnknownWordsFile : fs::path(given);
-  Diagnostics diag(path.string());
-  std::error_code ec;
-  UnknownWords list;
-  if (!given.empty() || fs::exists(path, ec)) {
-    try {
-      list = ReadUnknownWords(tools::ReadWholeFile(path.string(), kMostListBytes), diag);
-    } catch (const FileError& e) {
-      diag.Error(0, e.what());
+  std::optional<fs::path> path;
+  if (!given.empty()) {
+    path = given;
+  } else {
+    std::vector<fs::path> places = {folder / kUnknownWordsFile};
+    if (const auto installed = platform::DataFolderFromProgram(MILIM_DATA_FROM_PROGRAM))
+      places.push_back(*installed / kUnknownWordsFile);
+    for (const fs::path& place : places) {
+      std::error_code ec;
+      if (fs::exists(place, ec)) {
+        path = place;
+        break;
+      }
     }
+  }
+  if (!path) return {};
+  Diagnostics diag(path->string());
+  UnknownWords list;
+  try {
+    list = ReadUnknownWords(tools::ReadWholeFile(path->string(), kMostListBytes), diag);
+  } catch (const FileError& e) {
+    diag.Error(0, e.what());
   }
   report.insert(report.end(), diag.all().begin(), diag.all().end());
   return list;
@@ -344,7 +358,8 @@ int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostr
       "the content rules (the odd word's place, blanks as long as their answers, pointing, "
       "spelling); --strict makes them errors. Words hspell does not know are checked when hspell "
       "is installed; those it cannot know are listed, each with a tab and its reason, in " +
-      std::string(kUnknownWordsFile) + " beside the files checked.");
+      std::string(kUnknownWordsFile) +
+      " beside the files checked, or else in the one installed with the game's data.");
 
   bool strict = false;
   std::string unknown_words;
@@ -352,7 +367,8 @@ int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostr
     command->add_flag("--strict", strict, "breaches of the content rules are errors");
     command->add_option("--unknown-words", unknown_words,
                         "the list of words hspell cannot know (default: " +
-                            std::string(kUnknownWordsFile) + " beside the files checked)");
+                            std::string(kUnknownWordsFile) +
+                            " beside the files checked, else the game's installed one)");
   };
 
   std::string build_source, build_out;
