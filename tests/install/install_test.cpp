@@ -247,9 +247,9 @@ TEST_F(InstalledTree, GameRunsHeadlessOnItsInstalledData) {
 }
 
 // The installed milim-author finds the list of the words hspell cannot know where it is
-// installed, beside the game's data: checking the installed data is clean, and so is a
-// teacher's source in a folder of its own that uses a word of the list (without hspell the
-// spelling is not checked at all).
+// installed, beside the game's data: checking the installed data is clean, and so are a
+// teacher's source in a folder of its own that uses a word of the list, and a game file
+// extracted into that folder and built again (without hspell the spelling is not checked).
 TEST_F(InstalledTree, AuthorToolFindsTheWordListInstalledWithTheData) {
   const std::vector<std::string> programs = InstalledPrograms();
   if (std::find(programs.begin(), programs.end(), "milim-author") == programs.end())
@@ -270,6 +270,14 @@ TEST_F(InstalledTree, AuthorToolFindsTheWordListInstalledWithTheData) {
   r = RunIn(work.path(), author, "check --strict TowW3.txt");
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_EQ(r.output.find("hspell"), std::string::npos) << r.output;
+
+  // A game file extracted there builds again as it was, without a word.
+  r = RunIn(work.path(), author, "extract " + Quote((data / "TowW1.Txt").string()) + " TowW1.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+  r = RunIn(work.path(), author, "build --strict TowW1.txt TowW1.Txt.again");
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(ReadText(work.path() / "TowW1.Txt.again"), ReadText(data / "TowW1.Txt"));
 }
 
 // Started as `milim` from any folder, the installed game finds its data from its own place;

@@ -88,14 +88,19 @@ class ContentChecker {
 bool BuildExerciseFrom(LineReader& lines, const Sink& write, const fs::path& out_name,
                        Diagnostics& diag, const UnknownWords* spelling) {
   std::optional<ContentChecker> checker;
+  const SourceReader* source = nullptr;
   SourceReader reader(diag, [&](Kind kind, Screen&& screen, std::vector<LineText>&& texts) {
-    if (!checker) checker.emplace(kind, PointsKnown::kAll, spelling, diag);
+    // A source extract wrote holds the points of a game file: the rules ask for no more.
+    if (!checker)
+      checker.emplace(kind, source->extracted() ? PointsKnown::kAsStored : PointsKnown::kAll,
+                      spelling, diag);
     checker->Check(screen, texts);
     if (diag.HasErrors()) return;  // nothing will be kept
     std::string bytes;
     AppendScreen(screen, bytes);
     write(bytes);
   });
+  source = &reader;
   for (RawLine line; lines.Next(line);) reader.Line(line);
   reader.Finish();
   if (checker) checker->Finish();

@@ -94,6 +94,8 @@ void SourceReader::Line(const RawLine& line) {
     return;
   }
   const std::u32string text = Tidy(*decoded);
+  if (!kind_ && text.starts_with(kExtractedHeading))
+    extracted_ = true;
   if (text.empty() || text[0] == U'#') return;
 
   if (const auto kind = KindLine(text)) {
