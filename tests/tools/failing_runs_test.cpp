@@ -67,20 +67,20 @@ TEST(FailingRuns, LeaveTheOutputAsItWasAndNoTemporaryFile) {
   const std::vector<Case> cases = {
       {kAuthor + " build short.txt out/TowW3.Txt", "TowW3.Txt", 1},
       {kAuthor + " build --strict rule.txt out/TowW3.Txt", "TowW3.Txt", 1},
-      {kAuthor + " build TowW3.Txt out/TowW3.txt", "TowW3.txt", 1},      // names swapped
-      {kAuthor + " extract TowW3.txt out/TowW3.Txt", "TowW3.Txt", 2},    // names swapped
+      {kAuthor + " build TowW3.Txt out/TowW3.txt", "TowW3.txt", 1},    // names swapped
+      {kAuthor + " extract TowW3.txt out/TowW3.Txt", "TowW3.Txt", 2},  // names swapped
       {kAuthor + " extract binary.Txt out/TowW3.txt --kind pairs", "TowW3.txt", 1},
       {kAuthor + " extract spoilt.Txt out/TowW3.txt --kind pairs", "TowW3.txt", 1},
       {kAuthor + " extract TowW3.Txt out/TowW3.txt --kind games", "TowW3.txt", 2},
       {kAuthor + " check --strict out/TowW3.txt", "TowW3.txt", 1, rule},  // checks its file
-      {kPic + " bird.png out/Tavit.scr", "Tavit.scr", 1},               // not 320x200
-      {kPic + " Tavit.scr out/Tavit.vie", "Tavit.vie", 1},              // not a PNG
+      {kPic + " bird.png out/Tavit.scr", "Tavit.scr", 1},                 // not 320x200
+      {kPic + " Tavit.scr out/Tavit.vie", "Tavit.vie", 1},                // not a PNG
       {kPic + " cut.scr out/cut.png", "cut.png", 1},
       {kPic + " bird.vie out/bird.png --scale 99", "bird.png", 2},
       {kVoice + " --strict long.wav out/long.dts", "long.dts", 1},
       {kVoice + " TowW3.txt out/vt2.dts", "vt2.dts", 1},
       {kVoice + " tiny.dts out/vt2.wav", "vt2.wav", 1},
-      {kVoice + " vt2.wav out/vt2.wav", "vt2.wav", 1},                  // a WAV where a clip goes
+      {kVoice + " vt2.wav out/vt2.wav", "vt2.wav", 1},  // a WAV where a clip goes
       {kVoice + " vt2.dts out/vt2.mp3", "vt2.mp3", 2},
   };
   for (const Case& c : cases) {

@@ -112,7 +112,8 @@ TEST(ToolSignals, EndTheRunWithoutLeavingATemporaryFile) {
   };
   std::vector<Case> cases = {
       {{kAuthor, "build", "big.txt", "out/big.Txt"}, dir / "out", ".big.Txt."},
-      {{kAuthor, "extract", "--kind", "pairs", "big.Txt.in", "out/big.txt"}, dir / "out",
+      {{kAuthor, "extract", "--kind", "pairs", "big.Txt.in", "out/big.txt"},
+       dir / "out",
        ".big.txt."},
   };
   if (have_hspell) cases.push_back({{kAuthor, "check", "big.txt"}, dir / "tmp", "milim-hspell-"});

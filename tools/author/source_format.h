@@ -40,6 +40,7 @@ class SourceReader {
   bool extracted() const { return extracted_; }
 
  private:
+  void NotUtf8(std::string_view raw, int number);
   void StartScreen(int number);
   void Content(const std::u32string& line, int number);
   StoredText Text(const std::u32string& text, int number);
@@ -49,6 +50,8 @@ class SourceReader {
   ScreenSink sink_;
   std::optional<Kind> kind_;
   bool extracted_ = false;
+  bool utf8_seen_ = false;  // a line beyond ASCII was read as UTF-8
+  bool stopped_ = false;    // the file is in another encoding: the rest is not read
   bool open_ = false;
   Screen screen_;
   std::vector<LineText> texts_;
