@@ -232,8 +232,7 @@ TEST(StrictRules, AnExtractedSourceIsHeldToWhatAGameFileKeeps) {
     std::vector<std::string> found;  // line in the source, severity, message up to its colon
   };
   const Case cases[] = {
-      {"# Made by milim-author extract from CompS3.Txt.\n# more words\n",
-       {"3 error in \"הַחָתוּל\""}},
+      {"# Made by milim-author extract from CompS3.Txt.\n# more words\n", {"3 error in \"הַחָתוּל\""}},
       {"# A source of my own.\n",
        {"3 error in \"הַחָתוּל\"", "4 error in \"בוּעוֹת\"", "4 error in \"שֶמֶש\"",
         "4 warning in \"כוֹס\""}},
@@ -244,7 +243,8 @@ TEST(StrictRules, AnExtractedSourceIsHeldToWhatAGameFileKeeps) {
     diag.set_strict(true);
     BuildExercise(c.heading + source, "CompS3.Txt", diag);
     std::vector<std::string> found;
-    const int heading_lines = static_cast<int>(std::count(c.heading.begin(), c.heading.end(), '\n'));
+    const int heading_lines =
+        static_cast<int>(std::count(c.heading.begin(), c.heading.end(), '\n'));
     for (const Diagnostic& d : diag.all())
       found.push_back(std::to_string(d.line - heading_lines) + " " +
                       (d.severity == Severity::kError ? "error " : "warning ") +

@@ -70,7 +70,8 @@ TEST(ContentAndData, EverySourceBuildsIntoItsDataFile) {
         << " builds; rebuild it with the exercise-data target";
   }
   // The list of the words hspell cannot know goes with the data, as it is installed.
-  EXPECT_TRUE(ReadBytes(sources / kUnknownWordsFile) == ReadBytes(root / "data" / kUnknownWordsFile))
+  EXPECT_TRUE(ReadBytes(sources / kUnknownWordsFile) ==
+              ReadBytes(root / "data" / kUnknownWordsFile))
       << "data/" << kUnknownWordsFile << " differs from content/exercises/" << kUnknownWordsFile
       << "; copy it with the exercise-data target";
 }
@@ -93,9 +94,9 @@ TEST(ContentAndData, EveryGameFileExtractedBuildsCleanIntoItself) {
     std::ostringstream out, err;
     ASSERT_EQ(RunAuthor({"extract", game_file->string(), source}, out, err), 0) << err.str();
     EXPECT_EQ(err.str(), "");
-    ASSERT_EQ(RunAuthor({"build", "--strict", "--unknown-words", list, source, built.string()},
-                        out, err),
-              0)
+    ASSERT_EQ(
+        RunAuthor({"build", "--strict", "--unknown-words", list, source, built.string()}, out, err),
+        0)
         << err.str();
     EXPECT_EQ(err.str(), "");
     EXPECT_TRUE(ReadBytes(built) == ReadBytes(*game_file));

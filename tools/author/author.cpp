@@ -370,10 +370,10 @@ int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostr
   std::string unknown_words;
   auto add_rule_options = [&](CLI::App* command) {
     command->add_flag("--strict", strict, "breaches of the content rules are errors");
-    command->add_option("--unknown-words", unknown_words,
-                        "the list of words hspell cannot know (default: " +
-                            std::string(kUnknownWordsFile) +
-                            " beside the files checked, else the game's installed one)");
+    command->add_option(
+        "--unknown-words", unknown_words,
+        "the list of words hspell cannot know (default: " + std::string(kUnknownWordsFile) +
+            " beside the files checked, else the game's installed one)");
   };
 
   std::string build_source, build_out;

@@ -110,8 +110,7 @@ void SourceReader::Line(const RawLine& line) {
   if (std::any_of(raw.begin(), raw.end(), [](char c) { return (c & 0x80) != 0; }))
     utf8_seen_ = true;
   const std::u32string text = Tidy(*decoded);
-  if (!kind_ && text.starts_with(kExtractedHeading))
-    extracted_ = true;
+  if (!kind_ && text.starts_with(kExtractedHeading)) extracted_ = true;
   if (text.empty() || text[0] == U'#') return;
 
   if (const auto kind = KindLine(text)) {
