@@ -36,9 +36,9 @@ std::string Recoded(const std::string& utf8, unsigned letter_base, unsigned poin
   return out;
 }
 
-std::vector<Diagnostic> Problems(const std::string& bytes) {
+std::vector<Diagnostic> Problems(const std::string& bytes, const char* out = "TowW3.Txt") {
   Diagnostics diag("TowW3.txt");
-  BuildExercise(bytes, "TowW3.Txt", diag);
+  BuildExercise(bytes, out, diag);
   return diag.all();
 }
 
@@ -51,6 +51,7 @@ TEST(Encoding, AFileInAnotherEncodingGetsOneMessageThatNamesIt) {
     std::string bytes;
     int line;
     std::vector<std::string> told;  // parts of the one message
+    const char* out = "TowW3.Txt";   // the game file built
   };
   const Case cases[] = {
       {"Windows-1255", Recoded(source, 0xE0, 0xC0), 5,
@@ -60,13 +61,14 @@ TEST(Encoding, AFileInAnotherEncodingGetsOneMessageThatNamesIt) {
        {"Windows-1255 or ISO-8859-8", "iconv -f windows-1255 -t utf-8 TowW3.txt"}},
       {"code page 862, as a game file", Recoded(source, 0x80, 0), 5,
        {"code page 862, the game's own", "milim-author extract", "iconv -f cp862"}},
-      {"UTF-16", utf16, 1, {"in UTF-16", "iconv -f utf-16 -t utf-8"}},
+      // No "kind:" line is read, so none is held against the name of the file built.
+      {"UTF-16", utf16, 1, {"in UTF-16", "iconv -f utf-16 -t utf-8"}, "CompS3.Txt"},
       {"another encoding", "kind: pairs\nscreen\ncaf\xE9 = x\n", 3,
        {"not in UTF-8 from this line on", "UTF-8 in an editor"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::vector<Diagnostic> found = Problems(c.bytes);
+    const std::vector<Diagnostic> found = Problems(c.bytes, c.out);
     ASSERT_EQ(found.size(), 1u) << FormatDiagnostic(found.back());
     EXPECT_EQ(found[0].line, c.line);
     EXPECT_EQ(found[0].severity, Severity::kError);

@@ -104,9 +104,11 @@ bool BuildExerciseFrom(LineReader& lines, const Sink& write, const fs::path& out
   for (RawLine line; lines.Next(line);) reader.Line(line);
   reader.Finish();
   if (checker) checker->Finish();
-  const Kind kind = reader.kind().value_or(Kind::kPairs);
-  if (const std::optional<Kind> named = KindFromFileName(out_name); named && *named != kind) {
-    diag.Error(0, "the kind is " + std::string(KindKeyword(kind)) + " but the game reads " +
+  // Without a "kind:" line (missing, or in a file not read to its end) there is none to match.
+  const std::optional<Kind> kind = reader.kind();
+  if (const std::optional<Kind> named = KindFromFileName(out_name);
+      kind && named && *named != *kind) {
+    diag.Error(0, "the kind is " + std::string(KindKeyword(*kind)) + " but the game reads " +
                       out_name.filename().string() + " as " + std::string(KindKeyword(*named)));
   }
   return !diag.HasErrors();
