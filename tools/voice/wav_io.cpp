@@ -122,7 +122,7 @@ class SpanSource : public ByteSource {
   explicit SpanSource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
   std::size_t Read(std::uint8_t* buffer, std::size_t n) override {
     const std::size_t k = std::min<std::size_t>(n, Left());
-    std::memcpy(buffer, bytes_.data() + at_, k);
+    if (k > 0) std::memcpy(buffer, bytes_.data() + at_, k);  // an empty span may have no data
     at_ += k;
     return k;
   }
