@@ -87,9 +87,9 @@ def main():
              (768000, 128, 64, 3, large - large % 1024, 0.0)),
         ]
         rows = []
-        for name, spec in cases:
+        for name, wav in cases:
             path = os.path.join(tmp, "in.wav")
-            write_wav(path, *spec)
+            write_wav(path, *wav)
             out = os.path.join(tmp, "out.dts")
             figures = [peak_rss_mb([tool, path, out], args.limit_kb) for _ in range(runs)]
             rows.append((name, max(f[0] for f in figures), perfkit.median([f[1] for f in figures]),
