@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "kinds/exercise_kinds.h"
+#include "platform/installed_data.h"
 
 #ifndef MILIM_DATA_FROM_PROGRAM
 #error "MILIM_DATA_FROM_PROGRAM: the data folder relative to the program's folder"
@@ -71,12 +72,7 @@ DataFolderChoice ChooseDataFolder(const DataFolderSearch& search) {
 }
 
 std::optional<fs::path> InstalledDataFolder() {
-  const fs::path from_program = MILIM_DATA_FROM_PROGRAM;
-  if (from_program.is_absolute()) return from_program;
-  std::error_code ec;
-  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
-  if (ec || !program.is_absolute()) return std::nullopt;
-  return (program.parent_path() / from_program).lexically_normal();
+  return platform::DataFolderFromProgram(MILIM_DATA_FROM_PROGRAM);
 }
 
 std::string NoDataMessage(const std::vector<std::string>& tried) {

@@ -1,5 +1,6 @@
 // data/ is built from content/: every exercise source in content/exercises, built afresh, must
-// give exactly the bytes of its file in data/.
+// give exactly the bytes of its file in data/, and the list of the words hspell cannot know
+// stands in both.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,6 +69,38 @@ TEST(ContentAndData, EverySourceBuildsIntoItsDataFile) {
     EXPECT_TRUE(ReadBytes(built) == ReadBytes(*data))
         << "data/" << data->filename().string() << " differs from what " << source.filename()
         << " builds; rebuild it with the exercise-data target";
+  }
+  // The list of the words hspell cannot know goes with the data, as it is installed.
+  EXPECT_TRUE(ReadBytes(sources / kUnknownWordsFile) ==
+              ReadBytes(root / "data" / kUnknownWordsFile))
+      << "data/" << kUnknownWordsFile << " differs from content/exercises/" << kUnknownWordsFile
+      << "; copy it with the exercise-data target";
+}
+
+// Every game file of data/ turned back into a source builds again, --strict, without a word and
+// into the same bytes: the points a game file cannot keep are not asked of its source.
+TEST(ContentAndData, EveryGameFileExtractedBuildsCleanIntoItself) {
+  const fs::path data = fs::path(MILIM_SOURCE_DIR) / "data";
+  const fs::path out_dir = fs::path(MILIM_BINARY_DIR) / "test-scratch" / "content-extracted";
+  fs::remove_all(out_dir);
+  fs::create_directories(out_dir / "sources");
+  fs::create_directories(out_dir / "built");
+  const std::string list = (data / kUnknownWordsFile).string();
+  for (const std::string& name : ExerciseFileNames()) {
+    SCOPED_TRACE(name);
+    const std::optional<fs::path> game_file = FindIgnoringCase(data, name);
+    ASSERT_TRUE(game_file);
+    const std::string source = (out_dir / "sources" / fs::path(name).stem()).string() + ".txt";
+    const fs::path built = out_dir / "built" / name;
+    std::ostringstream out, err;
+    ASSERT_EQ(RunAuthor({"extract", game_file->string(), source}, out, err), 0) << err.str();
+    EXPECT_EQ(err.str(), "");
+    ASSERT_EQ(
+        RunAuthor({"build", "--strict", "--unknown-words", list, source, built.string()}, out, err),
+        0)
+        << err.str();
+    EXPECT_EQ(err.str(), "");
+    EXPECT_TRUE(ReadBytes(built) == ReadBytes(*game_file));
   }
 }
 

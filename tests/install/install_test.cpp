@@ -4,6 +4,8 @@
 // folder, says so when it is missing, and opens a window of the class its desktop entry names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <set>
 
 #include "install/install_support.h"
@@ -244,6 +246,40 @@ TEST_F(InstalledTree, GameRunsHeadlessOnItsInstalledData) {
   for (std::size_t i = 0; i < shot.pixels.size(); ++i)
     if (colours[pic::NearestColour(shot.pixels[i], 0, 255)] != colours[title.pixels[i]]) ++differ;
   EXPECT_EQ(differ, 0u);
+}
+
+// The installed milim-author finds the list of the words hspell cannot know where it is
+// installed, beside the game's data: checking the installed data is clean, and so are a
+// teacher's source in a folder of its own that uses a word of the list, and a game file
+// extracted into that folder and built again (without hspell the spelling is not checked).
+TEST_F(InstalledTree, AuthorToolFindsTheWordListInstalledWithTheData) {
+  const std::vector<std::string> programs = InstalledPrograms();
+  if (std::find(programs.begin(), programs.end(), "milim-author") == programs.end())
+    GTEST_SKIP() << "milim-author is not built";
+  const fs::path author = GamesDir(root_) / "milim-author";
+  const fs::path data = GameDataDir(root_);
+  EXPECT_EQ(ReadText(data / "hspell-unknown.txt"),
+            ReadText(SOURCE / "content/exercises/hspell-unknown.txt"));
+
+  Result r = RunIn(root_, author, "check --strict " + Quote(data.string()));
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_EQ(r.output, "");
+
+  TempDir work("milim_teacher");
+  std::ofstream(work.path() / "TowW3.txt")
+      << "kind: pairs\nscreen\nאִמָּא = אַבָּא\nכֶּלֶב = עֶצֶם\nיָרֵחַ = שֶׁמֶשׁ\n"
+         "סֵפֶר = מַחְבֶּרֶת\nנַעַל = גֶּרֶב\nעֵץ\nסִיר\nחַלּוֹן\nדֶּלֶת\n";
+  r = RunIn(work.path(), author, "check --strict TowW3.txt");
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_EQ(r.output.find("hspell"), std::string::npos) << r.output;
+
+  // A game file extracted there builds again as it was, without a word.
+  r = RunIn(work.path(), author, "extract " + Quote((data / "TowW1.Txt").string()) + " TowW1.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+  r = RunIn(work.path(), author, "build --strict TowW1.txt TowW1.Txt.again");
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(ReadText(work.path() / "TowW1.Txt.again"), ReadText(data / "TowW1.Txt"));
 }
 
 // Started as `milim` from any folder, the installed game finds its data from its own place;

@@ -7,6 +7,7 @@
 #include "exercise_file.h"
 #include "layout_rules.h"
 #include "picture_check.h"
+#include "platform/installed_data.h"
 #include "pointing_rules.h"
 #include "source_format.h"
 #include "tool_cli.h"
@@ -87,20 +88,27 @@ class ContentChecker {
 bool BuildExerciseFrom(LineReader& lines, const Sink& write, const fs::path& out_name,
                        Diagnostics& diag, const UnknownWords* spelling) {
   std::optional<ContentChecker> checker;
+  const SourceReader* source = nullptr;
   SourceReader reader(diag, [&](Kind kind, Screen&& screen, std::vector<LineText>&& texts) {
-    if (!checker) checker.emplace(kind, PointsKnown::kAll, spelling, diag);
+    // A source extract wrote holds the points of a game file: the rules ask for no more.
+    if (!checker)
+      checker.emplace(kind, source->extracted() ? PointsKnown::kAsStored : PointsKnown::kAll,
+                      spelling, diag);
     checker->Check(screen, texts);
     if (diag.HasErrors()) return;  // nothing will be kept
     std::string bytes;
     AppendScreen(screen, bytes);
     write(bytes);
   });
+  source = &reader;
   for (RawLine line; lines.Next(line);) reader.Line(line);
   reader.Finish();
   if (checker) checker->Finish();
-  const Kind kind = reader.kind().value_or(Kind::kPairs);
-  if (const std::optional<Kind> named = KindFromFileName(out_name); named && *named != kind) {
-    diag.Error(0, "the kind is " + std::string(KindKeyword(kind)) + " but the game reads " +
+  // Without a "kind:" line (missing, or in a file not read to its end) there is none to match.
+  const std::optional<Kind> kind = reader.kind();
+  if (const std::optional<Kind> named = KindFromFileName(out_name);
+      kind && named && *named != *kind) {
+    diag.Error(0, "the kind is " + std::string(KindKeyword(*kind)) + " but the game reads " +
                       out_name.filename().string() + " as " + std::string(KindKeyword(*named)));
   }
   return !diag.HasErrors();
@@ -207,20 +215,33 @@ bool CheckFile(const fs::path& file, const CheckOptions& options, bool named,
   return true;
 }
 
-// The list of words hspell cannot know: `given`, or the one in `folder`; empty when there is
-// none. Its own problems go to `report`.
+// The list of words hspell cannot know: `given`; else the one beside the files checked (in
+// `folder`); else the one installed with the game's data, which holds the game's own words.
+// Empty when there is none. Its own problems go to `report`.
 UnknownWords LoadUnknownWords(const std::string& given, const fs::path& folder,
                               std::vector<Diagnostic>& report) {
-  const fs::path path = given.empty() ? folder / kUnknownWordsFile : fs::path(given);
-  Diagnostics diag(path.string());
-  std::error_code ec;
-  UnknownWords list;
-  if (!given.empty() || fs::exists(path, ec)) {
-    try {
-      list = ReadUnknownWords(tools::ReadWholeFile(path.string(), kMostListBytes), diag);
-    } catch (const FileError& e) {
-      diag.Error(0, e.what());
+  std::optional<fs::path> path;
+  if (!given.empty()) {
+    path = given;
+  } else {
+    std::vector<fs::path> places = {folder / kUnknownWordsFile};
+    if (const auto installed = platform::DataFolderFromProgram(MILIM_DATA_FROM_PROGRAM))
+      places.push_back(*installed / kUnknownWordsFile);
+    for (const fs::path& place : places) {
+      std::error_code ec;
+      if (fs::exists(place, ec)) {
+        path = place;
+        break;
+      }
     }
+  }
+  if (!path) return {};
+  Diagnostics diag(path->string());
+  UnknownWords list;
+  try {
+    list = ReadUnknownWords(tools::ReadWholeFile(path->string(), kMostListBytes), diag);
+  } catch (const FileError& e) {
+    diag.Error(0, e.what());
   }
   report.insert(report.end(), diag.all().begin(), diag.all().end());
   return list;
@@ -234,6 +255,18 @@ std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
+}
+
+// Whether the file reads as an exercise source; false when it cannot be read (the command that
+// reads it then tells why).
+bool IsSourceFile(const std::string& path) {
+  try {
+    tools::InputFile input(path);
+    LineReader lines(FileSource(input), kMaxSourceLine, false);
+    return LooksLikeSource(lines);
+  } catch (const FileError&) {
+    return false;
+  }
 }
 
 // Reads `input` into `output` through `job`, which writes with the sink it is given. The output
@@ -332,15 +365,17 @@ int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostr
       "the content rules (the odd word's place, blanks as long as their answers, pointing, "
       "spelling); --strict makes them errors. Words hspell does not know are checked when hspell "
       "is installed; those it cannot know are listed, each with a tab and its reason, in " +
-      std::string(kUnknownWordsFile) + " beside the files checked.");
+      std::string(kUnknownWordsFile) +
+      " beside the files checked, or else in the one installed with the game's data.");
 
   bool strict = false;
   std::string unknown_words;
   auto add_rule_options = [&](CLI::App* command) {
     command->add_flag("--strict", strict, "breaches of the content rules are errors");
-    command->add_option("--unknown-words", unknown_words,
-                        "the list of words hspell cannot know (default: " +
-                            std::string(kUnknownWordsFile) + " beside the files checked)");
+    command->add_option(
+        "--unknown-words", unknown_words,
+        "the list of words hspell cannot know (default: " + std::string(kUnknownWordsFile) +
+            " beside the files checked, else the game's installed one)");
   };
 
   std::string build_source, build_out;
@@ -392,16 +427,22 @@ int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostr
       err << extract_file << ": the name does not tell the kind of exercise; give --kind\n";
       return 2;
     }
+    if (IsSourceFile(extract_file)) {
+      err << extract_file
+          << ": is an exercise source, not a game file; extract reads the game file and writes "
+             "the source: milim-author extract FILE SOURCE\n";
+      return 2;
+    }
     Diagnostics diag(extract_file);
     diag.set_limit(kMostProblems);
     const std::string origin = fs::path(extract_file).filename().string();
     const int code = Convert(extract_file, extract_source, kMaxFileLine, true, err,
                              [&](LineReader& lines, const Sink& write) {
                                ExtractExerciseFrom(lines, *kind, origin, write, diag);
-                               return true;
+                               return !diag.HasErrors();
                              });
     diag.Print(err);
-    return code != 0 ? code : diag.HasErrors() ? 1 : 0;
+    return code;
   }
 
   std::vector<Diagnostic> report;

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "hebrew_text.h"
+#include "temporary_file.h"
 
 extern char** environ;
 
@@ -26,40 +27,12 @@ constexpr bool IsPoint(char32_t c) {
   return c >= 0x0591 && c <= 0x05C7 && c != 0x05BE;
 }
 
-// A temporary file removed when it goes out of scope.
-class TempFile {
- public:
-  TempFile() {
-    std::error_code ec;
-    const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
-    path_ = ((ec ? std::filesystem::path("/tmp") : dir) / "milim-hspell-XXXXXX").string();
-    fd_ = ::mkstemp(path_.data());
-  }
-  ~TempFile() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-      ::unlink(path_.c_str());
-    }
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-
-  bool Write(const std::string& bytes) {
-    if (fd_ < 0) return false;
-    for (std::size_t done = 0; done < bytes.size();) {
-      const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      done += static_cast<std::size_t>(n);
-    }
-    return true;
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-  int fd_ = -1;
-};
+// The word list for hspell, in the temporary folder; removed when done, or by a signal.
+std::string TemporaryPattern() {
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+  return ((ec ? std::filesystem::path("/tmp") : dir) / "milim-hspell-XXXXXX").string();
+}
 
 // Runs "hspell -a" on the file and returns what it prints; nullopt when it cannot be run.
 std::optional<std::string> RunHspell(const std::string& input) {
@@ -154,8 +127,8 @@ std::optional<std::set<std::u32string>> HspellUnknown(const std::set<std::u32str
     for (char32_t c : w) input += static_cast<char>(0xE0 + (c - 0x05D0));
     input += '\n';
   }
-  TempFile file;
-  if (!file.Write(input)) return std::nullopt;
+  tools::TemporaryFile file(TemporaryPattern());
+  if (!file.valid() || !file.Write(input)) return std::nullopt;
   const std::optional<std::string> answer = RunHspell(file.path());
   if (!answer) return std::nullopt;
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <new>
 
 namespace milim::tools {
@@ -133,6 +134,12 @@ void InputFile::Rewind() {
   if (::lseek(fd_, 0, SEEK_SET) != 0) throw FileError("cannot be read: " + Reason(errno));
 }
 
+void InputFile::Skip(std::uint64_t n) {
+  const auto most = static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
+  if (::lseek(fd_, static_cast<off_t>(std::min(n, most)), SEEK_CUR) < 0)
+    throw FileError("cannot be read: " + Reason(errno));
+}
+
 std::string ReadWholeFile(const std::string& path, std::size_t max_bytes) {
   InputFile file(path);
   return file.ReadAll(max_bytes);
@@ -172,35 +179,24 @@ OutputFile::OutputFile(const std::string& path) : target_(Resolved(path)) {
     mode = 0666 & ~mask;
   }
   const fs::path target(target_);
-  temp_ = (fs::path(FolderOf(target_)) / ("." + target.filename().string() + ".XXXXXX")).string();
-  fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
-  if (fd_ < 0) throw FileError("cannot be written: " + Reason(errno));
-  ::fchmod(fd_, mode);
+  temp_.emplace(
+      (fs::path(FolderOf(target_)) / ("." + target.filename().string() + ".XXXXXX")).string());
+  if (!temp_->valid()) throw FileError("cannot be written: " + Reason(errno));
+  ::fchmod(temp_->fd(), mode);
 }
 
-OutputFile::~OutputFile() {
-  if (committed_) return;
-  if (fd_ >= 0) ::close(fd_);
-  ::unlink(temp_.c_str());
-}
+OutputFile::~OutputFile() = default;
 
 void OutputFile::Write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw FileError("cannot be written: " + Reason(n < 0 ? errno : ENOSPC));
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  if (!temp_->Write(bytes)) throw FileError("cannot be written: " + Reason(errno));
 }
 
 void OutputFile::Commit() {
-  if (::fsync(fd_) != 0) throw FileError("cannot be written: " + Reason(errno));
-  const int closed = ::close(fd_);
-  fd_ = -1;
-  if (closed != 0) throw FileError("cannot be written: " + Reason(errno));
-  if (::rename(temp_.c_str(), target_.c_str()) != 0)
+  if (::fsync(temp_->fd()) != 0) throw FileError("cannot be written: " + Reason(errno));
+  if (temp_->Close() != 0) throw FileError("cannot be written: " + Reason(errno));
+  if (::rename(temp_->path().c_str(), target_.c_str()) != 0)
     throw FileError("cannot be written: " + Reason(errno));
-  committed_ = true;
+  temp_->Keep();
 }
 
 void WriteWholeFile(const std::string& path, std::string_view bytes) {
@@ -211,6 +207,7 @@ void WriteWholeFile(const std::string& path, std::string_view bytes) {
 
 int RunGuarded(const char* program, int failure_code, const std::function<int()>& work) {
   std::signal(SIGXFSZ, SIG_IGN);
+  RemoveTemporaryFilesOnSignal();
   try {
     return work();
   } catch (const std::bad_alloc&) {

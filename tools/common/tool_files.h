@@ -7,10 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "temporary_file.h"
 
 namespace milim::tools {
 
@@ -38,6 +41,8 @@ class InputFile {
   std::vector<std::uint8_t> ReadAllBytes(std::size_t max_bytes);
   // Back to the first byte.
   void Rewind();
+  // On past n bytes without reading them (past the end, Read gives 0).
+  void Skip(std::uint64_t n);
 
  private:
   template <typename Bytes>
@@ -58,7 +63,8 @@ void RefuseSameFile(const std::string& input, const std::string& output);
 
 // An output file: written to a temporary file in the same folder, which Commit renames over the
 // target (the target of a symbolic link, when the path is one). Until then the old file is
-// untouched; when it is never committed, the temporary file is removed.
+// untouched; when it is never committed, the temporary file is removed (also when a signal ends
+// the tool).
 class OutputFile {
  public:
   // Throws FileError when the path is a folder or another kind of file that is not replaced
@@ -74,16 +80,15 @@ class OutputFile {
 
  private:
   std::string target_;
-  std::string temp_;
-  int fd_ = -1;
-  bool committed_ = false;
+  std::optional<TemporaryFile> temp_;
 };
 
 void WriteWholeFile(const std::string& path, std::string_view bytes);
 
 // Runs a tool's work: an exception that escapes it (out of memory above all) becomes one line
 // "PROGRAM: reason" on standard error and `failure_code`. Also keeps a file size limit from
-// killing the tool, so that a write past it fails like a full disk.
+// killing the tool, so that a write past it fails like a full disk, and has a signal that ends
+// the tool remove its temporary files first.
 int RunGuarded(const char* program, int failure_code, const std::function<int()>& work);
 
 }  // namespace milim::tools
