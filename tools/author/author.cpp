@@ -409,6 +409,10 @@ int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const UnknownWords spelling =
         LoadUnknownWords(unknown_words, FolderOf(build_source), list_report);
     for (const Diagnostic& d : list_report) err << FormatDiagnostic(d) << '\n';
+    // A list that cannot be read would let words through unchecked: nothing is built.
+    if (std::any_of(list_report.begin(), list_report.end(),
+                    [](const Diagnostic& d) { return d.severity == Severity::kError; }))
+      return 1;
     Diagnostics diag(build_source);
     diag.set_strict(strict);
     diag.set_limit(kMostProblems);
