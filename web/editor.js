@@ -489,16 +489,25 @@
     return li;
   }
 
-  // The field of a row that a message is about: the one whose text it quotes, else the one its
-  // kind of message names.
+  // The field of a row that a message is about: the one its kind of message names (the
+  // sentence for its blank, the answer for its length), else the one whose text it quotes.
+  const FIELD_OF = [
+    [/^(item-word|sentence|row)-|^(no-blank|blanks-many|blank-longer-than-answer|row-spacing|row-word-count)$/, 'text'],
+    [/^answer-/, 'answer'],
+  ];
+
   function fieldOf(row, d) {
     const inputs = [...row.querySelectorAll('input[type="text"]')];
+    const named = FIELD_OF.find(([re]) => re.test(d.id));
+    if (named) {
+      const f = row.querySelector(`[data-field="${named[1]}"]`);
+      if (f) return f;
+    }
     const quoted = (d.args || []).map((a) => /^"(.*?)(\.\.\.)?"$/.exec(a)?.[1]).filter(Boolean);
     for (const q of quoted) {
-      const hit = inputs.find((f) => tidy(f.value) && (tidy(f.value) === q || tidy(f.value).includes(q) || q.includes(tidy(f.value).replace(/_+/g, '_'))));
+      const hit = inputs.find((f) => tidy(f.value) && (tidy(f.value) === q || tidy(f.value).includes(q)));
       if (hit) return hit;
     }
-    if (/^answer|^odd-word|blank-longer/.test(d.id)) return row.querySelector('[data-field="answer"]') || inputs[0];
     return inputs[0] || null;
   }
 

@@ -1,0 +1,351 @@
+// The exercise editor (editor.html) in Debian's chromium, on the site served from 127.0.0.1: a
+// teacher's path with keys and taps only, the checks at their fields, Play, the share link on
+// the game page, drafts over a reload, the editor offline, and pages that fit their screens.
+//   node --test web/tests/editor.test.mjs   (after make build and make web)
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import {
+  ROOT, desktopShots, pageIn, pixelDifference, press, printedDiagnostics, runAuthor, scriptToScreen,
+  startGame, startSite, workerInControl,
+} from './harness.mjs';
+
+let site;
+let dir;
+before(async () => {
+  site = await startSite();
+  dir = mkdtempSync(join(tmpdir(), 'milim-editor-test-'));
+  // The share link's format, for the tests that make links of their own.
+  globalThis.pako = (await import('node:module')).createRequire(import.meta.url)(join(ROOT, 'web', 'node_modules', 'pako'));
+  await import(join(ROOT, 'web', 'milim-link.js'));
+});
+after(async () => {
+  await site?.close();
+  rmSync(dir, { recursive: true, force: true });
+});
+
+// Runs in the page before its own script: what the editor tells (editor.js).
+function installEditorProbe() {
+  const p = {
+    isReady: false, waiters: [], previews: [], checked: null,
+    onReady() {
+      this.isReady = true;
+      for (const w of this.waiters.splice(0)) w();
+    },
+    ready() {
+      return this.isReady ? Promise.resolve() : new Promise((r) => this.waiters.push(r));
+    },
+    onPreview(ms) { this.previews.push(ms); },
+    onChecked(diagnostics) { this.checked = diagnostics; },
+  };
+  window.milimEditorProbe = p;
+}
+
+async function openEditor(ctx) {
+  const opened = await pageIn(ctx, site.url + 'editor.html', { probes: [installEditorProbe] });
+  await opened.page.evaluate(() => window.milimEditorProbe.ready());
+  return opened;
+}
+
+async function withEditor(options, use) {
+  const ctx = await site.browser.newContext({ viewport: { width: 1366, height: 768 }, acceptDownloads: true, ...options });
+  try {
+    return await use({ ctx, ...(await openEditor(ctx)) });
+  } finally {
+    await ctx.close();
+  }
+}
+
+function assertQuietConsole(problems) {
+  assert.deepEqual(problems.filter((p) => !/Service Worker registration blocked/.test(p)), [], 'console errors or warnings');
+}
+
+// A download the tap gives, as bytes.
+async function downloaded(page, act) {
+  const [download] = await Promise.all([page.waitForEvent('download'), act()]);
+  return readFileSync(await download.path());
+}
+
+// A canvas of the page as RGBA bytes, read through a canvas of its own (the page's is never
+// read back).
+async function pixelsOf(page, id) {
+  return Uint8Array.from(await page.evaluate((canvasId) => {
+    const copy = document.createElement('canvas');
+    copy.width = 320;
+    copy.height = 200;
+    const c = copy.getContext('2d', { willReadFrequently: true });
+    c.drawImage(document.getElementById(canvasId), 0, 0);
+    return Array.from(c.getImageData(0, 0, 320, 200).data);
+  }, id));
+}
+
+function assertSame(actual, expected, what) {
+  const d = pixelDifference(actual, expected);
+  assert.equal(d.count, 0, `${what}: ${d.count} pixels differ, the first at ${JSON.stringify(d.first)}`);
+}
+
+// The game's canvas, until it shows `expected` (the page goes to the exercise key by key).
+async function gameShows(page, expected, what) {
+  let d;
+  for (let i = 0; i < 100; i++) {
+    const bytes = await pixelsOf(page, 'canvas');
+    d = pixelDifference(bytes, expected);
+    if (d.count === 0) return;
+    await page.waitForTimeout(100);
+  }
+  assert.equal(d.count, 0, `${what}: ${d.count} pixels differ, the first at ${JSON.stringify(d.first)}`);
+}
+
+const row = (part, index) => `#fields .row[data-part="${part}"][data-index="${index}"]`;
+
+// Chooses an option of a select with a tap and keys: the arrows, then Enter.
+async function chooseWithKeys(page, selector, value) {
+  const [options, now] = await page.$eval(selector, (s) => [[...s.options].map((o) => o.value), s.selectedIndex]);
+  await page.tap(selector);
+  const steps = options.indexOf(value) - now;
+  for (let i = 0; i < Math.abs(steps); i++) await page.keyboard.press(steps > 0 ? 'ArrowDown' : 'ArrowUp');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.$eval(selector, (s) => s.value), value);
+}
+
+// Taps a field and types into it; `parts` are text, or [point] for a point button.
+async function typeInto(page, selector, parts) {
+  await page.tap(selector);
+  await page.keyboard.press('End');
+  for (const part of [].concat(parts)) {
+    if (Array.isArray(part)) {
+      for (const point of part) await page.tap(`#points button[data-point="${point}"]`);
+    } else {
+      await page.keyboard.type(part);
+    }
+  }
+}
+
+const DAGESH = '\u05BC';
+const SEGOL = '\u05B6';
+const TSERE = '\u05B5';
+
+// The saved source built by milim-author build --strict is the saved game file; the preview is
+// a headless run's shot of that file at its first screen.
+async function assertSavedAsTheToolBuilds(page, name) {
+  const source = await downloaded(page, () => page.tap('#save-source'));
+  const game = await downloaded(page, () => page.tap('#save-game'));
+  const sourcePath = join(dir, name.replace(/\.Txt$/, '.txt'));
+  writeFileSync(sourcePath, source);
+  const built = join(dir, `built-${name}`);
+  const run = runAuthor(['build', '--strict', sourcePath, built]);
+  assert.equal(run.code, 0, `${name}: ${run.err}`);
+  assert.deepEqual(game, readFileSync(built), `${name}: the saved game file is milim-author's`);
+  const shots = desktopShots(scriptToScreen(name, 1, 'screen'), { seed: 1, args: ['--sound', 'off'], data: { [name]: game } });
+  assertSame(await pixelsOf(page, 'preview'), shots.screen, `${name}: the preview`);
+  return { source: source.toString(), game };
+}
+
+test('a teacher makes a sentence screen and an odd-word-out screen with keys and taps alone, and saves the files milim-author makes', async () => {
+  await withEditor({ hasTouch: true }, async ({ page, problems }) => {
+    // Sentence completion, easy: each sentence typed whole, its answer tapped.
+    await chooseWithKeys(page, '#kind', 'sentences');
+    const sentences = [['הילד אכל תפוח', 1], ['אבא קנה לחם', 2], ['הכלב רץ בגן', 2], ['דני שתה מים', 2], ['השמש חמה היום', 1]];
+    for (const [k, [sentence, blank]] of sentences.entries()) {
+      await typeInto(page, `${row('item', k)} [data-field="text"]`, sentence);
+      await page.tap(`${row('item', k)} .chips button[data-word="${blank}"]`);
+    }
+    // The first extra word pointed with the buttons: כֶּלֶב.
+    await typeInto(page, `${row('extra', 0)} input`, ['כ', [DAGESH, SEGOL], 'ל', [SEGOL], 'ב']);
+    for (const [k, w] of ['ספר', 'עוף', 'ילד'].entries()) await typeInto(page, `${row('extra', k + 1)} input`, w);
+    assert.equal(await page.inputValue(`${row('extra', 0)} input`), `כ${DAGESH}${SEGOL}ל${SEGOL}ב`);
+    assert.equal(await page.inputValue(`${row('item', 0)} [data-field="text"]`), 'הילד ___ תפוח');
+    assert.equal(await page.inputValue(`${row('item', 0)} [data-field="answer"]`), 'אכל');
+    assert.deepEqual(await page.$$eval('#problems li.error', (l) => l.map((x) => x.textContent)), []);
+    const sentencesFile = await assertSavedAsTheToolBuilds(page, 'CompS3.Txt');
+    assert.match(sentencesFile.source, /^kind: sentences$/m);
+
+    // A new exercise: the odd word out, hard, its odd words spread over the rows' places.
+    await page.tap('#new-draft');
+    await chooseWithKeys(page, '#kind', 'odd-word-out');
+    await chooseWithKeys(page, '#level', '1');
+    const words = ['אדום', 'כחול', 'ירוק', 'לבן'];
+    for (let r = 0; r < 9; r++) {
+      const place = r % 5;
+      const rowWords = [...words.slice(0, place), null, ...words.slice(place)];
+      for (const [k, w] of rowWords.entries()) {
+        const field = `${row('row', r)} [data-field="word${k}"]`;
+        // The odd word of the first row pointed with the buttons: סֵפֶר.
+        if (w === null) await typeInto(page, field, r === 0 ? ['ס', [TSERE], 'פ', [SEGOL], 'ר'] : 'ספר');
+        else await typeInto(page, field, w);
+      }
+      await page.tap(`${row('row', r)} button[data-odd="${place}"]`);
+    }
+    assert.deepEqual(await page.$$eval('#problems li.error', (l) => l.map((x) => x.textContent)), []);
+    const odd = await assertSavedAsTheToolBuilds(page, 'OutW1.Txt');
+    const pointed = `ס${TSERE}פ${SEGOL}ר`;
+    assert.ok(odd.source.includes(`\n${pointed} אדום כחול ירוק לבן = ${pointed}\n`), odd.source);
+    // Both stay as drafts.
+    await page.waitForFunction(() => document.querySelectorAll('#drafts li').length === 2);
+    assertQuietConsole(problems);
+  });
+});
+
+// The sources the checks start from: whole screens without a fault.
+const BANK = 'קָטָן\nשׁוֹתָה\nשְׂמִיכָה\nמְכוֹנִית\n';
+const SENTENCES = `kind: sentences\nscreen\n${'הַכֶּלֶב ___ עֶצֶם = אָכַל\n'.repeat(5)}${BANK}`;
+const PAIRS = readFileSync(join(ROOT, 'content', 'exercises', 'TowW3.txt'));
+const ODD_ROW = (place) => {
+  const w = ['אדום', 'כחול', 'ירוק', 'לבן'];
+  return [...w.slice(0, place), 'כסא', ...w.slice(place)].join(' ') + ' = כסא';
+};
+const ODD = `kind: odd-word-out\nscreen\n${Array.from({ length: 9 }, (_, r) => ODD_ROW(r % 5)).join('\n')}\n`;
+
+async function openSource(page, name, bytes) {
+  await page.setInputFiles('#open-file', { name, mimeType: 'text/plain', buffer: Buffer.from(bytes) });
+  await page.waitForFunction((n) => document.getElementById('status').textContent.includes(n), name);
+}
+
+// The messages at a row, by identifier.
+function messagesAt(page, selector) {
+  return page.$$eval(`${selector} .messages li`, (l) => l.map((x) => x.dataset.id));
+}
+
+test('each fault shows the tool\'s message at its field and in the list, the same as milim-author check --strict, and goes once mended', async () => {
+  // [what, file, its source, break it, mend it, the row, the message, the field marked]
+  const cases = [
+    ['a word too long for its place', 'TowW3.txt', PAIRS,
+      (p) => p.fill(`${row('item', 2)} [data-field="text"]`, 'אבגדהוזחטיכלמנס'),
+      (p) => p.fill(`${row('item', 2)} [data-field="text"]`, 'מַפְתֵּחַ'),
+      row('item', 2), 'item-word-too-long', 'text'],
+    ['a blank that is not the answer\'s length', 'CompS3.txt', SENTENCES,
+      (p) => p.fill(`${row('item', 1)} [data-field="text"]`, 'הַכֶּלֶב ____ עֶצֶם'),
+      (p) => p.fill(`${row('item', 1)} [data-field="text"]`, 'הַכֶּלֶב ___ עֶצֶם'),
+      row('item', 1), 'blank-longer-than-answer', 'text'],
+    ['an answer whose length no other bank word shares', 'CompS3.txt', SENTENCES,
+      (p) => p.fill(`${row('item', 4)} [data-field="answer"]`, 'רָץ'),
+      (p) => p.fill(`${row('item', 4)} [data-field="answer"]`, 'אָכַל'),
+      row('item', 4), 'answer-length-unique', 'answer'],
+    ['an odd word too often in one place', 'OutW3.txt', ODD,
+      async (p) => { for (const r of [1, 2, 3]) await p.click(`${row('row', r)} button[data-odd="0"]`); },
+      async (p) => { for (const r of [1, 2, 3]) await p.click(`${row('row', r)} button[data-odd="${r}"]`); },
+      row('row', 3), 'odd-word-place', null],
+    ['a wrongly placed point', 'TowW3.txt', PAIRS,
+      async (p) => {
+        await p.click(`${row('item', 1)} [data-field="text"]`);
+        await p.keyboard.press('Home');
+        await p.click('#points button[data-point="\u05B8"]');
+      },
+      (p) => p.fill(`${row('item', 1)} [data-field="text"]`, 'דְּבוֹרָה'),
+      row('item', 1), 'point-on-no-letter', 'text'],
+  ];
+  await withEditor({}, async ({ page, problems }) => {
+    for (const [what, name, source, breakIt, mend, at, id, field] of cases) {
+      await openSource(page, name, source);
+      assert.deepEqual(await page.$$eval('#problems li.error', (l) => l.length), 0, `${what}: no error at first`);
+      await breakIt(page);
+      assert.ok((await messagesAt(page, at)).includes(id), `${what}: ${id} at its row`);
+      if (field) {
+        assert.equal(await page.getAttribute(`${at} [data-field="${field}"]`, 'aria-invalid'), 'true', `${what}: its field marked`);
+      }
+      const hebrew = await page.$eval(`${at} .messages li[data-id="${id}"]`, (li) => li.firstChild.textContent);
+      assert.match(hebrew, /[א-ת]/, `${what}: in Hebrew`);
+      // The list holds the tool's messages for the source as the page has it.
+      const saved = join(dir, name);
+      writeFileSync(saved, await downloaded(page, () => page.click('#save-source')));
+      const desktop = printedDiagnostics(runAuthor(['check', '--strict', saved]).out)
+        .filter((d) => !d.message.startsWith('hspell does not know')).map((d) => d.message);
+      const listed = await page.$$eval('#problems li[data-id] [lang="en"]', (l) => l.map((x) => x.textContent));
+      assert.deepEqual(listed, desktop, `${what}: the list is milim-author's`);
+      await mend(page);
+      assert.deepEqual(await messagesAt(page, at), [], `${what}: gone once mended`);
+      assert.equal(await page.$$eval('#problems li.error', (l) => l.length), 0, `${what}: the list has no error`);
+    }
+    assertQuietConsole(problems);
+  });
+});
+
+test('Play opens the game on the exercise with the teacher\'s file in place of the bundled one', async () => {
+  await withEditor({}, async ({ page, problems }) => {
+    await openSource(page, 'TowW2.txt', PAIRS);
+    const game = await downloaded(page, () => page.click('#save-game'));
+    await Promise.all([page.waitForURL(/index\.html#go=TowW2\.Txt$/), page.click('#play')]);
+    await page.evaluate(() => window.milimProbe.ready());
+    assert.match(await page.textContent('#message'), /The exercise from the editor: word pairs, medium/);
+    // The same address with a seed, so that the bank's order is the headless run's: the file
+    // Play kept is played, at once on its exercise and level.
+    const shots = desktopShots(scriptToScreen('TowW2.Txt', 1, 'screen'), { seed: 7, data: { 'TowW2.Txt': game } });
+    await page.goto(`${site.url}index.html?seed=7#go=TowW2.Txt`);
+    await page.evaluate(() => window.milimProbe.ready());
+    await page.keyboard.press('Space');
+    await gameShows(page, shots.screen, 'the teacher\'s file on its exercise and level');
+    assertQuietConsole(problems);
+  });
+});
+
+test('a share link opens the game on its exercise; milim-author link makes the same link; a damaged one says so and plays the bundled file', async () => {
+  await withEditor({}, async ({ ctx, page, problems }) => {
+    await openSource(page, 'CompS3.txt', SENTENCES);
+    const game = await downloaded(page, () => page.click('#save-game'));
+    await page.click('#share');
+    const link = await page.inputValue('#share-link');
+    assert.ok(await page.isVisible('#qr svg'), 'a QR code of the link');
+    writeFileSync(join(dir, 'CompS3.Txt'), game);
+    const desktop = runAuthor(['link', join(dir, 'CompS3.Txt'), '--site', `${site.url}index.html`]);
+    assert.equal(link, desktop.out.trim(), 'the same link as milim-author link');
+
+    const shots = desktopShots(scriptToScreen('CompS3.Txt', 1, 'screen'), { seed: 7, data: { 'CompS3.Txt': game } });
+    const { page: pupil, problems: pupilProblems } = await pageIn(ctx, link.replace('index.html#', 'index.html?seed=7#'));
+    await pupil.evaluate(() => window.milimProbe.ready());
+    assert.match(await pupil.textContent('#message'), /An exercise from a link: sentence completion, easy/);
+    await pupil.keyboard.press('Space');
+    await gameShows(pupil, shots.screen, 'the linked exercise at once');
+
+    const bundled = desktopShots(scriptToScreen('CompS3.Txt', 1, 'screen'), { seed: 7 });
+    const hash = new URL(link).hash;
+    const { page: damaged, problems: damagedProblems } = await pageIn(ctx, `${site.url}index.html?seed=7${hash.slice(0, hash.length - 12)}`);
+    await damaged.evaluate(() => window.milimProbe.ready());
+    const note = await damaged.textContent('#message');
+    assert.equal(note.split('\n').length, 1, 'one line');
+    assert.match(note, /damaged or cut short/);
+    await startGame(damaged);
+    await press(damaged, 'Space', 'Space', '5', '1');
+    await gameShows(damaged, bundled.screen, 'the bundled file plays');
+    assertQuietConsole([...problems, ...pupilProblems, ...damagedProblems]);
+  });
+});
+
+test('a draft survives a reload, and the editor opens offline after a first visit', async () => {
+  await withEditor({}, async ({ ctx, page, problems }) => {
+    await page.fill(`${row('item', 0)} [data-field="text"]`, 'כֶּלֶב');
+    await page.fill(`${row('item', 0)} [data-field="answer"]`, 'עֶצֶם');
+    await page.waitForFunction(() => document.querySelectorAll('#drafts li.current').length === 1);
+    await workerInControl(page);
+    await ctx.setOffline(true);
+    await page.reload();
+    await page.evaluate(() => window.milimEditorProbe.ready());
+    assert.equal(await page.inputValue(`${row('item', 0)} [data-field="text"]`), 'כֶּלֶב');
+    assert.equal(await page.inputValue(`${row('item', 0)} [data-field="answer"]`), 'עֶצֶם');
+    // Offline, the checks and the preview still run.
+    await page.fill(`${row('item', 1)} [data-field="text"]`, 'אבגדהוזחטיכלמנס');
+    assert.ok((await messagesAt(page, row('item', 1))).includes('item-word-too-long'));
+    assertQuietConsole(problems);
+  });
+});
+
+test('the editor fits a laptop\'s and a tablet\'s screen without scrolling sideways, and the game page leads to it', async () => {
+  for (const [width, height] of [[1366, 768], [1024, 768]]) {
+    await withEditor({ viewport: { width, height } }, async ({ page, problems }) => {
+      for (const kind of ['pairs', 'sentences', 'odd-word-out']) {
+        await page.selectOption('#kind', kind);
+        const [scroll, client] = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.clientWidth]);
+        assert.ok(scroll <= client, `${width}x${height}, ${kind}: ${scroll} px wide in ${client}`);
+        const boxes = await page.$$eval('#points button, #screens button', (b) => b.map((x) => x.getBoundingClientRect()));
+        for (const b of boxes) assert.ok(b.width >= 44 && b.height >= 44 && b.right <= width, `${width}: a button of ${b.width}x${b.height}`);
+      }
+      assertQuietConsole(problems);
+    });
+  }
+  const ctx = await site.browser.newContext();
+  const page = await ctx.newPage();
+  await page.goto(site.url);
+  assert.equal(await page.$$eval('#start a[href="editor.html"], #about a[href="editor.html"]', (a) => a.length), 3);
+  await ctx.close();
+});
