@@ -368,7 +368,7 @@ test('?help shows the page\'s own help; a wrong parameter is said on the start s
 });
 
 // The start screen's way to the exercise editor, under its words.
-const EDITOR_LINK = ['עורך התרגילים: כתבו תרגיל משלכם ·', 'The exercise editor: write your own'];
+const EDITOR_LINK = ['עורך התרגילים: כתבו תרגיל משלכם · The exercise editor: write your own'];
 
 // The lines of text shown in `selector`.
 async function shownLines(page, selector) {
