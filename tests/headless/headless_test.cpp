@@ -265,7 +265,7 @@ TEST_F(HeadlessTest, AFullRecordingEndsWholeAndStopsTheRun) {
   EXPECT_NE(err.find("the recording " + wav.string() + " is full"), std::string::npos) << err;
   EXPECT_NE(err.find("8820 bytes"), std::string::npos) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-  EXPECT_FALSE(FinishHeadless());
+  EXPECT_EQ(FinishHeadless(), HeadlessEnd::kWriteFailed);
   const std::string bytes = testing::ReadAll(wav);
   ASSERT_EQ(bytes.size(), 44u + 8820u);
   EXPECT_EQ(U32At(bytes, 4), 36u + 8820u);
@@ -281,9 +281,10 @@ TEST_F(HeadlessTest, ARecordingThatCannotBeWrittenIsToldAndFailsTheRun) {
     Delay(1000);
     ReadKey();
   });
-  EXPECT_FALSE(FinishHeadless());
+  EXPECT_EQ(FinishHeadless(), HeadlessEnd::kWriteFailed);
   const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("cannot write /dev/full"), std::string::npos) << err;
+  EXPECT_NE(err.find("/dev/full: cannot be written: No space left on device"), std::string::npos)
+      << err;
 }
 
 TEST_F(HeadlessTest, TimeOfDayStartsAtTheGivenTimeAndFollowsTheTick) {
