@@ -205,8 +205,10 @@ class HeadlessBackend final : public VirtualClockBackend {
   }
 
   // A shot that cannot be written is told and fails the run, unless a signal broke it off: the
-  // signal ends the run. Memory running out stops the program (std::bad_alloc goes on).
+  // signal ends the run, and with one pending no shot is begun. Memory running out stops the
+  // program (std::bad_alloc goes on).
   void TakeShot(const std::string& file) {
+    if (Interrupted()) return;
     try {
       WriteScreenPng(file, FrameBuffer(), ShownColours(), Interrupted);
     } catch (const FileError& e) {

@@ -150,7 +150,9 @@ bool WavStream::Open(const std::string& file, int rate, std::uint64_t limit_byte
   buffer_.append("data");
   PutLe(buffer_, 0xFFFFFFFFu, 4);
   // Written at once, so that a target that takes nothing is known at the start.
-  return Flush(error);
+  if (Flush(error)) return true;
+  Discard();
+  return false;
 }
 
 bool WavStream::Flush(std::string& error) {

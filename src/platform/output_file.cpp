@@ -120,10 +120,12 @@ OutputFile::~OutputFile() {
 void OutputFile::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) {
-      if (interrupted_ != nullptr && interrupted_()) throw FileError("interrupted by a signal");
-      continue;
-    }
+    // A signal breaks off a write that waits for a stream's reader: with nothing written yet
+    // (EINTR) or after some bytes (fewer than asked). Going on would wait again.
+    const bool cut_short = (n < 0 && errno == EINTR) || (n > 0 && std::size_t(n) < bytes.size());
+    if (streamed_ && cut_short && interrupted_ != nullptr && interrupted_())
+      throw FileError("interrupted by a signal");
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) throw FileError("cannot be written: " + Reason(n < 0 ? errno : ENOSPC));
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }

@@ -45,8 +45,8 @@ class OutputFile {
     // that no program reads is refused at once rather than waited for.
     kStreamed,
   };
-  // `interrupted`, when given, is asked after a signal breaks off a write that waits (a pipe
-  // whose reader is slow): true gives the write up with a FileError.
+  // `interrupted`, when given, is asked when a signal breaks off a write to a stream that
+  // waits (a pipe whose reader is slow): true gives the write up with a FileError.
   // Throws FileError when the path is a folder or another kind of file that is not written,
   // or when no temporary file can be made beside it.
   explicit OutputFile(const std::string& path, Others others = Others::kRefused,
