@@ -1,5 +1,6 @@
 // `milim`: plays the game in a window, or headless from a script (for tests and recordings).
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -86,7 +87,12 @@ int Run(int argc, char** argv) {
     }
     h.script_name = o.script == "-" ? "<stdin>" : o.script;
     // A script on standard input is a file to keep too when it comes from one.
-    h.inputs.script_file = o.script == "-" ? "/dev/stdin" : o.script;
+    struct stat in;
+    if (o.script != "-") {
+      h.inputs.script_file = o.script;
+    } else if (::fstat(STDIN_FILENO, &in) == 0 && S_ISREG(in.st_mode)) {
+      h.inputs.script_file = "/dev/stdin";
+    }
     if (data.folder) h.inputs.data_folder = *data.folder;
     h.record_audio = o.record_audio;
     if (auto error = platform::InstallHeadlessBackend(h)) {
