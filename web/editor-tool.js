@@ -25,6 +25,10 @@
         answer.bytes = answer.size >= 0 ? author.HEAPU8.slice(at, at + answer.size) : null;
         return answer;
       },
+      // The list of the lines that may keep their give-away (allowed-giveaways.txt, as text).
+      allowGiveaways(list) {
+        return JSON.parse(author.ccall('milim_author_allow_giveaways', 'string', ['string'], [list]));
+      },
       isSource(bytes) {
         return withBytes(bytes, (at, n) => author._milim_author_is_source(at, n) !== 0);
       },

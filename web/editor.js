@@ -763,7 +763,11 @@
     preview.FS.mkdir('/data');
     await Promise.all(bundle.data.map(async (name) => {
       const r = await fetch('data/' + encodeURIComponent(name));
-      if (r.ok) preview.FS.writeFile('/data/' + name, new Uint8Array(await r.arrayBuffer()));
+      if (!r.ok) return;
+      const bytes = new Uint8Array(await r.arrayBuffer());
+      preview.FS.writeFile('/data/' + name, bytes);
+      // The give-aways the game's own lines may keep, as the desktop's check finds them.
+      if (name.toLowerCase() === 'allowed-giveaways.txt') tool.allowGiveaways(new TextDecoder().decode(bytes));
     }));
     const id = localStorage.getItem('milim-editor-current');
     const kept = id ? await draftStore('readonly', (s) => s.get(id)).catch(() => null) : null;

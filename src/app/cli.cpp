@@ -48,9 +48,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   for (const auto& [code, meaning] : std::initializer_list<std::pair<int, const char*>>{
            {EXIT_ENDED, "The game was left through its menu"},
            {EXIT_NO_WINDOW, "No window could be opened, or the display went away"},
-           {EXIT_BAD_USAGE, "A wrong command line, or a script that cannot be read or is wrong"},
+           {EXIT_BAD_USAGE, "A wrong command line or script, or an output that is an input"},
            {EXIT_SCRIPT_DONE, "The script ran out while the game waited for input"},
-           {EXIT_WRITE_FAILED, "A shot or the recording could not be written"},
+           {EXIT_WRITE_FAILED, "A shot or the recording could not be written (old file kept)"},
            {EXIT_NO_DATA, "No folder holds the game's files"},
            {EXIT_STOPPED, "Stopped by a failure of the machine: out of memory or the like"}})
     footer += FooterLine(std::to_string(code), meaning);

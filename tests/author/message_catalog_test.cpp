@@ -96,6 +96,9 @@ std::vector<Faulty> FaultyFiles() {
            Rows(6, "כִּסֵּא אָדֹם כָּחֹל יָרֹק צָהוֹב = כִּסֵּא"),
        {"row-word-count", "odd-word-not-in-row", "odd-word-twice", "odd-word-place"}},
       {"OutW3.Txt", "kind: odd-word-out\nscreen\nאָדֹם כָּחֹל\n", {"row-needs-equals", "screen-rows"}},
+      {"SameW3.Txt", "kind: synonyms\n" + PairsScreen("לְאַט = בְּאִטִּיּוּת"), {"giveaway-root-item"}},
+      {"OutW2.Txt", "kind: odd-word-out\nscreen\nמטר גרם סנטימטר קילומטר מילימטר = גרם\n",
+       {"giveaway-odd-word-ending"}},
       // Game files.
       {"TowW3.Txt", "a\r\n;\r\nb\n;\r\n", {"bare-line-feed-one", "last-screen-short"}},
       {"TowW3.Txt", "a\r\nx;y\r\nb\r\n", {"mark-after-semicolon", "no-mark-line"}},

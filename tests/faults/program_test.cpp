@@ -97,7 +97,8 @@ TEST_F(ProgramFaults, WithoutAMouseEveryExercisePlaysOnKeys) {
 }
 
 // SIGTERM, SIGINT and SIGHUP during a headless run end it in order with 128 + the signal, the
-// recording written and whole, no later shot taken. The first shot goes to a named pipe: once
+// recording written and whole, no later shot taken. The first shot goes to a named pipe, whose
+// reader is there before the run (a shot into a pipe that no program reads fails at once): once
 // it has been read, the program is up with its signal handlers in place and goes on into a
 // wait of a day of its own time, recorded. Only a signal acted on at once ends it before the
 // recording reaches the file size limit set on it (then the run would end with code 4).
@@ -110,6 +111,8 @@ TEST_F(ProgramFaults, TerminationSignalsEndAHeadlessRunInOrderDuringALongRecorde
     std::filesystem::remove(dir_ / "up.fifo");
     std::filesystem::remove(dir_ / "rec.wav");
     ASSERT_EQ(::mkfifo((dir_ / "up.fifo").c_str(), 0600), 0);
+    const int fd = ::open((dir_ / "up.fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
     ChildOptions o = Options();
     o.bound = std::chrono::seconds(300);
     o.file_size_limit = 256u << 20;
@@ -117,7 +120,6 @@ TEST_F(ProgramFaults, TerminationSignalsEndAHeadlessRunInOrderDuringALongRecorde
                  "rec.wav"},
                 o);
     // Reads the pipe until the program has written and closed it (or ended, or time is up).
-    const int fd = ::open((dir_ / "up.fifo").c_str(), O_RDONLY | O_NONBLOCK);
     bool written = false;
     char buf[4096];
     while (!child.Poll() && !child.OverBound()) {

@@ -248,8 +248,9 @@ TEST_F(InstalledTree, GameRunsHeadlessOnItsInstalledData) {
   EXPECT_EQ(differ, 0u);
 }
 
-// The installed milim-author finds the list of the words hspell cannot know where it is
-// installed, beside the game's data: checking the installed data is clean, and so are a
+// The installed milim-author finds the lists that excuse from the content rules (the words
+// hspell cannot know, the allowed give-aways) where they are installed, beside the game's data:
+// checking the installed data is clean, and so are a
 // teacher's source in a folder of its own that uses a word of the list, and a game file
 // extracted into that folder and built again (without hspell the spelling is not checked).
 TEST_F(InstalledTree, AuthorToolFindsTheWordListInstalledWithTheData) {
@@ -258,8 +259,8 @@ TEST_F(InstalledTree, AuthorToolFindsTheWordListInstalledWithTheData) {
     GTEST_SKIP() << "milim-author is not built";
   const fs::path author = GamesDir(root_) / "milim-author";
   const fs::path data = GameDataDir(root_);
-  EXPECT_EQ(ReadText(data / "hspell-unknown.txt"),
-            ReadText(SOURCE / "content/exercises/hspell-unknown.txt"));
+  for (const char* list : {"hspell-unknown.txt", "allowed-giveaways.txt"})
+    EXPECT_EQ(ReadText(data / list), ReadText(SOURCE / "content/exercises" / list)) << list;
 
   Result r = RunIn(root_, author, "check --strict " + Quote(data.string()));
   EXPECT_EQ(r.code, 0) << r.output;

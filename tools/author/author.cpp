@@ -5,6 +5,7 @@
 #include <map>
 
 #include "exercise_file.h"
+#include "giveaway_rules.h"
 #include "layout_rules.h"
 #include "picture_check.h"
 #include "platform/installed_data.h"
@@ -57,14 +58,16 @@ std::vector<LineText> StoredTexts(const Screen& s) {
 // Every rule of the screens and of the content, screen by screen.
 class ContentChecker {
  public:
-  ContentChecker(Kind kind, PointsKnown known, const UnknownWords* spelling, Diagnostics& diag)
-      : kind_(kind), known_(known), diag_(diag) {
+  ContentChecker(Kind kind, PointsKnown known, const UnknownWords* spelling,
+                 const AllowedGiveaways* giveaways, Diagnostics& diag)
+      : kind_(kind), known_(known), diag_(diag), giveaways_(kind, giveaways, diag) {
     if (spelling) spelling_.emplace(*spelling, diag);
   }
 
   void Check(const Screen& screen, const std::vector<LineText>& texts) {
     CheckScreen(kind_, screen, diag_);
     if (HasRows(kind_)) places_.Add(screen);
+    giveaways_.Add(screen);
     for (const LineText& t : texts) {
       CheckPointing(t.text, t.line, known_, diag_);
       if (spelling_) spelling_->Add(t);
@@ -81,20 +84,22 @@ class ContentChecker {
   PointsKnown known_;
   Diagnostics& diag_;
   OddWordPlaces places_;
+  GiveawayCheck giveaways_;
   std::optional<SpellingCheck> spelling_;
 };
 
 }  // namespace
 
 bool BuildExerciseFrom(LineReader& lines, const Sink& write, const fs::path& out_name,
-                       Diagnostics& diag, const UnknownWords* spelling) {
+                       Diagnostics& diag, const UnknownWords* spelling,
+                       const AllowedGiveaways* giveaways) {
   std::optional<ContentChecker> checker;
   const SourceReader* source = nullptr;
   SourceReader reader(diag, [&](Kind kind, Screen&& screen, std::vector<LineText>&& texts) {
     // A source extract wrote holds the points of a game file: the rules ask for no more.
     if (!checker)
       checker.emplace(kind, source->extracted() ? PointsKnown::kAsStored : PointsKnown::kAll,
-                      spelling, diag);
+                      spelling, giveaways, diag);
     checker->Check(screen, texts);
     if (diag.HasErrors()) return;  // nothing will be kept
     std::string bytes;
@@ -116,8 +121,8 @@ bool BuildExerciseFrom(LineReader& lines, const Sink& write, const fs::path& out
 }
 
 void ExtractExerciseFrom(LineReader& lines, Kind kind, std::string_view origin, const Sink& write,
-                         Diagnostics& diag) {
-  ContentChecker checker(kind, PointsKnown::kAsStored, nullptr, diag);
+                         Diagnostics& diag, const AllowedGiveaways* giveaways) {
+  ContentChecker checker(kind, PointsKnown::kAsStored, nullptr, giveaways, diag);
   ExerciseFileReader reader(lines, kind, diag);
   write(SourceHeading(kind, origin));
   int number = 0;
@@ -142,18 +147,20 @@ void ExtractExerciseFrom(LineReader& lines, Kind kind, std::string_view origin, 
 }
 
 void CheckExerciseFrom(LineReader& lines, Kind kind, Diagnostics& diag,
-                       const UnknownWords* spelling) {
-  ContentChecker checker(kind, PointsKnown::kAsStored, spelling, diag);
+                       const UnknownWords* spelling, const AllowedGiveaways* giveaways) {
+  ContentChecker checker(kind, PointsKnown::kAsStored, spelling, giveaways, diag);
   ExerciseFileReader reader(lines, kind, diag);
   for (Screen screen; reader.Next(screen);) checker.Check(screen, StoredTexts(screen));
   checker.Finish();
 }
 
 std::optional<std::string> BuildExercise(std::string_view source, const fs::path& out_name,
-                                         Diagnostics& diag, const UnknownWords* spelling) {
+                                         Diagnostics& diag, const UnknownWords* spelling,
+                                         const AllowedGiveaways* giveaways) {
   LineReader lines(ReadFrom(source), kMaxSourceLine, false);
   std::string out;
-  if (!BuildExerciseFrom(lines, [&](std::string_view b) { out += b; }, out_name, diag, spelling))
+  if (!BuildExerciseFrom(
+          lines, [&](std::string_view b) { out += b; }, out_name, diag, spelling, giveaways))
     return std::nullopt;
   return out;
 }
@@ -162,14 +169,15 @@ std::string ExtractExercise(std::string_view bytes, Kind kind, std::string_view 
                             Diagnostics& diag) {
   LineReader lines(ReadFrom(bytes), kMaxFileLine, true);
   std::string out;
-  ExtractExerciseFrom(lines, kind, origin, [&](std::string_view b) { out += b; }, diag);
+  ExtractExerciseFrom(
+      lines, kind, origin, [&](std::string_view b) { out += b; }, diag);
   return out;
 }
 
 void CheckExerciseFile(std::string_view bytes, Kind kind, Diagnostics& diag,
-                       const UnknownWords* spelling) {
+                       const UnknownWords* spelling, const AllowedGiveaways* giveaways) {
   LineReader lines(ReadFrom(bytes), kMaxFileLine, true);
-  CheckExerciseFrom(lines, kind, diag, spelling);
+  CheckExerciseFrom(lines, kind, diag, spelling, giveaways);
 }
 
 namespace {
@@ -198,10 +206,11 @@ bool CheckFile(const fs::path& file, const CheckOptions& options, bool named,
     input.Rewind();
     if (source) {
       LineReader lines(FileSource(input), kMaxSourceLine, false);
-      BuildExerciseFrom(lines, [](std::string_view) {}, file, diag, options.spelling);
+      BuildExerciseFrom(
+          lines, [](std::string_view) {}, file, diag, options.spelling, options.giveaways);
     } else if (kind) {
       LineReader lines(FileSource(input), kMaxFileLine, true);
-      CheckExerciseFrom(lines, *kind, diag, options.spelling);
+      CheckExerciseFrom(lines, *kind, diag, options.spelling, options.giveaways);
     } else if (picture != PictureType::kNone) {
       CheckPicture(picture, input.ReadAll(kMostPictureBytes), diag);
     } else {
@@ -216,18 +225,20 @@ bool CheckFile(const fs::path& file, const CheckOptions& options, bool named,
   return true;
 }
 
-// The list of words hspell cannot know: `given`; else the one beside the files checked (in
-// `folder`); else the one installed with the game's data, which holds the game's own words.
-// Empty when there is none. Its own problems go to `report`.
-UnknownWords LoadUnknownWords(const std::string& given, const fs::path& folder,
-                              std::vector<Diagnostic>& report) {
+// A list that excuses from a content rule (the words hspell cannot know, the allowed
+// give-aways): `given`; else the one named `name` beside the files checked (in `folder`); else
+// the one installed with the game's data, which excuses the game's own files. Empty when there
+// is none. Its own problems go to `report`.
+template <typename List>
+List LoadList(const std::string& given, const fs::path& folder, std::string_view name,
+              List (*read)(std::string_view, Diagnostics&), std::vector<Diagnostic>& report) {
   std::optional<fs::path> path;
   if (!given.empty()) {
     path = given;
   } else {
-    std::vector<fs::path> places = {folder / kUnknownWordsFile};
+    std::vector<fs::path> places = {folder / name};
     if (const auto installed = platform::DataFolderFromProgram(MILIM_DATA_FROM_PROGRAM))
-      places.push_back(*installed / kUnknownWordsFile);
+      places.push_back(*installed / name);
     for (const fs::path& place : places) {
       std::error_code ec;
       if (fs::exists(place, ec)) {
@@ -238,14 +249,28 @@ UnknownWords LoadUnknownWords(const std::string& given, const fs::path& folder,
   }
   if (!path) return {};
   Diagnostics diag(path->string());
-  UnknownWords list;
+  List list;
   try {
-    list = ReadUnknownWords(tools::ReadWholeFile(path->string(), kMostListBytes), diag);
+    list = read(tools::ReadWholeFile(path->string(), kMostListBytes), diag);
   } catch (const FileError& e) {
     diag.Error(0, e.what());
   }
   report.insert(report.end(), diag.all().begin(), diag.all().end());
   return list;
+}
+
+// The lists that excuse from the content rules, as the command line names them or beside the
+// files checked.
+struct RuleLists {
+  UnknownWords spelling;
+  AllowedGiveaways giveaways;
+};
+
+RuleLists LoadRuleLists(const std::string& unknown_words, const std::string& allowed_giveaways,
+                        const fs::path& folder, std::vector<Diagnostic>& report) {
+  return {
+      LoadList(unknown_words, folder, kUnknownWordsFile, &ReadUnknownWords, report),
+      LoadList(allowed_giveaways, folder, kAllowedGiveawaysFile, &ReadAllowedGiveaways, report)};
 }
 
 fs::path FolderOf(const fs::path& file) {
@@ -396,19 +421,25 @@ int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostr
   app.footer(
       "Besides the errors that keep a file from working, build and check warn of breaches of "
       "the content rules (the odd word's place, blanks as long as their answers, pointing, "
-      "spelling); --strict makes them errors. Words hspell does not know are checked when hspell "
-      "is installed; those it cannot know are listed, each with a tab and its reason, in " +
-      std::string(kUnknownWordsFile) +
-      " beside the files checked, or else in the one installed with the game's data.");
+      "spelling, answers given away by their letters); --strict makes them errors. Words hspell "
+      "does not know are checked when hspell is installed; those it cannot know are listed, each "
+      "with a tab and its reason, in " +
+      std::string(kUnknownWordsFile) + " and the lines that may keep a give-away in " +
+      std::string(kAllowedGiveawaysFile) +
+      ", beside the files checked or else installed with the game's data.");
 
   bool strict = false;
-  std::string unknown_words;
+  std::string unknown_words, allowed_giveaways;
   auto add_rule_options = [&](CLI::App* command) {
     command->add_flag("--strict", strict, "breaches of the content rules are errors");
     command->add_option(
         "--unknown-words", unknown_words,
         "the list of words hspell cannot know (default: " + std::string(kUnknownWordsFile) +
             " beside the files checked, else the game's installed one)");
+    command->add_option("--allowed-giveaways", allowed_giveaways,
+                        "the list of lines that may keep a give-away (default: " +
+                            std::string(kAllowedGiveawaysFile) +
+                            " beside the files checked, else the game's installed one)");
   };
 
   std::string build_source, build_out;
@@ -448,8 +479,8 @@ int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
   if (build->parsed()) {
     std::vector<Diagnostic> list_report;
-    const UnknownWords spelling =
-        LoadUnknownWords(unknown_words, FolderOf(build_source), list_report);
+    const RuleLists lists =
+        LoadRuleLists(unknown_words, allowed_giveaways, FolderOf(build_source), list_report);
     for (const Diagnostic& d : list_report) err << FormatDiagnostic(d) << '\n';
     // A list that cannot be read would let words through unchecked: nothing is built.
     if (std::any_of(list_report.begin(), list_report.end(),
@@ -460,7 +491,8 @@ int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostr
     diag.set_limit(kMostProblems);
     const int code = Convert(build_source, build_out, kMaxSourceLine, false, err,
                              [&](LineReader& lines, const Sink& write) {
-                               return BuildExerciseFrom(lines, write, build_out, diag, &spelling);
+                               return BuildExerciseFrom(lines, write, build_out, diag,
+                                                        &lists.spelling, &lists.giveaways);
                              });
     diag.Print(err);
     return code;
@@ -479,14 +511,19 @@ int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostr
              "the source: milim-author extract FILE SOURCE\n";
       return 2;
     }
+    // The give-aways the game's own files may keep are listed beside them, as for check.
+    std::vector<Diagnostic> list_report;
+    const RuleLists lists = LoadRuleLists("", "", FolderOf(extract_file), list_report);
+    for (const Diagnostic& d : list_report) err << FormatDiagnostic(d) << '\n';
     Diagnostics diag(extract_file);
     diag.set_limit(kMostProblems);
     const std::string origin = fs::path(extract_file).filename().string();
-    const int code = Convert(extract_file, extract_source, kMaxFileLine, true, err,
-                             [&](LineReader& lines, const Sink& write) {
-                               ExtractExerciseFrom(lines, *kind, origin, write, diag);
-                               return !diag.HasErrors();
-                             });
+    const int code =
+        Convert(extract_file, extract_source, kMaxFileLine, true, err,
+                [&](LineReader& lines, const Sink& write) {
+                  ExtractExerciseFrom(lines, *kind, origin, write, diag, &lists.giveaways);
+                  return !diag.HasErrors();
+                });
     diag.Print(err);
     return code;
   }
@@ -500,9 +537,10 @@ int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const bool folder = fs::is_directory(path, ec);
     CheckOptions options;
     options.strict = strict;
-    const UnknownWords spelling =
-        LoadUnknownWords(unknown_words, folder ? fs::path(path) : FolderOf(path), report);
-    options.spelling = &spelling;
+    const RuleLists lists = LoadRuleLists(unknown_words, allowed_giveaways,
+                                          folder ? fs::path(path) : FolderOf(path), report);
+    options.spelling = &lists.spelling;
+    options.giveaways = &lists.giveaways;
     try {
       if (folder) {
         if (!CheckDirectory(path, report, options)) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "author.h"
+#include "giveaway_rules.h"
 #include "hebrew_text.h"
 #include "message_catalog.h"
 #include "source_format.h"
@@ -23,6 +24,9 @@ constexpr std::size_t kMostProblems = 100;
 
 std::string g_answer;
 std::string g_file;
+// The lines that may keep their give-away: the list installed with the game's data, which the
+// desktop's check finds there too.
+AllowedGiveaways g_giveaways;
 
 std::string Quoted(std::string_view s) {
   std::string out = "\"";
@@ -82,10 +86,19 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* milim_author_build(const char* source, const char* name,
                                                     int strict) {
   Diagnostics diag = Told(name, strict != 0);
-  const std::optional<std::string> bytes = BuildExercise(source, name, diag);
+  const std::optional<std::string> bytes = BuildExercise(source, name, diag, nullptr, &g_giveaways);
   g_file = bytes.value_or("");
   g_answer = "{\"size\":" + std::to_string(bytes ? static_cast<long>(bytes->size()) : -1L) +
              ",\"diagnostics\":" + DiagnosticsJson(diag) + "}";
+  return g_answer.c_str();
+}
+
+// The list of allowed give-aways (allowed-giveaways.txt) for the builds from now on; the
+// answer is its problems, as for a build.
+EMSCRIPTEN_KEEPALIVE const char* milim_author_allow_giveaways(const char* list) {
+  Diagnostics diag{std::string(kAllowedGiveawaysFile)};
+  g_giveaways = ReadAllowedGiveaways(list, diag);
+  g_answer = "{\"size\":0,\"diagnostics\":" + DiagnosticsJson(diag) + "}";
   return g_answer.c_str();
 }
 

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/temporary_file.h"
 #include "spelling.h"
-#include "temporary_file.h"
 
 extern char** environ;
 
@@ -69,7 +69,7 @@ std::optional<std::set<std::u32string>> HspellUnknown(const std::set<std::u32str
     for (char32_t c : w) input += static_cast<char>(0xE0 + (c - 0x05D0));
     input += '\n';
   }
-  tools::TemporaryFile file(TemporaryPattern());
+  platform::TemporaryFile file(TemporaryPattern());
   if (!file.valid() || !file.Write(input)) return std::nullopt;
   const std::optional<std::string> answer = RunHspell(file.path());
   if (!answer) return std::nullopt;

@@ -90,6 +90,26 @@ constexpr MessageTemplate kTemplates[] = {
      "ב-{1}: לפני {2} ה\"א הידיעה היא {3} בקמץ"},
     {"article-dagesh", "in {1}: after the article ה with patah, {2} takes a dagesh",
      "ב-{1}: אחרי ה\"א הידיעה בפתח, ה-{2} באה בדגש"},
+    {"giveaway-odd-word-ending",
+     "the odd word {1} is the only word of its row that does not end in {2}, so it is found "
+     "without reading the words; mend the line, or list it with its reason in {3}",
+     "המילה היוצאת דופן {1} היא היחידה בשורה שאינה נגמרת ב-{2}, ולכן מוצאים אותה בלי לקרוא "
+     "את המילים; תקנו את השורה, או רשמו אותה עם הסיבה ב-{3}"},
+    {"giveaway-odd-word-beginning",
+     "the odd word {1} is the only word of its row that does not begin with {2}, so it is found "
+     "without reading the words; mend the line, or list it with its reason in {3}",
+     "המילה היוצאת דופן {1} היא היחידה בשורה שאינה מתחילה ב-{2}, ולכן מוצאים אותה בלי לקרוא "
+     "את המילים; תקנו את השורה, או רשמו אותה עם הסיבה ב-{3}"},
+    {"giveaway-root-sentence",
+     "the answer {1} and {2} of its sentence share the root letters {3}, so the answer is found "
+     "by its letters without reading; mend the line, or list it with its reason in {4}",
+     "לתשובה {1} ול-{2} שבמשפט שלה יש אותן אותיות שורש {3}, ולכן מוצאים את התשובה לפי "
+     "האותיות בלי לקרוא; תקנו את השורה, או רשמו אותה עם הסיבה ב-{4}"},
+    {"giveaway-root-item",
+     "the answer {1} and {2} of its item share the root letters {3}, so the answer is found by "
+     "its letters without reading; mend the line, or list it with its reason in {4}",
+     "לתשובה {1} ול-{2} שלצידה יש אותן אותיות שורש {3}, ולכן מוצאים את התשובה לפי האותיות "
+     "בלי לקרוא; תקנו את השורה, או רשמו אותה עם הסיבה ב-{4}"},
     {"hspell-unknown", "hspell does not know {1}; mend the word, or list it with its reason in {2}",
      "hspell אינו מכיר את {1}; תקנו את המילה, או רשמו אותה עם הסיבה ב-{2}"},
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "hebrew_text.h"
+#include "reason_list.h"
 
 namespace milim::author {
 
@@ -20,42 +21,25 @@ constexpr bool IsPoint(char32_t c) {
 
 UnknownWords ReadUnknownWords(std::string_view bytes, Diagnostics& diag) {
   UnknownWords list;
-  int number = 0;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string_view::npos) end = bytes.size();
-    std::string_view raw = bytes.substr(start, end - start);
-    start = end + 1;
-    ++number;
-    if (raw.ends_with('\r')) raw.remove_suffix(1);
-    const std::size_t first = raw.find_first_not_of(" \t");
-    if (first == std::string_view::npos || raw[first] == '#') continue;
-    const std::size_t tab = raw.find('\t', first);
-    if (tab == std::string_view::npos) {
-      diag.Error(number, "an entry needs the word, a tab and the reason");
-      continue;
-    }
-    std::string_view spelled = raw.substr(first, tab - first);
-    while (spelled.ends_with(' ')) spelled.remove_suffix(1);
-    const std::optional<std::u32string> word = DecodeUtf8(spelled);
-    const std::string_view reason = raw.substr(tab + 1);
+  ReadReasonList(bytes, diag, [&](const ReasonEntry& e) {
+    const std::optional<std::u32string> word = DecodeUtf8(e.entry);
     if (!word || word->empty() || !std::all_of(word->begin(), word->end(), IsLetter)) {
-      diag.Error(number, "the word of an entry must be Hebrew letters without points");
-    } else if (reason.find_first_not_of(" \t") == std::string_view::npos) {
-      diag.Error(number, "the entry gives no reason");
-    } else if (!list.emplace(*word, std::string(reason)).second) {
-      diag.Error(number, QuotedText(*word) + " is listed twice");
+      diag.Error(e.line, "the word of an entry must be Hebrew letters without points");
+    } else if (!list.emplace(*word, std::string(e.reason)).second) {
+      diag.Error(e.line, QuotedText(*word) + " is listed twice");
     }
-  }
+  });
   return list;
 }
 
-std::vector<std::u32string> HebrewWords(std::u32string_view text) {
+std::vector<std::u32string> HebrewWords(std::u32string_view text, bool with_points) {
   std::vector<std::u32string> words;
   std::u32string word;
   for (char32_t c : text) {
-    if (IsPoint(c)) continue;
+    if (IsPoint(c)) {
+      if (with_points && !word.empty()) word += c;
+      continue;
+    }
     if (IsLetter(c)) {
       word += c;
     } else if (!word.empty()) {

@@ -64,16 +64,24 @@ const FAULTY = [
     'כֶּלֶב = עֶצֶם\n'.repeat(3) + 'סֵפֶר\nעֵץ\nסֵפֶר\nעֵץ\n', 'point-on-no-letter'],
   ['SameW1.txt', 'a screen cut short and a kind of another file', 'kind: pairs\nscreen\nא = ב\n', 'kind-mismatch'],
 ];
+// A line of the game's list of allowed give-aways keeps its give-away on the page as beside the
+// list on the desktop.
+const ALLOWED = readFileSync(join(DATA, 'allowed-giveaways.txt'), 'utf8').split('\n')
+  .find((l) => l.trim() && !l.startsWith('#')).split('\t')[0];
 
 test('the page\'s checks give milim-author check --strict\'s messages, each with its identifier and Hebrew text', () => {
   inFolder((dir) => {
-    for (const [name, what, source, id] of FAULTY) {
+    writeFileSync(join(dir, 'allowed-giveaways.txt'), readFileSync(join(DATA, 'allowed-giveaways.txt')));
+    const listed = ['TowW1.txt', 'a give-away the list allows', `kind: pairs\nscreen\n${ALLOWED}\n` +
+      'כֶּלֶב = עֶצֶם\n'.repeat(4) + 'סֵפֶר\nעֵץ\nסֵפֶר\nעֵץ\n', null];
+    for (const [name, what, source, id] of [...FAULTY, listed]) {
       writeFileSync(join(dir, name), source);
       const desktop = printedDiagnostics(runAuthor(['check', '--strict', join(dir, name)]).out)
         .filter((d) => !d.message.startsWith('hspell does not know'));
       const page = tool.build(source, name, true).diagnostics;
       assert.deepEqual(page.map(({ line, severity, message }) => ({ line, severity, message })), desktop, what);
-      assert.ok(page.some((d) => d.id === id), `${what}: ${id}`);
+      if (id) assert.ok(page.some((d) => d.id === id), `${what}: ${id}`);
+      else assert.ok(!page.some((d) => d.id.startsWith('giveaway')), `${what}: ${JSON.stringify(page)}`);
       for (const d of page) {
         assert.notEqual(d.id, '', `${what}: an identifier for ${d.message}`);
         assert.match(d.hebrew, /[א-ת]/, `${what}: Hebrew for ${d.message}`);

@@ -17,6 +17,9 @@ let dir;
 before(async () => {
   site = await startSite();
   dir = mkdtempSync(join(tmpdir(), 'milim-editor-test-'));
+  // milim-author finds the game's list of allowed give-aways beside the files it checks, as it
+  // finds the installed one; the page takes the site's.
+  writeFileSync(join(dir, 'allowed-giveaways.txt'), readFileSync(join(ROOT, 'data', 'allowed-giveaways.txt')));
   // The share link's format, for the tests that make links of their own.
   globalThis.pako = (await import('node:module')).createRequire(import.meta.url)(join(ROOT, 'web', 'node_modules', 'pako'));
   await import(join(ROOT, 'web', 'milim-link.js'));

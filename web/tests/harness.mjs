@@ -308,7 +308,9 @@ export async function editorPrograms() {
   });
   preview.FS.mkdir('/data');
   for (const f of readdirSync(DATA)) preview.FS.writeFile('/data/' + f, readFileSync(join(DATA, f)));
-  return { tool: globalThis.MilimTool.toolOf(author), preview, link: globalThis.MilimLink };
+  const tool = globalThis.MilimTool.toolOf(author);
+  tool.allowGiveaways(readFileSync(join(DATA, 'allowed-giveaways.txt'), 'utf8'));
+  return { tool, preview, link: globalThis.MilimLink };
 }
 
 // The preview's picture (RGBA) of screen `screen` of the file `name` (its bytes), from the game
