@@ -315,6 +315,57 @@ test('a share link opens the game on its exercise; milim-author link makes the s
   });
 });
 
+test('screens are added, duplicated, moved and removed; a game file opens back as extract reads it; the preview follows the screen and the high contrast', async () => {
+  await withEditor({}, async ({ page, problems }) => {
+    const tabs = async () => page.$$eval('#screens button', (b) => b.length);
+    await openSource(page, 'TowW3.txt', PAIRS);
+    // The saved source's screens, each as its items' words.
+    const savedScreens = () => downloaded(page, () => page.click('#save-source')).then((b) => {
+      const screens = [];
+      for (const line of b.toString().split('\n')) {
+        if (/^screen/.test(line)) screens.push([]);
+        else if (line.includes(' = ')) screens.at(-1).push(line.split(' = ')[0]);
+      }
+      return screens;
+    });
+    const before = await savedScreens();
+    const n = before.length;
+    assert.ok(n >= 2);
+    assert.equal(await tabs(), n);
+    // The second screen duplicated, the copy moved first, the second screen then removed.
+    await page.click('#screens button[data-screen="1"]');
+    await page.click('#duplicate-screen');
+    assert.equal(await tabs(), n + 1);
+    await page.click('#earlier-screen');
+    await page.click('#earlier-screen');
+    assert.equal(await page.getAttribute('#screens button[data-screen="0"]', 'aria-selected'), 'true');
+    assert.deepEqual(await savedScreens(), [before[1], ...before]);
+    await page.click('#screens button[data-screen="1"]');
+    await page.click('#remove-screen');
+    assert.deepEqual(await savedScreens(), [before[1], ...before.slice(1)]);
+    await page.click('#add-screen');
+    assert.equal(await tabs(), n + 1);
+    // After the removal the screen that followed is shown; the new one comes after it.
+    assert.equal(await page.getAttribute('#screens button[data-screen="2"]', 'aria-selected'), 'true', 'the new screen after the one shown');
+    assert.ok((await page.$$eval('#screen-line li', (l) => l.map((x) => x.dataset.id))).includes('screen-items'),
+      'a new screen says what it still needs');
+
+    // A game file, read back as milim-author extract reads it, builds into itself again; the
+    // preview shows the screen chosen, and in high contrast.
+    const game = readFileSync(join(ROOT, 'data', 'OutW2.Txt'));
+    await page.setInputFiles('#open-file', { name: 'OutW2.Txt', mimeType: 'application/octet-stream', buffer: game });
+    await page.waitForFunction(() => document.getElementById('status').textContent.includes('OutW2.Txt'));
+    assert.equal(await page.$eval('#kind', (k) => k.value), 'odd-word-out');
+    assert.equal(await page.$eval('#level', (k) => k.value), '2');
+    assert.deepEqual(await downloaded(page, () => page.click('#save-game')), game);
+    await page.click('#screens button[data-screen="2"]');
+    await page.check('#contrast');
+    const shots = desktopShots(scriptToScreen('OutW2.Txt', 3, 'screen'), { seed: 1, args: ['--sound', 'off', '--contrast', 'high'] });
+    assertSame(await pixelsOf(page, 'preview'), shots.screen, 'the third screen in high contrast');
+    assertQuietConsole(problems);
+  });
+});
+
 test('a draft survives a reload, and the editor opens offline after a first visit', async () => {
   await withEditor({}, async ({ ctx, page, problems }) => {
     await page.fill(`${row('item', 0)} [data-field="text"]`, 'כֶּלֶב');
