@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "exercises/exercise_text.h"
 #include "exercises/genlib.h"
 #include "exercises/testlib.h"
 #include "platform/platform.h"
@@ -80,6 +81,13 @@ bool OpenTestFile(std::string_view PREFIX, int screen_lines) {
   const STRINGWORD name = TestFileName(PREFIX);
   auto& f = TVARTYP.FILEPTR;
   if (f.IsOpen()) f.Close();
+  // A teacher's source in the file's place would show as garbage: it is refused, saying what it
+  // is and how to build the game's file from it.
+  if (const auto path = platform::FindDataFile(name.view());
+      path && ClassifyExerciseFile(*path) == ExerciseText::kSource) {
+    SourceFileScreen(*path, name);
+    return false;
+  }
   f.Assign(name.view());
   if (f.Reset()) {
     if (g_order.shuffle) ShuffleScreens(screen_lines);
