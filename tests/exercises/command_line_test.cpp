@@ -217,6 +217,8 @@ TEST_F(CommandLine, EscOnTheFirstScreenShowsTheIntermissionButNoResults) {
 }
 
 TEST_F(CommandLine, MissingExerciseFileSaysSoAndTheMenuComesBack) {
+  // Another exercise's file: the folder holds the game's files, but not this one.
+  fs::copy_file(fs::path(MILIM_SOURCE_DIR) / "data/TowW3.Txt", dir_ / "TowW3.Txt");
   EXPECT_EQ(Run({"shot " + Path("missing.png"), "key Space", "shot " + Path("menu.png"),
                  "key " + testing::ExitMenuKey()}),
             0);
