@@ -129,6 +129,10 @@ void Randomize();
 void SetFixedSeed(std::optional<std::int32_t> seed);
 // 0 .. n-1 (0 when n is 0).
 std::uint16_t Random(std::uint16_t n);
+// The generator's draws gone through again, without RandSeed: the number Random(n) gives when
+// its step leaves RandSeed at `seed`, and the seed the step before that one left.
+std::uint16_t RandomAt(std::int32_t seed, std::uint16_t n);
+std::int32_t RandSeedBefore(std::int32_t seed);
 
 // ---------------------------------------------------------------------------------------------
 // Ports: the 8253/8254 timer (40h..43h), the speaker gate (61h), and devices that the sound
