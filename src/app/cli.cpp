@@ -35,7 +35,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   CLI::App app{
       "milim: Hebrew word games for children.\n"
       "Without options it opens a window and plays. It reads its files from --data-dir, else "
-      "from the\ncurrent directory when they are there, else from the installed data folder.",
+      "from the\ncurrent directory when it holds built exercise files, else from the installed "
+      "data folder,\nwhich also gives the files that the directory chosen lacks.",
       "milim"};
   app.set_version_flag("--version", std::string("milim ") + MILIM_VERSION);
   auto formatter = std::make_shared<HelpFormatter>();
@@ -61,7 +62,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   Options o;
   std::string data_dir, sound = "fm", record_audio, contrast = "normal";
   std::int32_t seed = 0;
-  app.add_option("--data-dir", data_dir, "Read the game's files from DIR")
+  app.add_option("--data-dir", data_dir, "Read the game's files from DIR (it holds some of them)")
       ->option_text("DIR")
       ->check(CLI::ExistingDirectory);
   auto* seed_opt =

@@ -75,7 +75,7 @@ int Run(int argc, char** argv) {
   const app::Options& o = *parsed.options;
 
   const app::DataFolderChoice data =
-      app::ChooseDataFolder({o.data_dir, ".", app::InstalledDataFolder()});
+      app::ChooseDataFolder({o.data_dir, std::filesystem::path("."), app::InstalledDataFolder()});
   app::ApplyOptions(o, data);
 
   if (o.headless) {
@@ -109,7 +109,10 @@ int Run(int argc, char** argv) {
     if (!platform::InstallSdlBackend(w)) return app::EXIT_NO_WINDOW;
   }
   // Said once the run is sure to start: a wrong script or no display is told alone.
+  if (const std::string sources = app::SourcesMessage(data); !sources.empty())
+    std::cerr << "milim: " << sources << "\n";
   if (!data.folder) std::cerr << "milim: " << app::NoDataMessage(data.tried) << "\n";
+  if (data.told) std::cerr << "milim: " << app::WhereMessage(data) << "\n";
 
   int code = platform::RunProgram(data.folder ? Body : app::NoDataScreen);
   // The sound shutdown ends every run with 0; a run whose display went away did not end well.

@@ -29,9 +29,10 @@ int Run(int argc, char** argv) {
     std::cerr << "milim: --headless runs only outside a browser\n";
     return app::EXIT_BAD_USAGE;
   }
-  // The page's folder, as the desktop looks at its current folder: without the game's files
-  // (a site that lacks them) the same screen says so.
-  const app::DataFolderChoice data = app::ChooseDataFolder({o.data_dir, DATA_DIR, std::nullopt});
+  // The page's folder is the game's installed data (the teacher's own files are put into it):
+  // without the game's files (a site that lacks them) the desktop's screen says so.
+  const app::DataFolderChoice data =
+      app::ChooseDataFolder({o.data_dir, std::nullopt, std::filesystem::path(DATA_DIR)});
   app::ApplyOptions(o, data);
 
   platform::WebOptions w;

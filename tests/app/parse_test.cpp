@@ -209,7 +209,7 @@ TEST(ProgramCommandLine, UnknownOptionAndOutOfRangeValueEndTheProgramWithCode2) 
 
 // A run whose shot or recording cannot be written does not end as a success.
 TEST(ProgramCommandLine, AShotOrRecordingThatCannotBeWrittenEndsWithCode4) {
-  const auto dir = testing::FreshDir(false);
+  const auto dir = testing::FreshDir(true);
   std::ofstream(dir / "shot.script") << "shot no-such-folder/title.png\n";
   std::ofstream(dir / "plain.script") << "shot title.png\n";
   struct Case {
