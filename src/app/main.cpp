@@ -14,6 +14,8 @@
 #include "app/cli.h"
 #include "app/data_folder.h"
 #include "app/no_data_screen.h"
+#include "app/results_file.h"
+#include "app/run_records.h"
 #include "headless/headless.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
@@ -76,6 +78,8 @@ int Run(int argc, char** argv) {
   const app::DataFolderChoice data =
       app::ChooseDataFolder({o.data_dir, ".", app::InstalledDataFolder()});
   app::ApplyOptions(o, data);
+  app::ResultsFile results(o.results.value_or(app::DefaultResultsFile()));
+  app::ApplyRecording(o, results);
 
   if (o.headless) {
     platform::HeadlessOptions h;
