@@ -109,7 +109,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                         ->group(records_group);
   auto* results_opt =
       app.add_option("--results", results,
-                     "Append the records to FILE (default $XDG_DATA_HOME/milim/results.jsonl)")
+                     "Where the records go (default $XDG_DATA_HOME/milim/results.jsonl)")
           ->option_text("FILE")
           ->group(records_group);
 
