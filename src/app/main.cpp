@@ -19,6 +19,7 @@
 #include "headless/headless.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "platform/results_place.h"
 #include "program/maintest.h"
 #include "sdl/sdl_backend.h"
 
@@ -78,7 +79,7 @@ int Run(int argc, char** argv) {
   const app::DataFolderChoice data =
       app::ChooseDataFolder({o.data_dir, ".", app::InstalledDataFolder()});
   app::ApplyOptions(o, data);
-  app::ResultsFile results(o.results.value_or(app::DefaultResultsFile()));
+  app::ResultsFile results(o.results.value_or(platform::DefaultResultsFile()));
   app::ApplyRecording(o, results);
 
   if (o.headless) {

@@ -135,15 +135,4 @@ std::string RecordLine(const RunRecord& r, std::string_view id, std::string_view
   return out;
 }
 
-std::filesystem::path DefaultResultsFile() {
-  const std::string xdg = platform::GetEnv("XDG_DATA_HOME");
-  std::filesystem::path base;
-  if (!xdg.empty() && xdg.front() == '/') {
-    base = xdg;
-  } else {
-    base = std::filesystem::path(platform::GetEnv("HOME")) / ".local" / "share";
-  }
-  return base / "milim" / "results.jsonl";
-}
-
 }  // namespace milim::app

@@ -27,8 +27,4 @@ std::string LocalTimeIso8601();
 // The record as one line of JSON, without its line end.
 std::string RecordLine(const RunRecord& record, std::string_view id, std::string_view time);
 
-// Where the desktop keeps its records unless told: $XDG_DATA_HOME/milim/results.jsonl, or
-// ~/.local/share/milim/results.jsonl when XDG_DATA_HOME is unset or not absolute.
-std::filesystem::path DefaultResultsFile();
-
 }  // namespace milim::app
