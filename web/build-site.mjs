@@ -5,6 +5,7 @@ import { createHash } from 'node:crypto';
 import { copyFileSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { resultsPage } from './bundle-results.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [programDir, iconsDir, dataDir, site] = process.argv.slice(2);
@@ -17,8 +18,12 @@ rmSync(site, { recursive: true, force: true });
 mkdirSync(join(site, 'data'), { recursive: true });
 mkdirSync(join(site, 'icons'), { recursive: true });
 
-const pageFiles = ['index.html', 'milim.css', 'milim-page.js', 'manifest.webmanifest'];
+const pageFiles = ['index.html', 'milim.css', 'milim-page.js', 'milim-records.js', 'milim-pupils.js',
+  'manifest.webmanifest'];
 for (const f of pageFiles) copyFileSync(join(here, f), join(site, f));
+// The teacher's page, whole (its charting library written in).
+writeFileSync(join(site, 'results.html'), resultsPage());
+pageFiles.push('results.html');
 for (const f of ['milim.js', 'milim.wasm']) copyFileSync(join(programDir, f), join(site, f));
 const icons = readdirSync(iconsDir).filter((f) => f.endsWith('.png')).sort();
 for (const f of icons) copyFileSync(join(iconsDir, f), join(site, 'icons', f));
