@@ -193,7 +193,7 @@
         { incrs: [1, 2, 7, 14, 28, 91, 182, 364].map((d) => d * DAY),
           values: (u, splits) => splits.map((s) => shortDayText.format(s * 1000)), space: 60 },
         // The scores on the right, where a right-to-left reader starts.
-        { side: 1, label: 'ציון', values: (u, splits) => splits.map((s) => `${s}`), size: 44 },
+        { side: 1, values: (u, splits) => splits.map((s) => `${s}`), size: 44 },
       ],
       series: [
         {},
