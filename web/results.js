@@ -181,8 +181,9 @@
     const ys = scored.map((r) => r.score);
     const DAY = 24 * 3600;
     return new uPlot({
-      width: 560,
-      height: 200,
+      // Two side by side within an A4 page's width.
+      width: 330,
+      height: 180,
       legend: { show: false },
       scales: {
         x: { time: true, range: (u, min, max) => [min - 2 * DAY, max + 2 * DAY] },

@@ -145,6 +145,40 @@ test('a pupil chosen on the start screen plays, and her run is on the teacher\'s
   }
 });
 
+test('?pupil=NAME records that pupil\'s run; a name over 40 characters is said on the start screen and the game starts unrecorded', async () => {
+  const ctx = await site.browser.newContext();
+  try {
+    const page = await ctx.newPage();
+    await page.addInitScript(() => {
+      window.milimProbe = {
+        records: [], lookers: [], isReady: false,
+        onReady() { this.isReady = true; },
+        onRecord(r) { this.records.push(r); },
+        onLook() { for (const w of this.lookers.splice(0)) w(); },
+        look(afterInput = false) {
+          if (afterInput) this.lookAfterInput = true;
+          else this.wantLook = true;
+          this.looked = new Promise((resolve) => this.lookers.push(resolve));
+          return this.looked;
+        },
+      };
+    });
+    const long = 'א'.repeat(41);
+    await page.goto(site.url + `?seed=${SEED}&pupil=${encodeURIComponent(long)}`);
+    await page.waitForFunction(() => window.milimProbe.isReady);
+    assert.match(await page.textContent('#notes'), /40/);
+    await page.goto(site.url + `?seed=${SEED}&pupil=${encodeURIComponent('דן')}`);
+    await page.waitForFunction(() => window.milimProbe.isReady);
+    await page.keyboard.press('Space');
+    await settled(page);
+    await press(page, ...RUN_KEYS);
+    await page.waitForFunction(() => window.milimProbe.records.length === 1);
+    assert.deepEqual(played((await page.evaluate(() => window.milimProbe.records))[0]), played(desktopRecord('דן')));
+  } finally {
+    await ctx.close();
+  }
+});
+
 // CSV rows as RFC 4180 writes them.
 function parseCsv(text) {
   const rows = [];
@@ -291,6 +325,21 @@ test('milim-report\'s page opens with no console errors, its plots one point for
       assert.deepEqual(points, runs);
       assert.equal(await page.locator('#class-table tbody tr').count(), Object.keys(runs).length);
       assert.match(await page.textContent('#source'), /6, 10/);
+      // On paper: every pupil, each from a new page, and no controls.
+      await page.emulateMedia({ media: 'print' });
+      const printed = await page.evaluate(() => ({
+        pupils: [...document.querySelectorAll('.pupil')].map((s) => {
+          const style = getComputedStyle(s);
+          return [s.dataset.pupil, style.display, style.breakBefore];
+        }),
+        manage: getComputedStyle(document.getElementById('manage')).display,
+      }));
+      assert.deepEqual(printed.pupils.sort(), Object.keys(runs).map((p) => [p, 'block', 'page']).sort(),
+        'one pupil a page');
+      assert.equal(printed.manage, 'none');
+      // On A4 the class and its missed words fill the first page, then a page each pupil.
+      const pdf = (await page.pdf({ format: 'A4', printBackground: true })).toString('latin1');
+      assert.equal(pdf.match(/\/Type\s*\/Page[^s]/g).length, 1 + Object.keys(runs).length);
       assertQuietConsole(problems);
     } finally {
       await ctx.close();
