@@ -74,6 +74,9 @@ function installProbe() {
     output: null,
     onOutput(state) { this.output = state; },
     onEnd(code) { this.ended = code; },
+    // A named pupil's records as the page keeps them.
+    records: [],
+    onRecord(r) { this.records.push(r); },
     onLook() { for (const w of this.lookers.splice(0)) w(); },
     // The next look for input that finds no key, the screen shown as the program left it;
     // after the next input, when `afterInput`.
@@ -90,6 +93,12 @@ function installProbe() {
 // A page with the probe, collecting console errors and warnings and uncaught errors.
 export async function openPage(site, { query = '', context = {}, keepAudio = false } = {}) {
   const ctx = await site.browser.newContext({ viewport: { width: 960, height: 800 }, ...context });
+  return { ctx, ...await probedPage(ctx, site.url + query, { keepAudio }) };
+}
+
+// A page of the browser profile `ctx` at `url`, with the probe, collecting console errors and
+// warnings and uncaught errors.
+export async function probedPage(ctx, url, { keepAudio = false } = {}) {
   const page = await ctx.newPage();
   const problems = [];
   page.on('console', (m) => {
@@ -98,8 +107,8 @@ export async function openPage(site, { query = '', context = {}, keepAudio = fal
   page.on('pageerror', (e) => problems.push(`uncaught: ${e.message}`));
   await page.addInitScript(installProbe);
   if (keepAudio) await page.addInitScript(() => { window.milimProbe.keepAudio = true; });
-  await page.goto(site.url + query);
-  return { ctx, page, problems };
+  await page.goto(url);
+  return { page, problems };
 }
 
 // Runs `use` with a page (openPage's options), and closes the page's context after it.

@@ -10,7 +10,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
-import { DATA, MILIM, ROOT, press, settled, startSite } from './harness.mjs';
+import { DATA, MILIM, ROOT, press, probedPage, settled, startSite } from './harness.mjs';
 
 const SEED = 7;
 const REPORT = process.env.MILIM_REPORT_BINARY || join(dirname(MILIM), '..', '..', 'tools', 'report', 'milim-report');
@@ -84,26 +84,8 @@ test('a pupil chosen on the start screen plays, and her run is on the teacher\'s
     await teacher.waitForFunction(() => document.querySelectorAll('#class-table tbody tr').length === 2);
 
     // The game in the same browser profile as the teacher's page.
-    const child = await ctx.newPage();
-    const childProblems = [];
-    child.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') childProblems.push(m.text()); });
-    child.on('pageerror', (e) => childProblems.push(`uncaught: ${e.message}`));
-    await child.addInitScript(() => {
-      window.milimProbe = {
-        records: [], lookers: [], isReady: false,
-        onReady() { this.isReady = true; },
-        onRecord(r) { this.records.push(r); },
-        onLook() { for (const w of this.lookers.splice(0)) w(); },
-        look(afterInput = false) {
-          if (afterInput) this.lookAfterInput = true;
-          else this.wantLook = true;
-          this.looked = new Promise((resolve) => this.lookers.push(resolve));
-          return this.looked;
-        },
-      };
-    });
-    await child.goto(site.url + `?seed=${SEED}`);
-    await child.waitForFunction(() => window.milimProbe.isReady);
+    const { page: child, problems: childProblems } = await probedPage(ctx, site.url + `?seed=${SEED}`);
+    await child.evaluate(() => window.milimProbe.ready());
     const names = await child.locator('#pupil-buttons button').allTextContents();
     assert.deepEqual(names, ['נועה', 'Dan', 'אורח · Guest']);
     // A key does not start the game while the list waits for a name.
@@ -126,7 +108,7 @@ test('a pupil chosen on the start screen plays, and her run is on the teacher\'s
       document.querySelectorAll('#pupil-buttons button').length === 3);
 
     // A guest's run is not recorded.
-    await child.waitForFunction(() => window.milimProbe.isReady);
+    await child.evaluate(() => window.milimProbe.ready());
     await child.click('#pupil-buttons button.guest');
     await settled(child);
     await press(child, ...RUN_KEYS, 'Space');
@@ -148,27 +130,12 @@ test('a pupil chosen on the start screen plays, and her run is on the teacher\'s
 test('?pupil=NAME records that pupil\'s run; a name over 40 characters is said on the start screen and the game starts unrecorded', async () => {
   const ctx = await site.browser.newContext();
   try {
-    const page = await ctx.newPage();
-    await page.addInitScript(() => {
-      window.milimProbe = {
-        records: [], lookers: [], isReady: false,
-        onReady() { this.isReady = true; },
-        onRecord(r) { this.records.push(r); },
-        onLook() { for (const w of this.lookers.splice(0)) w(); },
-        look(afterInput = false) {
-          if (afterInput) this.lookAfterInput = true;
-          else this.wantLook = true;
-          this.looked = new Promise((resolve) => this.lookers.push(resolve));
-          return this.looked;
-        },
-      };
-    });
     const long = 'א'.repeat(41);
-    await page.goto(site.url + `?seed=${SEED}&pupil=${encodeURIComponent(long)}`);
-    await page.waitForFunction(() => window.milimProbe.isReady);
+    const { page } = await probedPage(ctx, site.url + `?seed=${SEED}&pupil=${encodeURIComponent(long)}`);
+    await page.evaluate(() => window.milimProbe.ready());
     assert.match(await page.textContent('#notes'), /40/);
     await page.goto(site.url + `?seed=${SEED}&pupil=${encodeURIComponent('דן')}`);
-    await page.waitForFunction(() => window.milimProbe.isReady);
+    await page.evaluate(() => window.milimProbe.ready());
     await page.keyboard.press('Space');
     await settled(page);
     await press(page, ...RUN_KEYS);
