@@ -146,6 +146,24 @@ test('?pupil=NAME records that pupil\'s run; a name over 40 characters is said o
   }
 });
 
+test('a record the browser\'s storage refuses is said on the page', async () => {
+  const ctx = await site.browser.newContext();
+  try {
+    const { page } = await probedPage(ctx, site.url + `?seed=${SEED}&pupil=Dan`);
+    await page.evaluate(() => window.milimProbe.ready());
+    await page.evaluate(() => {
+      window.milimRecords.add = () => Promise.reject(new Error('QuotaExceededError'));
+    });
+    await page.keyboard.press('Space');
+    await settled(page);
+    await press(page, ...RUN_KEYS);
+    await page.waitForFunction(() => /were not saved/.test(document.getElementById('message').textContent));
+    assert.match(await page.textContent('#message'), /Dan.*QuotaExceededError/);
+  } finally {
+    await ctx.close();
+  }
+});
+
 // CSV rows as RFC 4180 writes them.
 function parseCsv(text) {
   const rows = [];
