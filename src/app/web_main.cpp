@@ -28,8 +28,8 @@ class PageRecords : public milim::RecordSink {
  public:
   std::optional<std::string> Keep(const milim::RunRecord& record) override {
     using namespace milim;
-    if (platform::KeepRecordInPage(app::RecordLine(record, app::NewRecordId(), app::LocalTimeIso8601())))
-      return std::nullopt;
+    const std::string line = app::RecordLine(record, app::NewRecordId(), app::LocalTimeIso8601());
+    if (platform::KeepRecordInPage(line)) return std::nullopt;
     std::cerr << "milim: the page did not take the record of " << record.pupil << "'s run\n";
     return "the page did not take it";
   }

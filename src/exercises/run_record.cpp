@@ -39,9 +39,9 @@ struct RunRecordState {
   std::array<int, MAX_SLOTS + 1> slot_item{};
   bool note = false;  // the last record could not be kept: the results screen says so
 };
-RunRecordState RUNRECORD;
+RunRecordState g_run_record;
 [[maybe_unused]] const bool RESET_REGISTERED =
-    platform::RegisterStateReset([] { RUNRECORD = {}; });
+    platform::RegisterStateReset([] { g_run_record = {}; });
 
 std::string Trimmed(std::string text) {
   const auto first = text.find_first_not_of(' ');
@@ -67,7 +67,7 @@ void DescribeFile(const std::string& name, RunRecord& r) {
 }
 
 ItemRecord* ItemAt(int slot) {
-  auto& s = RUNRECORD;
+  auto& s = g_run_record;
   if (!s.running || slot < 1 || slot > MAX_SLOTS || s.slot_item[slot] < 0) return nullptr;
   return &s.record.items[static_cast<std::size_t>(s.slot_item[slot])];
 }
@@ -79,16 +79,16 @@ bool Settled(const ItemRecord& item) {
 }  // namespace
 
 void SetRecordedPupil(const std::string& pupil, RecordSink* sink) {
-  RUNRECORD.pupil = pupil;
-  RUNRECORD.sink = pupil.empty() ? nullptr : sink;
+  g_run_record.pupil = pupil;
+  g_run_record.sink = pupil.empty() ? nullptr : sink;
 }
 
 bool RecordingRuns() {
-  return RUNRECORD.sink != nullptr;
+  return g_run_record.sink != nullptr;
 }
 
 void RecordRunBegins(const kinds::ExerciseKind& kind) {
-  auto& s = RUNRECORD;
+  auto& s = g_run_record;
   s.note = false;
   if (s.sink == nullptr) return;
   s.running = true;
@@ -109,7 +109,7 @@ void RecordRunBegins(const kinds::ExerciseKind& kind) {
 }
 
 void RecordScreenShown() {
-  auto& s = RUNRECORD;
+  auto& s = g_run_record;
   if (!s.running) return;
   RunRecord& r = s.record;
   ++r.screens;
@@ -122,12 +122,13 @@ void RecordScreenShown() {
     // one already done there is not met again.
     if (entry.DONE || entry.BASEWORD.length() == 0) continue;
     s.slot_item[slot] = static_cast<int>(r.items.size());
-    r.items.push_back({r.screens, Reading(entry.BASEWORD), Reading(entry.FITWORD), 0, false, false});
+    r.items.push_back(
+        {r.screens, Reading(entry.BASEWORD), Reading(entry.FITWORD), 0, false, false});
   }
 }
 
 void RecordScreenEnds(bool by_esc) {
-  auto& s = RUNRECORD;
+  auto& s = g_run_record;
   if (!s.running || by_esc) return;
   for (int slot = 1; slot <= MAX_SLOTS; ++slot) {
     const ItemRecord* item = ItemAt(slot);
@@ -139,7 +140,7 @@ void RecordScreenEnds(bool by_esc) {
 }
 
 void RecordRunEnds(bool by_esc) {
-  auto& s = RUNRECORD;
+  auto& s = g_run_record;
   if (!s.running) return;
   s.running = false;
   RunRecord& r = s.record;
@@ -147,8 +148,8 @@ void RecordRunEnds(bool by_esc) {
   r.answers = T.ANSWERNUM;
   r.right_answers = T.GOODANSWER;
   if (T.ANSWERNUM > 0) r.score = ScoreOf(T.GOODANSWER, T.ANSWERNUM);
-  r.seconds = static_cast<long>((platform::ProgramTimeNs() - s.started_ns + 500'000'000) /
-                                1'000'000'000);
+  r.seconds =
+      static_cast<long>((platform::ProgramTimeNs() - s.started_ns + 500'000'000) / 1'000'000'000);
   r.left_early = by_esc;
   s.note = s.sink->Keep(r).has_value();
 }
@@ -167,7 +168,7 @@ void RecordAnswerShown(int slot) {
 }
 
 void ShowRecordNote() {
-  if (RUNRECORD.note) platform::ConsoleShowLine(NOTE_ROW, NOT_SAVED.view());
+  if (g_run_record.note) platform::ConsoleShowLine(NOTE_ROW, NOT_SAVED.view());
 }
 
 }  // namespace milim

@@ -15,29 +15,29 @@ namespace milim {
 
 // One item as the pupil met it; the texts in UTF-8, in reading order.
 struct ItemRecord {
-  int screen = 1;            // the run's screen it was on, from 1
-  std::string shown;         // the word, the sentence (its blank in '_') or the row of words
-  std::string answer;        // the right answer
-  int wrong_tries = 0;       // wrong answers before the right one (or before it was shown)
+  int screen = 1;             // the run's screen it was on, from 1
+  std::string shown;          // the word, the sentence (its blank in '_') or the row of words
+  std::string answer;         // the right answer
+  int wrong_tries = 0;        // wrong answers before the right one (or before it was shown)
   bool answer_shown = false;  // the game showed the answer after three errors
   bool solved = false;        // the pupil gave the right answer
 };
 
 struct RunRecord {
-  std::string pupil;          // as given, UTF-8
-  std::string exercise;       // the exercise as the menu names it (UTF-8, reading order)
-  std::string level;          // the level as the level menu names it
-  std::string kind;           // the kind's keyword (kinds::ExerciseKind::keyword)
-  int level_number = 0;       // the level menu's number: 1 easy, 2 medium, 3 hard
-  std::string file;           // the exercise file's name as the game opened it
-  std::string file_hash;      // the first 12 hex digits of its content's SHA-256
-  int answers = 0;            // the results screen's counts and score; no score without answers
+  std::string pupil;      // as given, UTF-8
+  std::string exercise;   // the exercise as the menu names it (UTF-8, reading order)
+  std::string level;      // the level as the level menu names it
+  std::string kind;       // the kind's keyword (kinds::ExerciseKind::keyword)
+  int level_number = 0;   // the level menu's number: 1 easy, 2 medium, 3 hard
+  std::string file;       // the exercise file's name as the game opened it
+  std::string file_hash;  // the first 12 hex digits of its content's SHA-256
+  int answers = 0;        // the results screen's counts and score; no score without answers
   int right_answers = 0;
   std::optional<int> score;
-  long seconds = 0;           // program time from the first screen to the results
-  bool left_early = false;    // ended by Esc before the file's last screen was done
-  int screens = 0;            // screens shown
-  int screens_paged = 0;      // screens left with PgDn before every item was done
+  long seconds = 0;         // program time from the first screen to the results
+  bool left_early = false;  // ended by Esc before the file's last screen was done
+  int screens = 0;          // screens shown
+  int screens_paged = 0;    // screens left with PgDn before every item was done
   std::vector<ItemRecord> items;
 };
 

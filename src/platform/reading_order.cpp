@@ -134,8 +134,10 @@ void ResolveBracketPairs(std::string_view text, std::vector<Bidi>& c) {
   for (const auto& [from, to] : pairs) {
     bool right = false, left = false;
     for (std::size_t i = from + 1; i < to; ++i) {
-      if (c[i] == Bidi::kL) left = true;
-      else if (c[i] == Bidi::kR || c[i] == Bidi::kEN) right = true;
+      if (c[i] == Bidi::kL)
+        left = true;
+      else if (c[i] == Bidi::kR || c[i] == Bidi::kEN)
+        right = true;
     }
     if (!right && !left) continue;
     Bidi taken = Bidi::kR;
@@ -160,7 +162,7 @@ std::string ReorderRightToLeft(std::string_view text) {
   const std::size_t n = text.size();
   std::vector<Bidi> c(n);
   for (std::size_t i = 0; i < n; ++i) c[i] = ClassOf(static_cast<std::uint8_t>(text[i]));
-  const std::vector<Bidi> original = c;
+  const std::vector<Bidi> initial = c;
 
   // W4: a single separator between two numbers joins them (a plus or minus, a comma...).
   for (std::size_t i = 1; i + 1 < n; ++i)
@@ -175,8 +177,9 @@ std::string ReorderRightToLeft(std::string_view text) {
     std::size_t j = i;
     while (j < n && c[j] == Bidi::kET) ++j;
     const bool by_number = (i > 0 && c[i - 1] == Bidi::kEN) || (j < n && c[j] == Bidi::kEN);
-    if (by_number) std::fill(c.begin() + static_cast<std::ptrdiff_t>(i),
-                             c.begin() + static_cast<std::ptrdiff_t>(j), Bidi::kEN);
+    if (by_number)
+      std::fill(c.begin() + static_cast<std::ptrdiff_t>(i),
+                c.begin() + static_cast<std::ptrdiff_t>(j), Bidi::kEN);
     i = j;
   }
   // W6: the other separators and terminators are neutral.
@@ -185,8 +188,10 @@ std::string ReorderRightToLeft(std::string_view text) {
   // W7: a number after Latin text (the paragraph starts right to left) is part of it.
   Bidi last_strong = Bidi::kR;
   for (Bidi& k : c) {
-    if (Strong(k)) last_strong = k;
-    else if (k == Bidi::kEN && last_strong == Bidi::kL) k = Bidi::kL;
+    if (Strong(k))
+      last_strong = k;
+    else if (k == Bidi::kEN && last_strong == Bidi::kL)
+      k = Bidi::kL;
   }
   ResolveBracketPairs(text, c);
   // N1, N2: neutrals between text of one direction take it (numbers count as right to left),
@@ -201,8 +206,8 @@ std::string ReorderRightToLeft(std::string_view text) {
     while (j < n && (c[j] == Bidi::kWS || c[j] == Bidi::kON)) ++j;
     const Bidi before = i > 0 ? direction(c[i - 1]) : Bidi::kR;
     const Bidi after = j < n ? direction(c[j]) : Bidi::kR;
-    std::fill(c.begin() + static_cast<std::ptrdiff_t>(i), c.begin() + static_cast<std::ptrdiff_t>(j),
-              before == after ? before : Bidi::kR);
+    std::fill(c.begin() + static_cast<std::ptrdiff_t>(i),
+              c.begin() + static_cast<std::ptrdiff_t>(j), before == after ? before : Bidi::kR);
     i = j;
   }
   // I2: in a right-to-left paragraph, Latin text and numbers are one level up.
@@ -210,7 +215,7 @@ std::string ReorderRightToLeft(std::string_view text) {
   for (std::size_t i = 0; i < n; ++i)
     if (c[i] == Bidi::kL || c[i] == Bidi::kEN) level[i] = 2;
   // L1: blanks at the end of the line are at the paragraph's level.
-  for (std::size_t i = n; i > 0 && original[i - 1] == Bidi::kWS; --i) level[i - 1] = 1;
+  for (std::size_t i = n; i > 0 && initial[i - 1] == Bidi::kWS; --i) level[i - 1] = 1;
 
   // L4: a bracket in right-to-left text takes its mirror image.
   std::string out(text);

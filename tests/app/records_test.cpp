@@ -18,7 +18,8 @@ namespace {
 // intermission), then the menu's exit.
 std::string ShortRuns(int runs) {
   std::string script = "key Space\nkey Space\n";
-  for (int i = 0; i < runs; ++i) script += "key 4\nkey 1\nkey Enter\nkey Esc\nkey Space\nkey Space\n";
+  for (int i = 0; i < runs; ++i)
+    script += "key 4\nkey 1\nkey Enter\nkey Esc\nkey Space\nkey Space\n";
   return script + "key 6\n";
 }
 
@@ -141,7 +142,8 @@ TEST(ResultsFile, AFileThatCannotBeWrittenIsSaidAndTheGameGoesOn) {
   for (std::string line; std::getline(err, line);) said.push_back(line);
   ASSERT_EQ(said.size(), 2u) << r.err;  // one line for each run
   EXPECT_NE(said[0].find("milim: the run of Dana was not recorded in not-a-folder/results.jsonl: "),
-            std::string::npos) << said[0];
+            std::string::npos)
+      << said[0];
   EXPECT_NE(said[0].find("Not a directory"), std::string::npos) << said[0];
   // The results screen's console line (its row 23) has the note, in the console's grey.
   Shot shot;

@@ -82,7 +82,8 @@ TEST(MarkAlignment, CountsFromTheEndOfTheMarkLine) {
 // code page has: Hebrew, digits, Latin, blanks, separators, terminators, brackets.
 TEST(GameReadingOrder, AgreesWithFriBidi) {
   std::vector<std::string> lines;
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(MILIM_SOURCE_DIR) + "/data")) {
+  const std::filesystem::path data = std::filesystem::path(MILIM_SOURCE_DIR) / "data";
+  for (const auto& entry : std::filesystem::directory_iterator(data)) {
     if (entry.path().extension() != ".Txt") continue;
     std::ifstream in(entry.path(), std::ios::binary);
     for (std::string line; std::getline(in, line);) {

@@ -1,6 +1,8 @@
 // The record of a named pupil's run: made from what the run did, its counts and score those of
 // the results screen, each item's wrong tries and shown answer as played, Esc marked, nothing
 // without a pupil, and a record that could not be kept said on the results screen.
+#include "exercises/run_record.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -9,7 +11,6 @@
 
 #include "exercise_fixtures.h"
 #include "exercises/genlib.h"
-#include "exercises/run_record.h"
 #include "exercises/testlib.h"
 #include "graphics/graph256.h"
 #include "platform/platform.h"
@@ -41,7 +42,8 @@ TestBackend::Step AnswerWith(std::string word) {
   return [word] {
     int slot = 1;
     while (slot < 9 && TVARTYP.BANKDATA[slot].WRD.view() != word) ++slot;
-    for (int k = (slot - TVARTYP.BANKDATAPTR + 9) % 9; k > 0; --k) platform::BiosPushKey(0, LEFT_KEY);
+    for (int k = (slot - TVARTYP.BANKDATAPTR + 9) % 9; k > 0; --k)
+      platform::BiosPushKey(0, LEFT_KEY);
     platform::BiosPushKey(ENTER, 0x1C);
   };
 }
@@ -56,12 +58,18 @@ TestBackend::Step ReadResults(ShownFigures& shown, const KeptRecords& sink) {
     ASSERT_EQ(sink.kept.size(), 1u) << "the record is kept before the results show";
     const RunRecord& r = sink.kept[0];
     shown.read = true;
-    shown.answers = testing::TextShown(140, 30, NUMTEXT(static_cast<std::int16_t>(r.answers)).view(), 142)
-                        ? std::to_string(r.answers) : "other";
-    shown.right = testing::TextShown(90, 50, NUMTEXT(static_cast<std::int16_t>(r.right_answers)).view(), 142)
-                      ? std::to_string(r.right_answers) : "other";
-    shown.score = r.score && testing::TextShown(170, 70, NUMTEXT(static_cast<std::int16_t>(*r.score)).view(), 142)
-                      ? std::to_string(*r.score) : "other";
+    shown.answers =
+        testing::TextShown(140, 30, NUMTEXT(static_cast<std::int16_t>(r.answers)).view(), 142)
+            ? std::to_string(r.answers)
+            : "other";
+    shown.right =
+        testing::TextShown(90, 50, NUMTEXT(static_cast<std::int16_t>(r.right_answers)).view(), 142)
+            ? std::to_string(r.right_answers)
+            : "other";
+    shown.score = r.score && testing::TextShown(
+                                 170, 70, NUMTEXT(static_cast<std::int16_t>(*r.score)).view(), 142)
+                      ? std::to_string(*r.score)
+                      : "other";
     platform::BiosPushKey(' ', 0x39);
   };
 }
@@ -131,8 +139,10 @@ TEST_F(RecordedRun, MatchingRunHoldsTheResultsFiguresAndEachItemAsPlayed) {
     int wrong;
     bool answer_shown, solved;
   };
-  const Want want[] = {{1, "Ab1", 1, false, true}, {1, "Ab2", 3, true, false},
-                       {1, "Ab3", 0, false, false}, {2, "Bb1", 0, false, true},
+  const Want want[] = {{1, "Ab1", 1, false, true},
+                       {1, "Ab2", 3, true, false},
+                       {1, "Ab3", 0, false, false},
+                       {2, "Bb1", 0, false, true},
                        {2, "Bb2", 0, false, false}};
   for (const Want& w : want) {
     const auto it = std::find_if(r.items.begin(), r.items.end(),
@@ -232,8 +242,10 @@ TEST_F(RecordedRun, ARecordNotKeptIsSaidOnTheResultsScreensConsoleLine) {
     backend_->Key('x');
     OUTWORD();
     ASSERT_EQ(sink_.kept.size(), 1u);
-    if (fails) EXPECT_GT(note_pixels, 0);
-    else EXPECT_EQ(note_pixels, 0);
+    if (fails)
+      EXPECT_GT(note_pixels, 0);
+    else
+      EXPECT_EQ(note_pixels, 0);
   }
 }
 

@@ -1,14 +1,14 @@
 // milim-report: the records of a results file in the page it writes, each damaged line skipped
 // and named while the others are read, a record found twice shown once, and no record text able
 // to end the page's script early.
-#include <gtest/gtest.h>
+#include "report.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "report.h"
 #include "support/files.h"
 
 namespace milim::report {
@@ -39,8 +39,10 @@ nlohmann::json Embedded(const std::string& page) {
 }
 
 TEST(ReadResults, DamagedLinesAreSkippedAndNamedAndTheRestRead) {
-  const std::string good1 = R"({"id":"a","time":"t","pupil":"נועה","exercise":"e","level":"l","items":[]})";
-  const std::string good2 = R"({"id":"b","time":"t","pupil":"Dan","exercise":"e","level":"l","items":[]})";
+  const std::string good1 =
+      R"({"id":"a","time":"t","pupil":"נועה","exercise":"e","level":"l","items":[]})";
+  const std::string good2 =
+      R"({"id":"b","time":"t","pupil":"Dan","exercise":"e","level":"l","items":[]})";
   const std::string text = good1 + "\n" + good1.substr(0, 30) + "\n\n" + R"({"id":"c"})" + "\n" +
                            "[1,2]\r\n" + good2 + "\r\n" + good1 + "\n" + good2.substr(0, 12);
   const ResultsRead read = ReadResults(text, "class.jsonl");
@@ -48,7 +50,7 @@ TEST(ReadResults, DamagedLinesAreSkippedAndNamedAndTheRestRead) {
   EXPECT_EQ(read.records[0]["pupil"], "נועה");
   EXPECT_EQ(read.records[1]["id"], "b");
   EXPECT_EQ(read.skipped, (std::vector<std::string>{"class.jsonl:2", "class.jsonl:4",
-                                                     "class.jsonl:5", "class.jsonl:8"}));
+                                                    "class.jsonl:5", "class.jsonl:8"}));
   ASSERT_EQ(read.warnings.size(), 4u);
   EXPECT_EQ(read.warnings[0].rfind("class.jsonl:2: not JSON", 0), 0u) << read.warnings[0];
   EXPECT_EQ(read.warnings[1].rfind("class.jsonl:4: no text \"time\"", 0), 0u) << read.warnings[1];
@@ -58,8 +60,8 @@ TEST(ReportPage, HoldsTheRecordsAndNoTextEndsItsScript) {
   ResultsRead read;
   read.records.push_back({{"id", "a"}, {"pupil", "</script><script>alert(1)</script>"}});
   const std::string page = ReportPage(
-      R"(<p>x</p><script type="application/json" id="embedded-records">null</script><p>y</p>)", read,
-      "r.jsonl", "2027-01-01 10:00");
+      R"(<p>x</p><script type="application/json" id="embedded-records">null</script><p>y</p>)",
+      read, "r.jsonl", "2027-01-01 10:00");
   EXPECT_EQ(page.find("</script><script>alert"), std::string::npos);
   const nlohmann::json data = Embedded(page);
   ASSERT_TRUE(data.is_object()) << page;
@@ -85,8 +87,8 @@ TEST(MilimReport, WritesThePageOfAFixtureAndWarnsOfItsDamagedLines) {
   EXPECT_EQ(page.find(" src="), std::string::npos);
   EXPECT_EQ(page.find("<link"), std::string::npos);
 
-  const Ran missing =
-      RunReport(dir.path(), {"--results", (dir.path() / "none.jsonl").string(), "--out", out.string()});
+  const Ran missing = RunReport(
+      dir.path(), {"--results", (dir.path() / "none.jsonl").string(), "--out", out.string()});
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_NE(missing.err.find("none.jsonl"), std::string::npos) << missing.err;
 }

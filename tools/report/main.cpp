@@ -33,10 +33,12 @@ int main(int argc, char** argv) {
       "milim-report"};
   std::string results = milim::platform::DefaultResultsFile().string();
   std::string out = "report.html";
-  app.add_option("--results", results, "The results file (default $XDG_DATA_HOME/milim/results.jsonl)")
+  app.add_option("--results", results,
+                 "The results file (default $XDG_DATA_HOME/milim/results.jsonl)")
       ->option_text("FILE");
   app.add_option("--out", out, "The page to write (default report.html)")->option_text("FILE");
-  if (auto code = milim::tools::ParseCommandLine(app, std::cout, std::cerr, argc, argv)) return *code;
+  if (auto code = milim::tools::ParseCommandLine(app, std::cout, std::cerr, argc, argv))
+    return *code;
 
   std::string text;
   try {

@@ -10,7 +10,8 @@ namespace {
 std::string NotARecord(const nlohmann::json& record) {
   if (!record.is_object()) return "not a JSON object";
   for (const char* key : {"id", "time", "pupil", "exercise", "level"})
-    if (!record.contains(key) || !record[key].is_string()) return std::string("no text \"") + key + "\"";
+    if (!record.contains(key) || !record[key].is_string())
+      return std::string("no text \"") + key + "\"";
   if (record["id"].get<std::string>().empty()) return "an empty \"id\"";
   if (!record.contains("items") || !record["items"].is_array()) return "no list \"items\"";
   return "";
@@ -31,7 +32,8 @@ ResultsRead ReadResults(std::string_view text, const std::string& name) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
     const nlohmann::json record = nlohmann::json::parse(line, nullptr, false);
-    std::string why = record.is_discarded() ? "not JSON (a line cut short or edited?)" : NotARecord(record);
+    std::string why =
+        record.is_discarded() ? "not JSON (a line cut short or edited?)" : NotARecord(record);
     if (why.empty() && !ids.insert(record["id"].get<std::string>()).second) continue;  // kept once
     if (!why.empty()) {
       const std::string where = name + ":" + std::to_string(line_number);
@@ -52,7 +54,8 @@ std::string ReportPage(std::string_view page, const ResultsRead& read, const std
   std::string json = data.dump();
   for (std::size_t at = json.find("</"); at != std::string::npos; at = json.find("</", at + 3))
     json.replace(at, 2, "<\\/");
-  const std::string_view slot = R"(<script type="application/json" id="embedded-records">null</script>)";
+  const std::string_view slot =
+      R"(<script type="application/json" id="embedded-records">null</script>)";
   const std::size_t at = page.find(slot);
   if (at == std::string_view::npos) return {};
   std::string out(page.substr(0, at));
