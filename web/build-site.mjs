@@ -11,6 +11,7 @@ import {
 } from 'node:fs';
 import { basename, dirname, join, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { resultsPage } from './bundle-results.mjs';
 
 const USAGE = 'usage: build-site.mjs PROGRAM_DIR ICONS_DIR DATA_DIR SITE_DIR [--data DIR]...';
 
@@ -50,8 +51,11 @@ mkdirSync(join(site, 'data'), { recursive: true });
 mkdirSync(join(site, 'icons'), { recursive: true });
 
 const pageFiles = ['index.html', 'milim.css', 'milim-page.js', 'milim-update.js',
-  'manifest.webmanifest'];
+  'milim-records.js', 'milim-pupils.js', 'manifest.webmanifest'];
 for (const f of pageFiles) copyFileSync(join(here, f), join(site, f));
+// The teacher's page, whole (its charting library written in).
+writeFileSync(join(site, 'results.html'), resultsPage());
+pageFiles.push('results.html');
 for (const f of ['milim.js', 'milim.wasm']) copyFileSync(join(programDir, f), join(site, f));
 const icons = readdirSync(iconsDir).filter((f) => f.endsWith('.png')).sort();
 for (const f of icons) copyFileSync(join(iconsDir, f), join(site, 'icons', f));

@@ -73,12 +73,15 @@
     { name: 'fullscreen', flag: true,
       he: 'מתחילים במסך מלא',
       en: 'Start in fullscreen' },
+    { name: 'pupil', text: true,
+      he: 'שם הילד שמשחק (עד 40 תווים): התוצאות שלו נשמרות בדפדפן הזה, ודף התוצאות מראה אותן',
+      en: 'The pupil who plays (up to 40 characters): the runs are kept in this browser, and the results page shows them' },
     { name: 'help', flag: true, page: true,
       he: 'העזרה הזאת, במסך הפתיחה',
       en: 'This help, on the start screen' },
   ];
   // The command line's options that have nothing to act on in a browser.
-  const DESKTOP_ONLY = ['data-dir', 'scale', 'headless', 'script', 'record-audio', 'version'];
+  const DESKTOP_ONLY = ['data-dir', 'scale', 'headless', 'script', 'record-audio', 'version', 'results'];
 
   // A list in words: "a, b or c", "א, ב או ג".
   function oneOf(values, or) {
@@ -87,6 +90,7 @@
 
   // What a parameter's value may be, in Hebrew and English; null when `value` is one of them.
   function wrongValue(p, value) {
+    if (p.text) return window.milimRecords.nameProblem(value);
     if (p.flag) {
       if (/^(|1|true|yes|on|0|false|no|off)$/i.test(value)) return null;
       return ['הערך צריך להיות 1 או 0, או שלא יהיה ערך', 'the value must be 1 or 0, or none'];
@@ -112,6 +116,7 @@
     const args = [];
     const on = new Set();
     const wrong = [];
+    let pupil = null;
     for (const [name, [shownName, value]] of given) {
       const shown = value === '' ? `?${shownName}` : `?${shownName}=${value}`;
       const p = PARAMETERS.find((q) => q.name === name);
@@ -124,6 +129,8 @@
       const why = wrongValue(p, value);
       if (why) {
         wrong.push([shown, ...why]);
+      } else if (p.text) {
+        pupil = value;
       } else if (p.flag) {
         if (/^(0|false|no|off)$/i.test(value)) continue;
         on.add(name);
@@ -132,7 +139,7 @@
         args.push(`--${name}=${p.values ? value.toLowerCase() : Number(value)}`);
       }
     }
-    return { args, on, wrong };
+    return { args, on, wrong, pupil };
   }
 
   const options = checkParameters();
@@ -159,7 +166,7 @@
     title.append('פרמטרים בכתובת · ', english('Parameters in the address'));
     const list = document.createElement('dl');
     for (const p of PARAMETERS) {
-      const form = p.flag ? `?${p.name}` : p.values ? `?${p.name}=${p.values.join('|')}`
+      const form = p.flag ? `?${p.name}` : p.text ? `?${p.name}=NAME` : p.values ? `?${p.name}=${p.values.join('|')}`
         : p.range ? `?${p.name}=${p.range.join('..')}` : `?${p.name}=N`;
       const term = document.createElement('dt');
       term.append(code(form));
@@ -241,6 +248,20 @@
       const p = probe();
       p.wantLook = false;
       p.onLook?.();
+    },
+    // A named pupil's record of a run (one line of JSON), into the browser's storage; a failure
+    // is said on the page.
+    keepRecord(line) {
+      let record;
+      try {
+        record = JSON.parse(line);
+      } catch (e) {
+        return false;
+      }
+      window.milimRecords.add(record).then(() => probe()?.onRecord?.(record), (e) => {
+        say(`התוצאות של ${record.pupil} לא נשמרו · The results of ${record.pupil} were not saved: ${e?.message || e}`);
+      });
+      return true;
     },
     ended(code) {
       phase = 'ended';
@@ -330,6 +351,7 @@
     starting = false;
     phase = 'loading';
     $('start').hidden = false;
+    showClassList();
     load();
   }
 
@@ -448,10 +470,18 @@
     audio = null;
   }
 
+  // The start screen waits for a pupil's button (a class list is shown, and no ?pupil).
+  let choosing = false;
+  function showClassList() {
+    if (options.pupil !== null) return;
+    window.milimPupils.show($('pupils'), (pupil) => start(pupil, true)).then((shown) => { choosing = shown; });
+  }
+
   let starting = false;
-  async function start() {
-    if (starting) return;
+  async function start(chosen = null, fromList = false) {
+    if (starting || (choosing && !fromList)) return;
     starting = true;
+    const pupil = fromList ? chosen : options.pupil;
     if (options.on.has('fullscreen') && !document.fullscreenElement) toggleFullscreen();
     const opening = makeAudioContext(); // inside the gesture
     $('start').hidden = true;
@@ -464,7 +494,7 @@
     // Without one, the program says that it runs silent.
     if (ctx) audio = { ctx, open: false, next: 0, timer: 0, due: 0, queued: [], spare: [] };
     phase = 'running';
-    program.callMain(options.args);
+    program.callMain(pupil === null ? options.args : [...options.args, `--pupil=${pupil}`]);
   }
 
   // ---- keys: as the window sends them; Alt+Enter or F11 fullscreen, F12 mute, F10 high contrast
@@ -877,6 +907,7 @@
   // that the service worker's copying and checking do not slow the start
 
   showParameters();
+  showClassList();
   load();
   loaded.then(() => window.dispatchEvent(new Event('milim-loaded'))).catch(() => {});
 })();

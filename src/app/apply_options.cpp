@@ -26,4 +26,8 @@ void ApplyOptions(const Options& options, const DataFolderChoice& data) {
   SetShuffleScreens(options.shuffle);
 }
 
+void ApplyRecording(const Options& options, RecordSink& sink) {
+  SetRecordedPupil(options.pupil.value_or(""), &sink);
+}
+
 }  // namespace milim::app

@@ -5,6 +5,7 @@
 
 #include "app/cli.h"
 #include "app/data_folder.h"
+#include "exercises/run_record.h"
 
 namespace milim::app {
 
@@ -15,5 +16,9 @@ namespace milim::app {
 // colours asked for, and so before the sound start-up (first thing in the program's body) looks
 // for the card. What only one backend takes (the window's size, the script) is its main's.
 void ApplyOptions(const Options& options, const DataFolderChoice& data);
+
+// The pupil of --pupil, whose runs go to `sink` (each start has its own); without one, nothing
+// is recorded.
+void ApplyRecording(const Options& options, RecordSink& sink);
 
 }  // namespace milim::app

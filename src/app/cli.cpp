@@ -1,6 +1,8 @@
 #include "app/cli.h"
 
 #include <CLI/CLI.hpp>
+
+#include "app/run_records.h"
 #include <iostream>
 #include <memory>
 #include <string>
@@ -100,6 +102,18 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                    "Scale by whole multiples only (sharp pixels, wider borders)")
           ->group(window_group);
 
+  const std::string records_group = "A pupil's record (nothing is recorded without --pupil)";
+  std::string pupil, results;
+  auto* pupil_opt = app.add_option("--pupil", pupil,
+                                   "Record the runs of this pupil (any name up to 40 characters)")
+                        ->option_text("NAME")
+                        ->group(records_group);
+  auto* results_opt =
+      app.add_option("--results", results,
+                     "Where the records go (default $XDG_DATA_HOME/milim/results.jsonl)")
+          ->option_text("FILE")
+          ->group(records_group);
+
   const std::string headless_group = "Without a window (tests and recordings)";
   app.add_flag("--headless", o.headless, "Run without a window, driven by a script")
       ->group(headless_group);
@@ -119,6 +133,13 @@ ParseResult ParseCommandLine(int argc, char** argv) {
       throw CLI::ValidationError("--script works only with --headless");
     if (record->count() > 0 && !o.headless)
       throw CLI::ValidationError("--record-audio works only with --headless");
+    if (pupil_opt->count() > 0)
+      if (const auto problem = PupilNameProblem(pupil))
+        throw CLI::ValidationError("--pupil: " + *problem);
+    if (results_opt->count() > 0 && pupil_opt->count() == 0)
+      throw CLI::ValidationError("--results works only with --pupil");
+    if (results_opt->count() > 0 && results.empty())
+      throw CLI::ValidationError("--results needs a file name");
     for (const CLI::Option* window_only : {fullscreen, scale, integer_scaling})
       if (window_only->count() > 0 && o.headless)
         throw CLI::ValidationError(window_only->get_name() +
@@ -141,6 +162,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   if (!data_dir.empty()) o.data_dir = data_dir;
   if (seed_opt->count() > 0) o.seed = seed;
   if (!record_audio.empty()) o.record_audio = record_audio;
+  if (pupil_opt->count() > 0) o.pupil = pupil;
+  if (!results.empty()) o.results = results;
   o.sound = ParseSoundMode(sound).value_or(SoundMode::kFm);  // checked above
   o.high_contrast = contrast == "high";
   return {o, EXIT_ENDED};

@@ -15,9 +15,12 @@
 #include "app/cli.h"
 #include "app/data_folder.h"
 #include "app/no_data_screen.h"
+#include "app/results_file.h"
+#include "app/run_records.h"
 #include "headless/headless.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "platform/results_place.h"
 #include "program/maintest.h"
 #include "sdl/sdl_backend.h"
 
@@ -77,6 +80,8 @@ int Run(int argc, char** argv) {
   const app::DataFolderChoice data =
       app::ChooseDataFolder({o.data_dir, std::filesystem::path("."), app::InstalledDataFolder()});
   app::ApplyOptions(o, data);
+  app::ResultsFile results(o.results.value_or(platform::DefaultResultsFile()));
+  app::ApplyRecording(o, results);
 
   if (o.headless) {
     platform::HeadlessOptions h;

@@ -306,6 +306,9 @@ inline constexpr std::uint32_t DEFAULT_HEAP_BYTES = 512u * 1024u;
 void SetConsoleFont(const std::uint8_t* glyphs2048);
 void ConsoleWrite(std::string_view text);
 void ConsoleWriteLn(std::string_view text);
+// A note on the screen's console line `row` (0..24) alone, from its first column, where standard
+// error has already been told: drawn as the console draws, the cursor left where it was.
+void ConsoleShowLine(int row, std::string_view text);
 std::string ConsoleReadLn();
 
 // ---------------------------------------------------------------------------------------------

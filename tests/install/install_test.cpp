@@ -154,7 +154,8 @@ TEST_F(InstalledTree, ManPagesFormatCleanlyAndListEveryOption) {
     std::string program;
     std::vector<std::string> helps;  // the arguments that print a help
   };
-  std::vector<Page> pages = {{"milim-pic", {"--help"}}, {"milim-voice", {"--help"}}};
+  std::vector<Page> pages = {
+      {"milim-pic", {"--help"}}, {"milim-voice", {"--help"}}, {"milim-report", {"--help"}}};
   if (MILIM_HAVE_GAME) pages.push_back({"milim", {"--help"}});
   for (const std::string& program : InstalledPrograms())
     if (program == "milim-author")
