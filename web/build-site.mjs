@@ -11,6 +11,7 @@ import {
 } from 'node:fs';
 import { basename, dirname, join, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { resultsPage } from './bundle-results.mjs';
 
 const USAGE = 'usage: build-site.mjs PROGRAM_DIR ICONS_DIR DATA_DIR SITE_DIR [--data DIR]...';
 
@@ -49,13 +50,16 @@ rmSync(site, { recursive: true, force: true });
 mkdirSync(join(site, 'data'), { recursive: true });
 mkdirSync(join(site, 'icons'), { recursive: true });
 
-// The game's page and the exercise editor's (editor.html), the programs (the game, and the
-// editor's milim-author and milim-preview), and the npm libraries the pages load as they are
-// shipped (pinned in package-lock.json).
-const pageFiles = ['index.html', 'milim.css', 'milim-page.js', 'milim-update.js', 'milim-link.js',
-  'milim-store.js', 'manifest.webmanifest', 'editor.html', 'editor.css', 'editor.js',
-  'editor-tool.js'];
+// The game's page, the teacher's results page and the exercise editor's (editor.html), the
+// programs (the game, and the editor's milim-author and milim-preview), and the npm libraries
+// the pages load as they are shipped (pinned in package-lock.json).
+const pageFiles = ['index.html', 'milim.css', 'milim-page.js', 'milim-update.js',
+  'milim-records.js', 'milim-pupils.js', 'milim-link.js', 'milim-store.js', 'manifest.webmanifest',
+  'editor.html', 'editor.css', 'editor.js', 'editor-tool.js'];
 for (const f of pageFiles) copyFileSync(join(here, f), join(site, f));
+// The teacher's page, whole (its charting library written in).
+writeFileSync(join(site, 'results.html'), resultsPage());
+pageFiles.push('results.html');
 const programFiles = ['milim.js', 'milim.wasm', 'milim-author.js', 'milim-author.wasm',
   'milim-preview.js', 'milim-preview.wasm'];
 for (const f of programFiles) copyFileSync(join(programDir, f), join(site, f));

@@ -78,12 +78,15 @@
     { name: 'fullscreen', flag: true,
       he: 'מתחילים במסך מלא',
       en: 'Start in fullscreen' },
+    { name: 'pupil', text: true,
+      he: 'שם הילד שמשחק (עד 40 תווים): התוצאות שלו נשמרות בדפדפן הזה, ודף התוצאות מראה אותן',
+      en: 'The pupil who plays (up to 40 characters): the runs are kept in this browser, and the results page shows them' },
     { name: 'help', flag: true, page: true,
       he: 'העזרה הזאת, במסך הפתיחה',
       en: 'This help, on the start screen' },
   ];
   // The command line's options that have nothing to act on in a browser.
-  const DESKTOP_ONLY = ['data-dir', 'scale', 'headless', 'script', 'record-audio', 'version'];
+  const DESKTOP_ONLY = ['data-dir', 'scale', 'headless', 'script', 'record-audio', 'version', 'results'];
 
   // A list in words: "a, b or c", "א, ב או ג".
   function oneOf(values, or) {
@@ -92,6 +95,7 @@
 
   // What a parameter's value may be, in Hebrew and English; null when `value` is one of them.
   function wrongValue(p, value) {
+    if (p.text) return window.milimRecords.nameProblem(value);
     if (p.flag) {
       if (/^(|1|true|yes|on|0|false|no|off)$/i.test(value)) return null;
       return ['הערך צריך להיות 1 או 0, או שלא יהיה ערך', 'the value must be 1 or 0, or none'];
@@ -117,6 +121,7 @@
     const args = [];
     const on = new Set();
     const wrong = [];
+    let pupil = null;
     for (const [name, [shownName, value]] of given) {
       const shown = value === '' ? `?${shownName}` : `?${shownName}=${value}`;
       const p = PARAMETERS.find((q) => q.name === name);
@@ -129,6 +134,8 @@
       const why = wrongValue(p, value);
       if (why) {
         wrong.push([shown, ...why]);
+      } else if (p.text) {
+        pupil = value;
       } else if (p.flag) {
         if (/^(0|false|no|off)$/i.test(value)) continue;
         on.add(name);
@@ -137,7 +144,7 @@
         args.push(`--${name}=${p.values ? value.toLowerCase() : Number(value)}`);
       }
     }
-    return { args, on, wrong };
+    return { args, on, wrong, pupil };
   }
 
   const options = checkParameters();
@@ -164,7 +171,7 @@
     title.append('פרמטרים בכתובת · ', english('Parameters in the address'));
     const list = document.createElement('dl');
     for (const p of PARAMETERS) {
-      const form = p.flag ? `?${p.name}` : p.values ? `?${p.name}=${p.values.join('|')}`
+      const form = p.flag ? `?${p.name}` : p.text ? `?${p.name}=NAME` : p.values ? `?${p.name}=${p.values.join('|')}`
         : p.range ? `?${p.name}=${p.range.join('..')}` : `?${p.name}=N`;
       const term = document.createElement('dt');
       term.append(code(form));
@@ -247,6 +254,20 @@
       const p = probe();
       p.wantLook = false;
       p.onLook?.();
+    },
+    // A named pupil's record of a run (one line of JSON), into the browser's storage; a failure
+    // is said on the page.
+    keepRecord(line) {
+      let record;
+      try {
+        record = JSON.parse(line);
+      } catch (e) {
+        return false;
+      }
+      window.milimRecords.add(record).then(() => probe()?.onRecord?.(record), (e) => {
+        say(`התוצאות של ${record.pupil} לא נשמרו · The results of ${record.pupil} were not saved: ${e?.message || e}`);
+      });
+      return true;
     },
     ended(code) {
       phase = 'ended';
@@ -337,6 +358,7 @@
     starting = false;
     phase = 'loading';
     $('start').hidden = false;
+    showClassList();
     load();
   }
 
@@ -455,11 +477,19 @@
     audio = null;
   }
 
+  // The start screen waits for a pupil's button (a class list is shown, and no ?pupil).
+  let choosing = false;
+  function showClassList() {
+    if (options.pupil !== null) return;
+    window.milimPupils.show($('pupils'), (pupil) => start(pupil, true)).then((shown) => { choosing = shown; });
+  }
+
   let starting = false;
   let linkOpened = false;
-  async function start() {
-    if (starting) return;
+  async function start(chosen = null, fromList = false) {
+    if (starting || (choosing && !fromList)) return;
     starting = true;
+    const pupil = fromList ? chosen : options.pupil;
     if (options.on.has('fullscreen') && !document.fullscreenElement) toggleFullscreen();
     const opening = makeAudioContext(); // inside the gesture
     $('start').hidden = true;
@@ -477,7 +507,7 @@
       linkOpened = true;
       pendingKeys.push('Space', 'Space', exercise.kind.digit, exercise.level.menu);
     }
-    program.callMain(options.args);
+    program.callMain(pupil === null ? options.args : [...options.args, `--pupil=${pupil}`]);
   }
 
   // ---- keys: as the window sends them; Alt+Enter or F11 fullscreen, F12 mute, F10 high contrast
@@ -882,6 +912,7 @@
     say(`${linked.go ? 'התרגיל מהעורך' : 'תרגיל מקישור'}: ${opened.kind.he}, רמה ${opened.level.he} · ` +
       `${linked.go ? 'The exercise from the editor' : 'An exercise from a link'}: ${opened.kind.en}, ${opened.level.en}`);
   }
+  showClassList();
   load();
   loaded.then(() => window.dispatchEvent(new Event('milim-loaded'))).catch(() => {});
 })();

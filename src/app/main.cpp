@@ -15,9 +15,12 @@
 #include "app/cli.h"
 #include "app/data_folder.h"
 #include "app/no_data_screen.h"
+#include "app/results_file.h"
+#include "app/run_records.h"
 #include "headless/headless.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "platform/results_place.h"
 #include "program/maintest.h"
 #include "sdl/sdl_backend.h"
 
@@ -75,8 +78,10 @@ int Run(int argc, char** argv) {
   const app::Options& o = *parsed.options;
 
   const app::DataFolderChoice data =
-      app::ChooseDataFolder({o.data_dir, ".", app::InstalledDataFolder()});
+      app::ChooseDataFolder({o.data_dir, std::filesystem::path("."), app::InstalledDataFolder()});
   app::ApplyOptions(o, data);
+  app::ResultsFile results(o.results.value_or(platform::DefaultResultsFile()));
+  app::ApplyRecording(o, results);
 
   if (o.headless) {
     platform::HeadlessOptions h;
@@ -109,7 +114,10 @@ int Run(int argc, char** argv) {
     if (!platform::InstallSdlBackend(w)) return app::EXIT_NO_WINDOW;
   }
   // Said once the run is sure to start: a wrong script or no display is told alone.
+  if (const std::string sources = app::SourcesMessage(data); !sources.empty())
+    std::cerr << "milim: " << sources << "\n";
   if (!data.folder) std::cerr << "milim: " << app::NoDataMessage(data.tried) << "\n";
+  if (data.told) std::cerr << "milim: " << app::WhereMessage(data) << "\n";
 
   int code = platform::RunProgram(data.folder ? Body : app::NoDataScreen);
   // The sound shutdown ends every run with 0; a run whose display went away did not end well.

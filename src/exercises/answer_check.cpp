@@ -5,6 +5,7 @@
 #include "exercises/correct.h"
 #include "exercises/genlib.h"
 #include "exercises/genlib_texts.h"
+#include "exercises/run_record.h"
 #include "graphics/graph256.h"
 #include "platform/platform.h"
 #include "sound/ukol.h"
@@ -122,6 +123,7 @@ bool CHECKANSWER() {
 
   // After three wrong answers the next Enter reveals the answer, without a word or a count.
   if (item.ERRORCOUNT > 2) {
+    RecordAnswerShown(T.TESTDATAPTR);
     item.DONE = true;
     return true;
   }
@@ -135,6 +137,7 @@ bool CHECKANSWER() {
   // Answers are compared as texts: any bank slot holding the same bytes is right.
   if (item.FITWORD == T.BANKDATA[T.BANKDATAPTR].WRD) {
     item.DONE = true;
+    RecordRightAnswer(T.TESTDATAPTR);
     BorderRun(RIGHT_ANSWER_RUN);
     MESSAGE(STRINGWORD(txt::MSG_CORRECT.view()));
     ++T.GOODANSWER;
@@ -150,6 +153,7 @@ bool CHECKANSWER() {
 
   MESSAGE(STRINGWORD(txt::MSG_WRONG.view()));
   ++T.ANSWERNUM;
+  RecordWrongTry(T.TESTDATAPTR);
   KOLVAR.IDBR = 6;
   KOL(KOLVAR.IDBR);
   ++item.ERRORCOUNT;

@@ -2,6 +2,7 @@
 #include "exercises/exercise_run.h"
 
 #include "exercises/genlib.h"
+#include "exercises/run_record.h"
 #include "graphics/graph256.h"
 #include "platform/platform.h"
 #include "shell/intermission.h"
@@ -90,10 +91,13 @@ void RunExercise(const kinds::ExerciseKind& kind) {
     return;
   }
   if (run.after_open != nullptr) run.after_open();
+  RecordRunBegins(kind);
   while (!T.QUITTEST && !T.FILEPTR.Eof()) {
     CLEARVIEWPORT();
     run.show_screen();
+    RecordScreenShown();
     PlayScreen(run);
+    RecordScreenEnds(T.QUITTEST);
     if (run.intermission) {
       if (run.pause_ms > 0) platform::Delay(run.pause_ms);
       CLEARVIEWPORT();
@@ -101,6 +105,7 @@ void RunExercise(const kinds::ExerciseKind& kind) {
       DISPLAYFIRSTSCREEN();
     }
   }
+  RecordRunEnds(T.QUITTEST);
   TESTRESULT();
   T.FILEPTR.Close();
   if (run.after_run != nullptr) run.after_run();

@@ -5,6 +5,7 @@
 
 #include "exercises/genlib.h"
 #include "exercises/genlib_texts.h"
+#include "exercises/run_record.h"
 #include "graphics/graph256.h"
 #include "platform/platform.h"
 #include "shell/intermission.h"
@@ -18,6 +19,10 @@ void TextAt(std::int16_t x, std::int16_t y, std::string_view text) {
 }
 
 }  // namespace
+
+int ScoreOf(int right, int answers) {
+  return static_cast<int>(std::round(static_cast<double>(right) / answers * 100.0));
+}
 
 STRINGWORD NUMTEXT(std::int16_t N) {
   // Decimal digits without leading zeros, the single digit 0 for zero; every digit is shown,
@@ -50,10 +55,9 @@ void TESTRESULT() {
   TextAt(280, 50, txt::RES_CORRECT);
   OUTTEXTXY(90, 50, NUMTEXT(T.GOODANSWER));
   TextAt(280, 70, txt::RES_SCORE);
-  // Per cent of right answers, rounded to the nearest whole number, halves away from zero.
-  const double score = static_cast<double>(T.GOODANSWER) / T.ANSWERNUM * 100.0;
-  OUTTEXTXY(170, 70, NUMTEXT(static_cast<std::int16_t>(std::round(score))));
+  OUTTEXTXY(170, 70, NUMTEXT(static_cast<std::int16_t>(ScoreOf(T.GOODANSWER, T.ANSWERNUM))));
   TextAt(280, 100, txt::RES_PRESSKEY);
+  ShowRecordNote();
   platform::ReadKey();
   CLEARVIEWPORT();
   T.IPTM = 2;

@@ -4,6 +4,7 @@
 
 #include "exercises/exercise_run.h"
 #include "exercises/genlib.h"
+#include "exercises/run_record.h"
 #include "exercises/testlib.h"
 #include "graphics/graph256.h"
 #include "platform/cp862.h"
@@ -155,6 +156,7 @@ void OUTWORDANSWER() {
   if (CHECKOUTWORD()) {
     BorderRun(ODD_WORD_FOUND_RUN);
     row.DONE = true;
+    RecordRightAnswer(r);
     KOLVAR.IDBR = static_cast<std::int16_t>(2 + platform::Random(4));
     KOL(KOLVAR.IDBR);
     MESSAGE(RIGHT_ANSWER.view());
@@ -169,6 +171,7 @@ void OUTWORDANSWER() {
     KOLVAR.IDBR = 6;
     KOL(6);
     ++TVARTYP.ANSWERNUM;
+    RecordWrongTry(r);
   }
 }
 

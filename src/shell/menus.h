@@ -1,11 +1,21 @@
 // The exercise menu and the difficulty menu, and the selection routine they share.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace milim {
 
 void DISPLAYTESTMENU();
+
+// A note that the exercise menu shows under its credit, in grey, each line centred: at most
+// MENU_NOTE_LINES lines of MENU_NOTE_WIDTH characters (code page 862, in display order; longer
+// ones are cut). Empty (the default): the menu as it always is.
+inline constexpr std::size_t MENU_NOTE_LINES = 2;
+inline constexpr std::size_t MENU_NOTE_WIDTH = 38;
+void SetMenuNote(std::vector<std::string> lines);
 void GETTESTLEVEL();
 
 // The menu cursor "->" at (CURSOR_X, CURSOR_Y) in `colour` (the background colour erases it).

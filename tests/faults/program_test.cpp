@@ -139,6 +139,34 @@ TEST_F(ProgramFaults, TerminationSignalsEndAHeadlessRunInOrderDuringALongRecorde
   }
 }
 
+// A termination signal while the program reads an exercise file of a terabyte (a sparse file
+// of zeros: one line of it, or all of it for --shuffle's index of the screens) ends the run in
+// order with 128 + the signal, the shot taken before written: the read acts on the signal within
+// one of its reads, as a look for input would. The signal is sent once /proc/PID/io shows the
+// read well begun; a read that went on to the file's end would outlast the bound by far.
+TEST_F(ProgramFaults, ASignalDuringTheReadOfAHugeExerciseFileEndsTheRunInOrder) {
+  std::filesystem::resize_file(dir_ / "data" / "TowW3.Txt", 0);
+  std::filesystem::resize_file(dir_ / "data" / "TowW3.Txt", std::uintmax_t{1} << 40);
+  WriteAll(dir_ / "huge.script", "key Space Space\nshot menu.png\nkey 1 1\nshot never.png\n");
+  for (const std::vector<std::string>& extra :
+       {std::vector<std::string>{}, std::vector<std::string>{"--shuffle"}}) {
+    SCOPED_TRACE(extra.empty() ? "the first line" : "--shuffle");
+    std::filesystem::remove(dir_ / "menu.png");
+    std::vector<std::string> args = {"--headless", "--script", "huge.script", "--data-dir", "data"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    ChildOptions o = Options();
+    o.bound = std::chrono::seconds(120);
+    Child child(args, o);
+    ASSERT_TRUE(child.RunsUntil([&] { return child.BytesRead() > (64u << 20); }))
+        << "the read never got going: " << child.Wait().Describe();
+    child.Signal(SIGTERM);
+    const ChildEnd& end = child.Wait();
+    EXPECT_TRUE(end.Exited(128 + SIGTERM)) << end.Describe();
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "menu.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "never.png"));
+  }
+}
+
 // Under a tight memory limit (100 MB of address space, about three times what a run takes)
 // an exercise file of 300 MB, most of it one line, is read line by line and its screen shown;
 // a script that parses into more than the limit is told in one line and ends with code 6.

@@ -166,7 +166,8 @@ TEST_F(InstalledTree, ManPagesFormatCleanlyAndListEveryOption) {
     std::string program;
     std::vector<std::string> helps;  // the arguments that print a help
   };
-  std::vector<Page> pages = {{"milim-pic", {"--help"}}, {"milim-voice", {"--help"}}};
+  std::vector<Page> pages = {
+      {"milim-pic", {"--help"}}, {"milim-voice", {"--help"}}, {"milim-report", {"--help"}}};
   if (MILIM_HAVE_GAME) pages.push_back({"milim", {"--help"}});
   for (const std::string& program : InstalledPrograms())
     if (program == "milim-author")
@@ -302,6 +303,50 @@ TEST_F(InstalledTree, GameFindsItsOwnDataFromAnyFolderAndSaysSoWhenItIsGone) {
   EXPECT_TRUE(PlaysTheBundledExercise(Game()));
   fs::remove_all(GameDataDir(root_));
   EXPECT_TRUE(SaysItHasNoData(Game(), GameDataDir(root_)));
+}
+
+// Started in a teacher's folder that holds one built exercise file, the installed game plays
+// that file and everything else from its installed data: the title is the installed one, the
+// exercise the teacher's, and the menu (a note under its credit) and standard error say which
+// folder it plays from. The reference is the built game on a copy of the data with that file.
+TEST_F(InstalledTree, ATeachersFolderPlaysItsExerciseFileAndTheInstalledRest) {
+  if (!MILIM_HAVE_GAME) GTEST_SKIP() << "the game is not built yet";
+  TempDir work("milim_teacher"), reference("milim_teacher_reference");
+  const std::string script = "shot title.png\nkey Space Space\nshot menu.png\nkey 1 1\n"
+                             "shot pairs.png\nkey Esc Space " +
+                             milim::testing::ExitMenuKey() + "\n";
+  fs::copy_file(SOURCE / "data/TowW1.Txt", work.path() / "TowW3.Txt");  // hard pairs, as easy
+  fs::create_directories(reference.path() / "data");
+  for (const auto& f : fs::directory_iterator(SOURCE / "data"))
+    fs::copy_file(f.path(), reference.path() / "data" / f.path().filename());
+  fs::copy_file(SOURCE / "data/TowW1.Txt", reference.path() / "data/TowW3.Txt",
+                fs::copy_options::overwrite_existing);
+  for (const fs::path* dir : {&work.path(), &reference.path()})
+    std::ofstream(*dir / "run.script") << script;
+
+  const Result run = RunIn(work.path(), Game(), "--headless --script run.script --seed 3");
+  ASSERT_EQ(run.code, 0) << run.output;
+  EXPECT_EQ(run.output, "milim: playing the game's files in the current folder (" +
+                            fs::canonical(work.path()).string() +
+                            "), and those it lacks from the installed data in " +
+                            GameDataDir(root_).string() + "\n");
+  const Result ref = RunIn(reference.path(), fs::path(MILIM_BINARY_DIR) / "src/app/milim",
+                           "--headless --script run.script --seed 3 --data-dir data");
+  ASSERT_EQ(ref.code, 0) << ref.output;
+  const auto shot = [](const TempDir& dir, const char* name) {
+    return pic::ReadPng(pic::ReadFileBytes((dir.path() / name).string()));
+  };
+  EXPECT_TRUE(shot(work, "title.png") == shot(reference, "title.png")) << "not the installed title";
+  EXPECT_TRUE(shot(work, "pairs.png") == shot(reference, "pairs.png")) << "not the teacher's file";
+  // The menu as always down to its credit, then the note where the reference has none.
+  const pic::RgbaImage menu = shot(work, "menu.png"), plain = shot(reference, "menu.png");
+  ASSERT_EQ(menu.pixels.size(), plain.pixels.size());
+  const std::size_t note_start = 180 * static_cast<std::size_t>(menu.width);
+  EXPECT_TRUE(std::equal(menu.pixels.begin(), menu.pixels.begin() + note_start,
+                         plain.pixels.begin()));
+  EXPECT_FALSE(std::equal(menu.pixels.begin() + note_start, menu.pixels.end(),
+                          plain.pixels.begin() + note_start))
+      << "no note of the folder under the menu";
 }
 
 // The window of the installed game has the class the desktop entry's StartupWMClass names, so

@@ -129,6 +129,26 @@ class Child {
   bool OverBound() const { return std::chrono::steady_clock::now() - started_ > options_.bound; }
   const ChildEnd& end() const { return end_; }
 
+  // The bytes it has read so far (rchar of /proc/PID/io); 0 once it has ended.
+  std::uint64_t BytesRead() const {
+    std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
+    std::string field;
+    std::uint64_t value = 0;
+    while (io >> field >> value)
+      if (field == "rchar:") return value;
+    return 0;
+  }
+
+  // Waits while it runs (within the bound) until `ready` holds; whether it does.
+  template <class Ready>
+  bool RunsUntil(Ready ready) {
+    while (!Poll() && !OverBound()) {
+      if (ready()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
+
  private:
   void Collect(int status) {
     reaped_ = true;

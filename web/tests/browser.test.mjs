@@ -8,8 +8,8 @@ import { closeSync, ftruncateSync, mkdtempSync, openSync, readFileSync, rmSync }
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  DATA, afterInput, canvasPixels, desktopShots, exerciseMenuLines, pixelDifference, press, settled,
-  startGame, startSite, pitchHz, withPage,
+  DATA, ROOT, afterInput, canvasPixels, desktopShots, exerciseMenuLines, pixelDifference, press,
+  settled, startGame, startSite, pitchHz, withPage,
 } from './harness.mjs';
 
 const SEED = 7;
@@ -211,29 +211,38 @@ test('a dropped exercise file replaces the bundled one of the same name, whateve
   });
 });
 
-test('a damaged or missing file shows the screen the desktop shows', async () => {
+test('a damaged, missing or source file shows the screen the desktop shows', async () => {
   const damaged = HARD_PAIRS.subarray(0, 150);
+  const source = readFileSync(join(ROOT, 'content', 'exercises', 'TowW3.txt'));
   const cases = [
-    ['damaged (cut short), chosen with the file button', { 'TowW3.Txt': damaged }],
-    ['missing from the site', { 'TowW3.Txt': null }],
+    ['damaged (cut short), chosen with the file button', { 'TowW3.Txt': damaged }, async (page) => {
+      await page.setInputFiles('#file-input', { name: 'TowW3.Txt', mimeType: 'text/plain', buffer: damaged });
+      await page.waitForFunction(() => /Your files/.test(document.getElementById('message').textContent));
+    }],
+    ['missing from the site', { 'TowW3.Txt': null }, async (page) => {
+      await page.route('**/data/TowW3.Txt', (r) => r.fulfill({ status: 404, body: '' }));
+      await page.reload();
+    }],
+    // The teacher's source dropped in place of the file built from it: refused, with the
+    // command that builds it, on the game's screen and in the page's message.
+    ['an exercise source, dropped', { 'TowW3.txt': source }, (page) => dropFiles(page, { 'TowW3.txt': source }),
+      /TowW3\.txt is an exercise source .* milim-author build SOURCE GAMEFILE/],
   ];
-  for (const [what, data] of cases) {
+  for (const [what, data, give, said] of cases) {
     const shots = desktopShots(TO_PAIRS_SCRIPT, { seed: SEED, data });
     // With the service worker out of the way, the test's route answers for the server.
     await withPage(site, {
       query: `?seed=${SEED}`,
       context: { serviceWorkers: 'block' },
     }, async ({ page, problems }) => {
-      if (data['TowW3.Txt'] === null) {
-        await page.route('**/data/TowW3.Txt', (r) => r.fulfill({ status: 404, body: '' }));
-        await page.reload();
-      } else {
-        await page.setInputFiles('#file-input', { name: 'TowW3.Txt', mimeType: 'text/plain', buffer: damaged });
-        await page.waitForFunction(() => /Your files/.test(document.getElementById('message').textContent));
-      }
+      await give(page);
       await startGame(page);
       await press(page, ...TO_PAIRS);
       await assertSamePicture(page, shots.pairs, what);
+      if (said) {
+        await page.waitForFunction((re) => new RegExp(re).test(document.getElementById('message').textContent),
+          said.source);
+      }
       // The missing file's 404, and the test tool's note that it kept the service worker out.
       assertQuietConsole(problems, [/404/, /Service Worker registration blocked by Playwright/]);
     });

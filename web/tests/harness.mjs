@@ -112,6 +112,9 @@ function installProbe() {
     offered: false,
     onUpdateChecked(result) { this.checked = result; },
     onUpdateOffered() { this.offered = true; },
+    // A named pupil's records as the page keeps them.
+    records: [],
+    onRecord(r) { this.records.push(r); },
     onLook() { for (const w of this.lookers.splice(0)) w(); },
     // The next look for input that finds no key, the screen shown as the program left it;
     // after the next input, when `afterInput`.
