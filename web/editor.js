@@ -477,6 +477,35 @@
 
   // ---- messages: beside their fields, and every one in the list
 
+  // The messages of a point the game cannot draw or a point out of place: the word they quote
+  // ({1}) and the letter it stands on ({2} or {3}).
+  const POINT_MESSAGES = {
+    'point-refused': 2, 'point-dropped': 2, 'qubuts-without-dagesh': 1, 'dagesh-without-vowel': 1,
+    'two-vowels': 1, 'point-on-non-letter': 1, 'point-on-no-letter': -1,
+  };
+  const isPoint = (c) => c >= '\u0591' && c <= '\u05C7' && c !== '\u05BE';
+
+  // The word with the letter that carries the point (with its points) marked, where it stands.
+  function markedWord(d) {
+    const at = POINT_MESSAGES[d.id];
+    const word = /^"(.*?)(\.\.\.)?"$/.exec(d.args?.[0] || '')?.[1];
+    if (at === undefined || !word) return null;
+    const chars = [...word];
+    let start = 0;
+    if (at >= 0) {
+      start = chars.indexOf(d.args[at]);
+      if (start < 0) return null;
+    }
+    let end = at >= 0 ? start + 1 : 0;
+    while (end < chars.length && isPoint(chars[end])) end++;
+    const shown = document.createElement('span');
+    shown.className = 'flagged';
+    const mark = document.createElement('mark');
+    mark.textContent = chars.slice(start, end).join('');
+    shown.append(chars.slice(0, start).join(''), mark, chars.slice(end).join(''));
+    return shown;
+  }
+
   function messageItem(d) {
     const li = document.createElement('li');
     li.className = d.severity;
@@ -485,7 +514,8 @@
     en.lang = 'en';
     en.dir = 'ltr';
     en.textContent = d.message;
-    li.append(d.hebrew, en);
+    const flagged = markedWord(d);
+    li.append(...(flagged ? [flagged, ' '] : []), d.hebrew, en);
     return li;
   }
 

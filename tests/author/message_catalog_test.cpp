@@ -11,6 +11,8 @@
 
 #include "author.h"
 #include "exercise_file.h"
+#include "giveaway_rules.h"
+#include "spelling.h"
 #include "source_format.h"
 
 namespace milim::author {
@@ -124,6 +126,20 @@ TEST(MessageCatalog, EveryMessageOfTheToolIsATemplateOfTheTable) {
       seen.insert(m->id);
     }
     for (std::string_view id : f.ids) EXPECT_TRUE(seen.count(id)) << "no " << id;
+  }
+}
+
+// The lists read beside the files checked, each line with a fault.
+TEST(MessageCatalog, EveryMessageOfTheListsIsATemplateOfTheTable) {
+  Diagnostics diag;
+  ReadUnknownWords("כסא\nכסא\treason\nכסא\treason\nכִּסֵּא\treason\nכסא\t \n", diag);
+  ReadAllowedGiveaways("a b\treason\nנֶהָג = הֶגֶה\tr\nנֶהָג = הֶגֶה\tr\n", diag);
+  ASSERT_GE(diag.all().size(), 5u);
+  for (const Diagnostic& d : diag.all()) {
+    SCOPED_TRACE(d.message);
+    const std::optional<MessageText> m = ClassifyMessage(d.message);
+    ASSERT_TRUE(m) << "no template";
+    EXPECT_EQ(FillEnglish(*FindMessageTemplate(m->id), m->args), d.message);
   }
 }
 

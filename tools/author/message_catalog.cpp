@@ -204,6 +204,17 @@ constexpr MessageTemplate kTemplates[] = {
      "is no mark, \";\" last)",
      "הבנייה תכתוב את שורת הניקוד הזאת בצורה שלה (סימן לכל אות, רווח במקום שאין ניקוד, ו-\";\" "
      "בסוף)"},
+    // The lists beside the files checked: the words hspell cannot know, the allowed give-aways.
+    {"list-entry-needs-tab", "an entry needs its text, a tab and the reason",
+     "ברשומה צריך לבוא הטקסט, טאב והסיבה"},
+    {"list-entry-no-reason", "the entry gives no reason", "ברשומה אין סיבה"},
+    {"list-word-not-letters", "the word of an entry must be Hebrew letters without points",
+     "המילה ברשומה צריכה להיות אותיות עבריות בלי ניקוד"},
+    {"list-line-twice", "the line is listed twice", "השורה רשומה פעמיים"},
+    {"list-word-twice", "{1} is listed twice", "{1} רשומה פעמיים"},
+    {"list-line-not-entry",
+     "an entry's line is an item, a sentence or a row, then \"=\" and its answer, in UTF-8",
+     "השורה ברשומה היא זוג, משפט או שורה, ואחריה \"=\" והתשובה, בקידוד UTF-8"},
     {"more-problems", "{1} more problems are not shown ({2} of them errors)",
      "עוד {1} בעיות אינן מוצגות ({2} מהן שגיאות)"},
 };

@@ -248,8 +248,12 @@ test('each fault shows the tool\'s message at its field and in the list, the sam
       if (field) {
         assert.equal(await page.getAttribute(`${at} [data-field="${field}"]`, 'aria-invalid'), 'true', `${what}: its field marked`);
       }
-      const hebrew = await page.$eval(`${at} .messages li[data-id="${id}"]`, (li) => li.firstChild.textContent);
+      const hebrew = await page.$eval(`${at} .messages li[data-id="${id}"]`, (li) => [...li.childNodes].find((n) => n.nodeType === 3 && n.textContent.trim()).textContent);
       assert.match(hebrew, /[א-ת]/, `${what}: in Hebrew`);
+      if (id === 'point-on-no-letter') {
+        assert.equal(await page.$eval(`${at} .messages li[data-id="${id}"] mark`, (m) => m.textContent), '\u05B8',
+          `${what}: the point marked where it stands`);
+      }
       // The list holds the tool's messages for the source as the page has it.
       const saved = join(dir, name);
       writeFileSync(saved, await downloaded(page, () => page.click('#save-source')));
