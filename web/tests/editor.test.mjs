@@ -370,6 +370,42 @@ test('screens are added, duplicated, moved and removed; a game file opens back a
   });
 });
 
+// Word pairs of random words (a fixed seed), whose file compresses too little for a QR code:
+// items of some letters, answers and extra words of others, so that no answer shares a root with
+// its item, and no letter that has a final form.
+function longPairs(screens) {
+  let seed = 12345;
+  const random = (n) => {
+    seed = (seed * 1103515245 + 12345) % 2 ** 31;
+    return seed % n;
+  };
+  const word = (letters) => Array.from({ length: 8 }, () => letters[random(letters.length)]).join('');
+  const items = 'אבגדהוזחטי';
+  const answers = 'לסעקרשת';
+  let text = 'kind: pairs\n';
+  for (let n = 0; n < screens; n++) {
+    text += '\nscreen\n';
+    for (let i = 0; i < 5; i++) text += `${word(items)} = ${word(answers)}\n`;
+    for (let i = 0; i < 4; i++) text += `${word(answers)}\n`;
+  }
+  return text;
+}
+
+test('a link too long for a QR code is still a link, the same as milim-author link\'s', async () => {
+  await withEditor({}, async ({ page, problems }) => {
+    await openSource(page, 'TowW1.txt', longPairs(40));
+    const game = await downloaded(page, () => page.click('#save-game'));
+    await page.click('#share');
+    const link = await page.inputValue('#share-link');
+    assert.ok(link.length > 2953, `${link.length} characters: more than a QR code holds`);
+    assert.equal(await page.$$eval('#qr svg', (q) => q.length), 0, 'no QR code');
+    assert.match(await page.textContent('#share-note'), /QR/);
+    writeFileSync(join(dir, 'TowW1.Txt'), game);
+    assert.equal(link, runAuthor(['link', join(dir, 'TowW1.Txt'), '--site', `${site.url}index.html`]).out.trim());
+    assertQuietConsole(problems);
+  });
+});
+
 test('a draft survives a reload, and the editor opens offline after a first visit', async () => {
   await withEditor({}, async ({ ctx, page, problems }) => {
     await page.fill(`${row('item', 0)} [data-field="text"]`, 'כֶּלֶב');
