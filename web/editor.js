@@ -19,7 +19,16 @@
   const EXTRAS = 4; // extra words of the bank
   const ROWS = 9; // rows of an odd-word-out screen
   const WORDS = 5; // words of a row
-  const MAX_SCREENS = 50;
+  // Screens up to what a game file the page takes holds (1 MB), counting each at its largest:
+  // every text at the length its place allows (milim-author's layout rules), each line with its
+  // mark line and their line ends.
+  const LINE = (chars) => 2 * chars + 5; // a text, its codes and ';', two CR LF
+  const LARGEST_SCREEN = {
+    matching: ITEMS * (LINE(14) + LINE(11)) + EXTRAS * LINE(11),
+    sentences: ITEMS * (LINE(34) + LINE(11)) + EXTRAS * LINE(11),
+    odd: ROWS * (LINE(34) + LINE(11)),
+  };
+  const maxScreens = () => Math.floor(MilimLink.MAX_BYTES / LARGEST_SCREEN[layoutOf(draft.kind)]);
   const SEED = 1; // the preview's fixed seed: the bank's order as a run with --seed 1 shows it
   const BLANK = '___'; // a blank the build makes as long as its answer
 
@@ -460,8 +469,8 @@
       b.dataset.screen = String(i);
       bar.append(b);
     });
-    $('add-screen').disabled = draft.screens.length >= MAX_SCREENS;
-    $('duplicate-screen').disabled = draft.screens.length >= MAX_SCREENS;
+    $('add-screen').disabled = draft.screens.length >= maxScreens();
+    $('duplicate-screen').disabled = draft.screens.length >= maxScreens();
     $('remove-screen').disabled = draft.screens.length <= 1;
     $('earlier-screen').disabled = current === 0;
     $('later-screen').disabled = current === draft.screens.length - 1;
