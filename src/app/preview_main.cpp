@@ -85,7 +85,8 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* milim_preview_render(int exercise, int 
   const app::DataFolderChoice data = app::ChooseDataFolder({DATA_DIR, DATA_DIR, std::nullopt});
   if (!data.folder) return nullptr;
   app::ApplyOptions(o, data);
-  std::vector<std::string> keys = {"Space", "Space", std::string(1, static_cast<char>('0' + exercise)),
+  std::vector<std::string> keys = {"Space", "Space",
+                                   std::string(1, static_cast<char>('0' + exercise)),
                                    std::string(1, static_cast<char>('0' + level))};
   for (int i = 1; i < screen; ++i) keys.emplace_back("PgDn");
   bool taken = false;

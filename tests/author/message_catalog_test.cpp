@@ -12,8 +12,8 @@
 #include "author.h"
 #include "exercise_file.h"
 #include "giveaway_rules.h"
-#include "spelling.h"
 #include "source_format.h"
+#include "spelling.h"
 
 namespace milim::author {
 namespace {
@@ -43,8 +43,8 @@ TEST(MessageCatalog, EveryTemplateHasAnIdentifierOnceAndAHebrewTextWithItsPlaces
   }
 }
 
-// Sources and game files (those with CR LF) with a fault of every kind; each message they give must be in the
-// table, and its template with what was found in its places must give the message back.
+// Sources and game files (those with CR LF) with a fault of every kind; each message they give must
+// be in the table, and its template with what was found in its places must give the message back.
 struct Faulty {
   const char* name;
   std::string bytes;
@@ -68,29 +68,35 @@ std::vector<Faulty> FaultyFiles() {
   return {
       {"TowW3.Txt", "# nothing\n", {"no-kind-line"}},
       {"TowW3.Txt", "screen\nא = ב\n", {"kind-line-first", "screen-items"}},
-      {"TowW3.Txt", "kind: games\nkind: pairs\n", {"unknown-kind", "second-kind-line", "no-screen"}},
-      {"TowW3.Txt", "kind: pairs\n" + PairsScreen("אבגדהוזחטיכלמנס = עֶצֶם"),
-       {"item-word-too-long"}},
+      {"TowW3.Txt",
+       "kind: games\nkind: pairs\n",
+       {"unknown-kind", "second-kind-line", "no-screen"}},
+      {"TowW3.Txt", "kind: pairs\n" + PairsScreen("אבגדהוזחטיכלמנס = עֶצֶם"), {"item-word-too-long"}},
       {"TowW3.Txt", "kind: pairs\n" + PairsScreen("כֶּלֶב = אבגדהוזחטיכל"), {"answer-too-long"}},
       {"TowW3.Txt", "kind: pairs\n" + PairsScreen("כֶּלֶב = ב = ג"), {"two-equals"}},
       {"TowW3.Txt", "kind: pairs\n" + PairsScreen("כֶּלֶב = "), {"nothing-after-equals"}},
-      {"TowW3.Txt", "kind: pairs\n" + PairsScreen("שֻלְחָן = עֶצֶם"),
+      {"TowW3.Txt",
+       "kind: pairs\n" + PairsScreen("שֻלְחָן = עֶצֶם"),
        {"qubuts-without-dagesh", "shin-dot-missing"}},
-      {"TowW3.Txt", "kind: pairs\n" + PairsScreen("אֱמֶת = דֶלֶת"),
+      {"TowW3.Txt",
+       "kind: pairs\n" + PairsScreen("אֱמֶת = דֶלֶת"),
        {"point-refused", "initial-dagesh"}},
-      {"TowW3.Txt", "kind: pairs\n" + PairsScreen("תַּפּוּחַ = מַפְתֵּחַ"),
-       {"dagesh-without-vowel"}},
-      {"TowW3.Txt", "kind: pairs\n" + PairsScreen("יָרֵח = מֶלֶכ"),
+      {"TowW3.Txt", "kind: pairs\n" + PairsScreen("תַּפּוּחַ = מַפְתֵּחַ"), {"dagesh-without-vowel"}},
+      {"TowW3.Txt",
+       "kind: pairs\n" + PairsScreen("יָרֵח = מֶלֶכ"),
        {"patah-genuvah", "final-form-missing"}},
-      {"TowW3.Txt", "kind: pairs\n" + PairsScreen("הַחָתוּל = הַאִישׁ"),
+      {"TowW3.Txt",
+       "kind: pairs\n" + PairsScreen("הַחָתוּל = הַאִישׁ"),
        {"article-segol", "article-qamats"}},
       {"NegaW2.Txt", "kind: pairs\n" + PairsScreen("כֶּלֶב = עֶצֶם"), {"kind-mismatch"}},
       {"CompS3.Txt",
        "kind: sentences\nscreen\nהַכֶּלֶב ____ עֶצֶם = אָכַל\nהַכֶּלֶב __ עֶצֶם = אָכַל\n"
-       "הַכֶּלֶב עֶצֶם = אָכַל\nהַכֶּלֶב _ _ עֶצֶם = אָכַל\n" + sentence + bank,
+       "הַכֶּלֶב עֶצֶם = אָכַל\nהַכֶּלֶב _ _ עֶצֶם = אָכַל\n" +
+           sentence + bank,
        {"blank-longer-than-answer", "answer-longer-than-blank", "no-blank", "blanks-many"}},
-      {"CompS3.Txt", "kind: sentences\nscreen\n" + sentence + sentence + sentence + sentence +
-                         "הַיֶּלֶד ___ בַּגַּן = רָץ\n" + bank,
+      {"CompS3.Txt",
+       "kind: sentences\nscreen\n" + sentence + sentence + sentence + sentence +
+           "הַיֶּלֶד ___ בַּגַּן = רָץ\n" + bank,
        {"answer-length-unique"}},
       {"OutW3.Txt",
        "kind: odd-word-out\nscreen\nכִּסֵּא אָדֹם כָּחֹל יָרֹק = כִּסֵּא\n"
@@ -99,7 +105,8 @@ std::vector<Faulty> FaultyFiles() {
        {"row-word-count", "odd-word-not-in-row", "odd-word-twice", "odd-word-place"}},
       {"OutW3.Txt", "kind: odd-word-out\nscreen\nאָדֹם כָּחֹל\n", {"row-needs-equals", "screen-rows"}},
       {"SameW3.Txt", "kind: synonyms\n" + PairsScreen("לְאַט = בְּאִטִּיּוּת"), {"giveaway-root-item"}},
-      {"OutW2.Txt", "kind: odd-word-out\nscreen\nמטר גרם סנטימטר קילומטר מילימטר = גרם\n",
+      {"OutW2.Txt",
+       "kind: odd-word-out\nscreen\nמטר גרם סנטימטר קילומטר מילימטר = גרם\n",
        {"giveaway-odd-word-ending"}},
       // Game files.
       {"TowW3.Txt", "a\r\n;\r\nb\n;\r\n", {"bare-line-feed-one", "last-screen-short"}},

@@ -30,9 +30,9 @@ TEST(ShareLink, Base64UrlRoundTripsEveryLengthAndRefusesOtherCharacters) {
   for (int n = 0; n < 260; ++n) {
     SCOPED_TRACE(n);
     const std::string text = Base64Url(bytes);
-    EXPECT_EQ(text.find_first_not_of(
-                  "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
-              std::string::npos);
+    EXPECT_EQ(
+        text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
+        std::string::npos);
     EXPECT_EQ(FromBase64Url(text), bytes);
     bytes += static_cast<char>(n * 37 + 11);
   }
@@ -41,8 +41,8 @@ TEST(ShareLink, Base64UrlRoundTripsEveryLengthAndRefusesOtherCharacters) {
 }
 
 TEST(ShareLink, CompressedFileComesBackWholeAndNothingElseDoes) {
-  const std::string file = testing::ReadBytes(
-      std::filesystem::path(MILIM_SOURCE_DIR) / "data" / "TowW3.Txt");
+  const std::string file =
+      testing::ReadBytes(std::filesystem::path(MILIM_SOURCE_DIR) / "data" / "TowW3.Txt");
   const std::string packed = Compress(file);
   EXPECT_LT(packed.size(), file.size() / 2);
   EXPECT_EQ(Decompress(packed, kMostLinkedBytes), file);
@@ -65,8 +65,8 @@ TEST(ShareLink, TheLinkIsTheSiteWithTheFileInItsFragment) {
 
 TEST(LinkCommand, PrintsTheLinkOfAGameFileUnderTheGameName) {
   const auto dir = testing::ScratchDir();
-  const std::string file = testing::ReadBytes(
-      std::filesystem::path(MILIM_SOURCE_DIR) / "data" / "OutW2.Txt");
+  const std::string file =
+      testing::ReadBytes(std::filesystem::path(MILIM_SOURCE_DIR) / "data" / "OutW2.Txt");
   testing::WriteBytes(dir / "outw2.txt", file);
   const AuthorRun run =
       Author({"link", (dir / "outw2.txt").string(), "--site", "https://s.example/"});

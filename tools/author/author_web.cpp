@@ -56,8 +56,8 @@ std::string DiagnosticsJson(const Diagnostics& diag) {
       for (const std::string& a : m->args) args += (args.size() > 1 ? "," : "") + Quoted(a);
     }
     args += "]";
-    out += "{\"line\":" + std::to_string(d.line) + ",\"severity\":" +
-           (d.severity == Severity::kError ? "\"error\"" : "\"warning\"") +
+    out += "{\"line\":" + std::to_string(d.line) +
+           ",\"severity\":" + (d.severity == Severity::kError ? "\"error\"" : "\"warning\"") +
            ",\"id\":" + Quoted(m ? m->id : "") + ",\"args\":" + args +
            ",\"message\":" + Quoted(d.message) + ",\"hebrew\":" + Quoted(HebrewMessage(d.message)) +
            "}";
@@ -120,8 +120,8 @@ EMSCRIPTEN_KEEPALIVE const char* milim_author_extract(const char* bytes, int siz
   const std::optional<Kind> kind = KindFromKeyword(keyword);
   std::string source;
   if (kind) {
-    source = ExtractExercise(std::string_view(bytes, static_cast<std::size_t>(size)), *kind,
-                             name, diag);
+    source =
+        ExtractExercise(std::string_view(bytes, static_cast<std::size_t>(size)), *kind, name, diag);
   } else {
     diag.Error(0, "unknown kind " + QuotedText(DecodeUtf8(keyword).value_or(U"")) + "; use " +
                       KindKeywordList());

@@ -9,8 +9,8 @@
 namespace milim::author {
 
 struct VisualLine {
-  std::u32string chars;         // in display order, mirrored characters (brackets) mirrored
-  std::vector<int> to_visual;   // for each character in reading order, its display position
+  std::u32string chars;        // in display order, mirrored characters (brackets) mirrored
+  std::vector<int> to_visual;  // for each character in reading order, its display position
 };
 
 VisualLine RightToLeftLine(const std::u32string& logical);

@@ -29,8 +29,7 @@ constexpr MessageTemplate kTemplates[] = {
     {"two-equals", "more than one \"=\" on the line", "יותר מ-\"=\" אחד בשורה"},
     {"nothing-before-equals", "nothing before \"=\"", "אין דבר לפני \"=\""},
     {"nothing-after-equals", "nothing after \"=\"", "אין דבר אחרי \"=\""},
-    {"screen-rows", "the screen has {1} rows; it needs {2}",
-     "במסך יש {1} שורות; צריך {2}"},
+    {"screen-rows", "the screen has {1} rows; it needs {2}", "במסך יש {1} שורות; צריך {2}"},
     {"screen-items",
      "the screen has {1} items and {2} extra words; it needs {3} items and {4} extra words",
      "במסך יש {1} זוגות ו-{2} מילים נוספות; צריך {3} זוגות ו-{4} מילים נוספות"},
@@ -47,7 +46,8 @@ constexpr MessageTemplate kTemplates[] = {
      "ב-{1}: את התו {2} ({3}) אי אפשר לשמור בקובץ של המשחק"},
     {"two-vowels", "in {1}: two vowels on {2}; the game draws one per letter",
      "ב-{1}: שתי תנועות על {2}; המשחק מצייר תנועה אחת לכל אות"},
-    {"dagesh-without-vowel", "in {1}: dagesh on {2} without a vowel cannot be drawn and is left out",
+    {"dagesh-without-vowel",
+     "in {1}: dagesh on {2} without a vowel cannot be drawn and is left out",
      "ב-{1}: דגש על {2} בלי תנועה המשחק אינו יכול לצייר, והוא מושמט"},
     {"point-dropped", "in {1}: {2} on {3} cannot be drawn and is left out",
      "ב-{1}: את ה{2} על {3} המשחק אינו יכול לצייר, והוא מושמט"},
@@ -147,8 +147,7 @@ constexpr MessageTemplate kTemplates[] = {
      "the answer {1} is the only word of the bank with {2} characters, so its blank's length "
      "gives it away",
      "התשובה {1} היא המילה היחידה במחסן שיש בה {2} תווים, ולכן אורך החסר מסגיר אותה"},
-    {"row-spacing",
-     "row {1} must have its words separated by single spaces, with none at its ends",
+    {"row-spacing", "row {1} must have its words separated by single spaces, with none at its ends",
      "בשורה {1} צריך רווח אחד בין מילה למילה, ובלי רווחים בקצוות"},
     {"row-word-count", "row {1} has {2} words; it needs 5", "בשורה {1} יש {2} מילים; צריך 5"},
     {"odd-word-not-in-row", "the odd word {1} is not one of the words of its row",
@@ -189,13 +188,11 @@ constexpr MessageTemplate kTemplates[] = {
      "{1} שורות נגמרות בירידת שורה (LF) בלי חזרת גררה (CR); המשחק אינו רואה את סופי השורות "
      "וקורא אותן כאחת"},
     {"file-no-screen", "the file holds no screen", "אין בקובץ אף מסך"},
-    {"empty-line-after-last",
-     "an empty line after the last screen starts one more screen",
+    {"empty-line-after-last", "an empty line after the last screen starts one more screen",
      "שורה ריקה אחרי המסך האחרון מתחילה מסך נוסף"},
     {"last-screen-short", "the last screen has {1} of its {2} lines",
      "במסך האחרון יש {1} מתוך {2} השורות שלו"},
-    {"no-mark-line", "the text line has no mark line after it",
-     "אחרי שורת הטקסט אין שורת ניקוד"},
+    {"no-mark-line", "the text line has no mark line after it", "אחרי שורת הטקסט אין שורת ניקוד"},
     {"not-source-exact",
      "{1} cannot be written in the source format exactly; build will store it differently",
      "את {1} אי אפשר לכתוב בדיוק כך בקובץ מקור; הבנייה תשמור אותו אחרת"},
@@ -267,9 +264,8 @@ bool Match(std::string_view pattern, std::size_t p, std::string_view message, st
     return false;
   }
   const std::size_t open = pattern.find('{', p);
-  const std::string_view literal = pattern.substr(p, open == std::string_view::npos
-                                                         ? std::string_view::npos
-                                                         : open - p);
+  const std::string_view literal =
+      pattern.substr(p, open == std::string_view::npos ? std::string_view::npos : open - p);
   if (message.substr(at, literal.size()) != literal) return false;
   return Match(pattern, p + literal.size(), message, at + literal.size(), args);
 }
@@ -285,7 +281,8 @@ std::string Fill(std::string_view text, const std::vector<std::string>& args, bo
   for (std::size_t i = 0; i < text.size();) {
     if (text[i] == '{') {
       const std::size_t close = text.find('}', i);
-      const std::size_t n = static_cast<std::size_t>(std::stoi(std::string(text.substr(i + 1, close - i - 1))));
+      const std::size_t n =
+          static_cast<std::size_t>(std::stoi(std::string(text.substr(i + 1, close - i - 1))));
       if (n >= 1 && n <= args.size()) out += hebrew ? Translated(args[n - 1]) : args[n - 1];
       i = close + 1;
       continue;
