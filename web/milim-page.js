@@ -34,6 +34,11 @@
   let waitDue = 0;
   let audio = null; // { ctx, open, next, timer, due, queued, spare }: the audio output, below
   let integerLayout = false; // --integer-scaling, as the program tells it
+  // What the address's fragment brings (web/milim-link.js): a share link's exercise, played in
+  // place of the bundled file of its name for this visit, or the editor's Play; the first start
+  // goes to that exercise and level with the keys a pupil would press, one at each wait.
+  const linked = window.MilimLink ? MilimLink.read(location.hash) : null;
+  const pendingKeys = [];
 
   function say(text) {
     messageBox.textContent = text;
@@ -221,6 +226,7 @@
       waitDue = performance.now() + timeoutMs;
       armWait();
       probe()?.onWait?.(timeoutMs);
+      if (pendingKeys.length) setTimeout(() => sendKey(pendingKeys.shift()));
     },
     // Rows [y0, y1) of the picture changed: `rgba` holds them.
     present(rgba, y0, y1) {
@@ -331,6 +337,7 @@
     }
     await keptFilesRead;
     for (const { name, bytes } of ownFiles.values()) putFile(m, name, bytes);
+    if (linked?.file) putFile(m, linked.file.name, linked.file.bytes);
     program = m;
     if (phase === 'loading') phase = 'ready';
     probe()?.onReady?.();
@@ -478,6 +485,7 @@
   }
 
   let starting = false;
+  let linkOpened = false;
   async function start(chosen = null, fromList = false) {
     if (starting || (choosing && !fromList)) return;
     starting = true;
@@ -494,6 +502,11 @@
     // Without one, the program says that it runs silent.
     if (ctx) audio = { ctx, open: false, next: 0, timer: 0, due: 0, queued: [], spare: [] };
     phase = 'running';
+    const exercise = linked?.exercise || linked?.go;
+    if (exercise && !linkOpened) {
+      linkOpened = true;
+      pendingKeys.push('Space', 'Space', exercise.kind.digit, exercise.level.menu);
+    }
     program.callMain(pupil === null ? options.args : [...options.args, `--pupil=${pupil}`]);
   }
 
@@ -778,23 +791,9 @@
     }
   }
 
-  // The browser's storage: one record a file, { key: the name in lower case, name, bytes }.
-  let storage = null;
-  function store(mode, act) {
-    storage ??= new Promise((resolve, reject) => {
-      const open = indexedDB.open('milim', 1);
-      open.onupgradeneeded = () => open.result.createObjectStore('files', { keyPath: 'key' });
-      open.onsuccess = () => resolve(open.result);
-      open.onerror = () => reject(open.error);
-    });
-    return storage.then((db) => new Promise((resolve, reject) => {
-      const t = db.transaction('files', mode);
-      const request = act(t.objectStore('files'));
-      t.oncomplete = () => resolve(request.result);
-      t.onerror = () => reject(t.error);
-      t.onabort = () => reject(t.error);
-    }));
-  }
+  // The browser's storage: one record a file, { key: the name in lower case, name, bytes }
+  // (web/milim-store.js).
+  const store = MilimStore.keptFiles();
 
   // The files kept from earlier visits; a file given meanwhile stays as given.
   const keptFilesRead = store('readonly', (s) => s.getAll()).then((records) => {
@@ -907,6 +906,12 @@
   // that the service worker's copying and checking do not slow the start
 
   showParameters();
+  if (linked?.error) say(linked.error.join(' · '));
+  const opened = linked?.exercise || linked?.go;
+  if (opened) {
+    say(`${linked.go ? 'התרגיל מהעורך' : 'תרגיל מקישור'}: ${opened.kind.he}, רמה ${opened.level.he} · ` +
+      `${linked.go ? 'The exercise from the editor' : 'An exercise from a link'}: ${opened.kind.en}, ${opened.level.en}`);
+  }
   showClassList();
   load();
   loaded.then(() => window.dispatchEvent(new Event('milim-loaded'))).catch(() => {});

@@ -74,6 +74,18 @@ TEST_F(InstalledTree, HoldsTheProgramsTheDataAndTheDesktopFiles) {
   for (const char* guide :
        {"players.md", "players.he.md", "teachers.md", "teachers.he.md", "authoring.md"})
     EXPECT_TRUE(fs::exists(root_ / "share/doc/milim" / guide)) << guide;
+  // Every picture a teacher's guide shows is installed beside it.
+  for (const char* guide : {"teachers.md", "teachers.he.md"}) {
+    const std::string text = ReadText(SOURCE / "docs" / guide);
+    int pictures = 0;
+    for (std::size_t at = text.find("](images/"); at != std::string::npos;
+         at = text.find("](images/", at + 1), ++pictures) {
+      const std::string picture = text.substr(at + 2, text.find(')', at) - at - 2);
+      EXPECT_EQ(ReadText(root_ / "share/doc/milim" / picture), ReadText(SOURCE / "docs" / picture))
+          << guide << ": " << picture;
+    }
+    EXPECT_GT(pictures, 0) << guide;
+  }
   EXPECT_FALSE(fs::exists(root_ / "share/doc/milim/performance.md")) << "notes for developers";
   EXPECT_FALSE(fs::exists(root_ / "bin")) << "the programs belong in games/";
 }

@@ -10,6 +10,7 @@
 #include "picture_check.h"
 #include "platform/installed_data.h"
 #include "pointing_rules.h"
+#include "share_link.h"
 #include "source_format.h"
 #include "tool_cli.h"
 #include "tool_files.h"
@@ -347,6 +348,38 @@ int Convert(const std::string& input, const std::string& output, std::size_t kee
   return ok ? 0 : 1;
 }
 
+// `link FILE --site URL`: the file must be a game file the game reads as it is.
+int PrintLink(const std::string& file, const std::string& site, std::ostream& out,
+              std::ostream& err) {
+  const std::optional<Kind> kind = KindFromFileName(file);
+  const std::string name = fs::path(file).filename().string();
+  if (!kind) {
+    err << file << ": the name does not tell the exercise and level (the game's names are "
+        << kinds::FileName(kinds::Of(Kind::kPairs), '3') << " and the like)\n";
+    return 2;
+  }
+  std::string bytes;
+  try {
+    bytes = tools::ReadWholeFile(file, kMostLinkedBytes);
+  } catch (const FileError& e) {
+    err << file << ": " << e.what() << '\n';
+    return 2;
+  }
+  if (LooksLikeSource(bytes)) {
+    err << file << ": is an exercise source; build it first and link the game file\n";
+    return 2;
+  }
+  Diagnostics diag(file);
+  diag.set_limit(kMostProblems);
+  CheckExerciseFile(bytes, *kind, diag);
+  diag.Print(err);
+  if (diag.HasErrors()) return 1;
+  // The game's own spelling of the name, whatever the file's case.
+  const std::string game_name = kinds::FileName(kinds::Of(*kind), name[name.size() - 5]);
+  out << ShareLink(site, game_name, bytes) << '\n';
+  return 0;
+}
+
 }  // namespace
 
 bool CheckDirectory(const fs::path& dir, std::vector<Diagnostic>& report,
@@ -426,6 +459,15 @@ int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostr
                    "kind of exercise, when the file name does not tell it: " + KindKeywordList())
       ->check(CLI::IsMember(keywords));
 
+  std::string link_file;
+  std::string link_site(kDefaultSite);
+  CLI::App* link = app.add_subcommand(
+      "link", "print the link to the game page that carries the game file FILE to a class");
+  link->add_option("FILE", link_file, "exercise file (its name tells the exercise and level)")
+      ->required();
+  link->add_option("--site", link_site, "the game page's address (default: " +
+                                            std::string(kDefaultSite) + ")");
+
   std::vector<std::string> check_paths;
   CLI::App* check = app.add_subcommand(
       "check", "check source files, and the exercise and picture files of folders");
@@ -485,6 +527,8 @@ int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostr
     diag.Print(err);
     return code;
   }
+
+  if (link->parsed()) return PrintLink(link_file, link_site, out, err);
 
   std::vector<Diagnostic> report;
   bool unreadable = false;

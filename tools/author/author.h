@@ -67,6 +67,7 @@ bool CheckDirectory(const std::filesystem::path& dir, std::vector<Diagnostic>& r
                     const CheckOptions& options = {});
 
 // The command line: "build SOURCE OUT [--strict]", "extract FILE SOURCE [--kind K]",
+// "link FILE [--site URL]" (the share link of a game file),
 // "check PATH... [--strict]" (a folder of game files, or source files).
 // Returns the exit code: 0 done, 1 problems found, 2 wrong use or a file that cannot be read or
 // written.

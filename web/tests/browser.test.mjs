@@ -376,6 +376,9 @@ test('?help shows the page\'s own help; a wrong parameter is said on the start s
   }
 });
 
+// The start screen's way to the exercise editor, under its words.
+const EDITOR_LINK = ['עורך התרגילים: כתבו תרגיל משלכם · The exercise editor: write your own'];
+
 // The lines of text shown in `selector`.
 async function shownLines(page, selector) {
   return (await page.innerText(selector)).split('\n').map((l) => l.trim()).filter((l) => l);
@@ -391,7 +394,7 @@ test('on a phone and a tablet, either way up, every touch button is on the scree
       query: `?seed=${SEED}`,
       context: { hasTouch: true, isMobile: true, viewport: { width, height } },
     }, async ({ page, problems }) => {
-      assert.deepEqual(await shownLines(page, '#start'), ['געו במסך כדי להתחיל', 'Tap to start'], what);
+      assert.deepEqual(await shownLines(page, '#start'), ['געו במסך כדי להתחיל', 'Tap to start', ...EDITOR_LINK], what);
       await page.tap('#start');
       await settled(page);
       for (let i = 0; i < 2; i++) await afterInput(page, () => page.tap('#touch button[data-key="Enter"]'));
@@ -421,7 +424,7 @@ test('on a phone and a tablet, either way up, every touch button is on the scree
   }
   await withPage(site, {}, async ({ page }) => {
     assert.deepEqual(await shownLines(page, '#start'),
-      ['הקישו על מקש או לחצו כדי להתחיל', 'Press a key or click to start'], 'without a touch screen, a key or a click');
+      ['הקישו על מקש או לחצו כדי להתחיל', 'Press a key or click to start', ...EDITOR_LINK], 'without a touch screen, a key or a click');
   });
 });
 

@@ -8,11 +8,13 @@ import { delimiter, dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import pngjs from 'pngjs';
+import { createRequire } from 'node:module';
 import { serve } from '../serve.mjs';
 
 export const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const SITE = process.env.MILIM_WEB_SITE || join(ROOT, 'build-web', 'site');
 export const MILIM = process.env.MILIM_BINARY || join(ROOT, 'build', 'src', 'app', 'milim');
+export const AUTHOR = process.env.MILIM_AUTHOR || join(ROOT, 'build', 'tools', 'author', 'milim-author');
 export const DATA = join(ROOT, 'data');
 
 // The exercise menu's lines as the game's table of kinds makes them: a line for each kind of
@@ -134,7 +136,8 @@ export async function openPage(site, { query = '', context = {}, keepAudio = fal
 
 // The same in a context that exists: a later start of the same browser, which keeps what the
 // site's service worker stored.
-export async function pageIn(ctx, address, { keepAudio = false } = {}) {
+// `probes` run in the page before its script too (the editor's, say).
+export async function pageIn(ctx, address, { keepAudio = false, probes = [] } = {}) {
   const page = await ctx.newPage();
   const problems = [];
   page.on('console', (m) => {
@@ -142,6 +145,7 @@ export async function pageIn(ctx, address, { keepAudio = false } = {}) {
   });
   page.on('pageerror', (e) => problems.push(`uncaught: ${e.message}`));
   await page.addInitScript(installProbe);
+  for (const p of probes) await page.addInitScript(p);
   if (keepAudio) await page.addInitScript(() => { window.milimProbe.keepAudio = true; });
   await page.goto(address);
   return { page, problems };
@@ -288,4 +292,67 @@ export function pitchHz(samples, rate, lo = 100, hi = 4000) {
     }
   }
   return 0;
+}
+
+// The site's own scripts and programs in node: the editor's use of milim-author's code
+// (MilimTool over milim-author.js with bidi-js), its preview (milim-preview.js with the bundled
+// data in /data), and the share link (MilimLink with pako).
+export async function editorPrograms() {
+  const require = createRequire(import.meta.url);
+  globalThis.pako = require(join(SITE, 'pako.min.js'));
+  await import(join(SITE, 'milim-link.js'));
+  await import(join(SITE, 'editor-tool.js'));
+  const bidi = require(join(SITE, 'bidi.min.js'))();
+  const author = await require(join(SITE, 'milim-author.js'))({
+    bidi, wasmBinary: readFileSync(join(SITE, 'milim-author.wasm')),
+  });
+  const preview = await require(join(SITE, 'milim-preview.js'))({
+    wasmBinary: readFileSync(join(SITE, 'milim-preview.wasm')), print() {}, printErr() {},
+  });
+  preview.FS.mkdir('/data');
+  for (const f of readdirSync(DATA)) preview.FS.writeFile('/data/' + f, readFileSync(join(DATA, f)));
+  const tool = globalThis.MilimTool.toolOf(author);
+  tool.allowGiveaways(readFileSync(join(DATA, 'allowed-giveaways.txt'), 'utf8'));
+  return { tool, preview, link: globalThis.MilimLink };
+}
+
+// The preview's picture (RGBA) of screen `screen` of the file `name` (its bytes), from the game
+// page's kinds and levels; the bundled file comes back after.
+export function previewPixels(preview, { name, bytes, screen = 1, contrast = false, seed = 1 }) {
+  const { kind, level } = globalThis.MilimLink.exerciseOf(name);
+  const path = '/data/' + name;
+  const bundled = preview.FS.analyzePath(path).exists ? preview.FS.readFile(path) : null;
+  preview.FS.writeFile(path, bytes);
+  try {
+    const at = preview._milim_preview_render(Number(kind.digit), Number(level.menu), screen, contrast ? 1 : 0, seed);
+    if (!at) throw new Error('the preview did not reach the screen');
+    return preview.HEAPU8.slice(at, at + 320 * 200 * 4);
+  } finally {
+    if (bundled) preview.FS.writeFile(path, bundled);
+  }
+}
+
+// The keys of a headless script to screen `screen` of the file `name`, then a shot `shot`.
+export function scriptToScreen(name, screen, shot) {
+  const { kind, level } = globalThis.MilimLink.exerciseOf(name);
+  return `key Space\nkey Space\nkey ${kind.digit}\nkey ${level.menu}\n${'key PgDn\n'.repeat(screen - 1)}shot ${shot}.png\n`;
+}
+
+// milim-author as a user runs it: { code, out, err }.
+export function runAuthor(args, cwd) {
+  try {
+    const out = execFileSync(AUTHOR, args, { cwd, stdio: ['ignore', 'pipe', 'pipe'] }).toString();
+    return { code: 0, out, err: '' };
+  } catch (e) {
+    return { code: e.status, out: String(e.stdout), err: String(e.stderr) };
+  }
+}
+
+// Diagnostics as milim-author prints them ("file:line: [warning: ]message") as
+// { line, severity, message }.
+export function printedDiagnostics(text) {
+  return text.split('\n').filter((l) => l).map((l) => {
+    const m = /^.*?(?::(\d+))?: (warning: )?(.*)$/.exec(l);
+    return { line: Number(m[1] || 0), severity: m[2] ? 'warning' : 'error', message: m[3] };
+  });
 }
