@@ -474,8 +474,10 @@
       english(`A report of the results file above, made ${embedded.made}.`));
     if (embedded.skipped.length) {
       const lines = () => el('code', { dir: 'ltr' }, embedded.skipped.map((s) => s.split(':').pop()).join(', '));
-      source.append(el('br'), 'שורות פגומות שדולגו: ', lines(), '. ',
-        english('Damaged lines skipped: '), lines());
+      // The English with its own list, so that the list follows it in its direction.
+      const en = english('Damaged lines skipped: ');
+      en.append(lines());
+      source.append(el('br'), 'שורות פגומות שדולגו: ', lines(), '. ', en);
     }
     source.hidden = false;
   }
