@@ -44,6 +44,10 @@
     messageBox.textContent = text;
   }
 
+  // The message box runs left to right, as the program's own lines do: a Hebrew part that holds
+  // a name, a number or a Latin word is isolated right to left, so that it reads in its order.
+  const rtl = (text) => `\u2067${text}\u2069`;
+
   // The program's own output (its messages, ?help): kept line by line.
   function programSays(line) {
     messageBox.textContent += (messageBox.textContent ? '\n' : '') + line;
@@ -55,13 +59,13 @@
 
   const PARAMETERS = [
     { name: 'sound', values: ['fm', 'speaker', 'off'],
-      he: 'המנגינה: בכרטיס הקול (fm, כך גם בלי הפרמטר), ברמקול של המחשב (speaker), או בלי קול (off)',
+      he: 'המנגינה: בכרטיס הקול (fm, ברירת המחדל), ברמקול של המחשב (speaker) או בלי קול (off)',
       en: 'The melody on the FM sound card (fm, the default), on the PC speaker, or no sound (off)' },
     { name: 'voice', flag: true,
       he: 'קטעים מוקלטים אחרי תשובות, וגם צלילי הפרסים',
       en: 'Voice clips after answers, and the prize tones' },
     { name: 'volume', range: [0, 100],
-      he: 'עוצמת הקול באחוזים (בלי הפרמטר: 100)',
+      he: 'עוצמת הקול באחוזים (ברירת המחדל: 100)',
       en: 'Volume in per cent (default 100)' },
     { name: 'seed', whole: true,
       he: 'מספר קבוע להגרלות, כך שמשחק חוזר בדיוק כמו שהיה',
@@ -70,13 +74,13 @@
       he: 'המסכים של כל תרגיל בסדר אקראי',
       en: 'Each exercise\'s screens in a random order' },
     { name: 'contrast', values: ['normal', 'high'],
-      he: 'צבעים בהירים שקל לקרוא (high), או הצבעים הרגילים (normal)',
+      he: 'ניגודיות גבוהה בצבעים בהירים שקל לקרוא (high) או הצבעים הרגילים (normal)',
       en: 'Brightened colours that are easy to read (high), or the usual ones (normal)' },
     { name: 'integer-scaling', flag: true,
       he: 'הגדלה בכפולות שלמות בלבד (פיקסלים חדים, שוליים רחבים יותר)',
       en: 'Scale by whole multiples only (sharp pixels, wider borders)' },
     { name: 'fullscreen', flag: true,
-      he: 'מתחילים במסך מלא',
+      he: 'התחלה במסך מלא',
       en: 'Start in fullscreen' },
     { name: 'pupil', text: true,
       he: 'שם הילד שמשחק (עד 40 תווים): התוצאות שלו נשמרות בדפדפן הזה, ודף התוצאות מראה אותן',
@@ -98,7 +102,7 @@
     if (p.text) return window.milimRecords.nameProblem(value);
     if (p.flag) {
       if (/^(|1|true|yes|on|0|false|no|off)$/i.test(value)) return null;
-      return ['הערך צריך להיות 1 או 0, או שלא יהיה ערך', 'the value must be 1 or 0, or none'];
+      return ['הערך צריך להיות 1 או 0, או בלי ערך', 'the value must be 1 or 0, or none'];
     }
     if (p.values) {
       if (p.values.includes(value.toLowerCase())) return null;
@@ -127,7 +131,7 @@
       const p = PARAMETERS.find((q) => q.name === name);
       if (!p) {
         wrong.push(DESKTOP_ONLY.includes(name)
-          ? [shown, 'פועל רק בתוכנה שבמחשב, לא בדפדפן', 'works only in the program on a computer, not in a browser']
+          ? [shown, 'פועל רק במשחק המותקן במחשב, לא בדפדפן', 'works only in the program on a computer, not in a browser']
           : [shown, 'אין פרמטר כזה', 'there is no such parameter']);
         continue;
       }
@@ -160,7 +164,7 @@
         list.append(li);
       }
       notes.replaceChildren(
-        paragraph(['המשחק מתחיל בלי מה שלא נכון בכתובת:'], ['The game starts without what is wrong in the address:']),
+        paragraph(['המשחק מתחיל בלי הפרמטרים השגויים שבכתובת:'], ['The game starts without what is wrong in the address:']),
         list,
         paragraph([code('?help'), ' מראה את כל הפרמטרים'], [code('?help'), ' lists them all']));
       notes.hidden = false;
@@ -185,7 +189,7 @@
     }
     help.replaceChildren(title,
       paragraph(['מוסיפים אותם אחרי כתובת הדף, למשל ', code('?sound=speaker&seed=7'),
-        '. פרמטר בלי ערך מפעיל את מה שהוא אומר, ועם ', code('=0'), ' הוא מכבה אותו.'],
+        '. פרמטר בלי ערך מפעיל את ההגדרה שלו, ועם ', code('=0'), ' הוא מכבה אותה.'],
       ['Add them after the page\'s address, for example ', code('?sound=speaker&seed=7'),
         '. A parameter without a value turns its setting on, with ', code('=0'), ' off.']),
       list,
@@ -265,7 +269,7 @@
         return false;
       }
       window.milimRecords.add(record).then(() => probe()?.onRecord?.(record), (e) => {
-        say(`התוצאות של ${record.pupil} לא נשמרו · The results of ${record.pupil} were not saved: ${e?.message || e}`);
+        say(`${rtl(`התוצאות של ${record.pupil} לא נשמרו`)} · The results of ${record.pupil} were not saved: ${e?.message || e}`);
       });
       return true;
     },
@@ -346,7 +350,7 @@
   let loaded = null;
   function load() {
     loaded = loadProgram();
-    loaded.catch((e) => say('milim: the program did not load: ' + e));
+    loaded.catch((e) => say('המשחק לא נטען · milim: the program did not load: ' + e));
   }
 
   // The game has ended: back to the start screen, where the next start runs a new program.
@@ -837,7 +841,7 @@
         continue;
       }
       if (f.size > MAX_FILE_BYTES) {
-        refused.push(`${name}: גדול מדי (${sizeText(f.size)}); קובץ של המשחק הוא עד ${MAX_FILE_TEXT} · ` +
+        refused.push(`${name}: ${rtl(`גדול מדי (${sizeText(f.size)}): קובץ של המשחק אינו גדול מ-${MAX_FILE_TEXT}`)} · ` +
           `too large (${sizeText(f.size)}): a file of the game is at most ${MAX_FILE_TEXT}`);
         continue;
       }

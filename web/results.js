@@ -53,6 +53,10 @@
     $('message').replaceChildren(he, en ? english(en) : '');
   }
 
+  // A count of records in words that agree with it: "רשומה אחת", "5 רשומות"; "1 record".
+  const recordsHe = (n) => (n === 1 ? 'רשומה אחת' : `${n} רשומות`);
+  const recordsEn = (n) => (n === 1 ? '1 record' : `${n} records`);
+
   const when = (r) => Date.parse(r.time);
   const byTime = (a, b) => when(a) - when(b);
 
@@ -95,7 +99,7 @@
     const columns = combos(records);
     const head = el('tr', {}, el('th', {}, 'ילד ', english('Pupil')));
     for (const c of columns) head.append(el('th', { scope: 'col' }, comboName(c)));
-    head.append(el('th', {}, 'שיחק לאחרונה ', english('Last played')));
+    head.append(el('th', {}, 'המשחק האחרון ', english('Last played')));
     const body = el('tbody');
     const now = Date.now();
     const idle = [];
@@ -112,7 +116,7 @@
         const best = Math.max(...scored.map((r) => r.score));
         row.append(el('td', {
           className: scoreClass(latest),
-          title: `${scored.length} ריצות · runs`,
+          title: `מספר הפעמים: ${scored.length} · runs: ${scored.length}`,
           'data-latest': latest,
           'data-best': best,
         }, el('span', { dir: 'ltr' }, `${latest} / ${best}`)));
@@ -124,7 +128,7 @@
     }
     table.replaceChildren(el('thead', {}, head), body);
     $('idle').replaceChildren(idle.length === 0 ? 'כולם שיחקו בשבוע האחרון. ' : 'לא שיחקו בשבוע האחרון: ',
-      ...idle.flatMap((p, i) => [i ? ', ' : '', named('bdi', p)]),
+      ...idle.flatMap((p, i) => [i ? ', ' : '', named('bdi', p)]), idle.length === 0 ? '' : '. ',
       english(idle.length === 0 ? 'Everyone played in the last seven days.' : ' Not played in the last seven days.'));
   }
 
@@ -143,7 +147,7 @@
       const section = el('section', { className: 'pupil', 'data-pupil': pupil }, named('h3', pupil));
       sections.append(section);
       if (own.length === 0) {
-        section.append(el('p', {}, 'עוד לא שיחק. ', english('No runs yet.')));
+        section.append(el('p', {}, 'אין עדיין תוצאות. ', english('No runs yet.')));
         continue;
       }
       const head = el('tr', {});
@@ -159,7 +163,7 @@
           el('td', { className: r.score === null ? 'none' : scoreClass(r.score) }, r.score === null ? '–' : `${r.score}`),
           el('td', {}, el('span', { dir: 'ltr' }, `${r.right_answers}/${r.answers}`)),
           el('td', {}, el('span', { dir: 'ltr' }, duration(r.seconds))),
-          el('td', {}, r.left_early ? el('span', {}, 'יצא באמצע ', english('left early')) : '')));
+          el('td', {}, r.left_early ? el('span', {}, 'יציאה באמצע ', english('left early')) : '')));
       }
       section.append(el('table', { className: 'runs' }, el('thead', {}, head), body));
       const plots = el('div', { className: 'plots' });
@@ -230,7 +234,7 @@
       .slice(0, MISSED_ROWS);
     const head = el('tr', {});
     for (const [he, en] of [['המילה או המשפט', 'Word or sentence'], ['התשובה', 'Answer'],
-      ['תרגיל', 'Exercise'], ['ניסיונות שגויים', 'Wrong tries'], ['המשחק הראה', 'Shown'], ['ילדים', 'Pupils']]) {
+      ['תרגיל', 'Exercise'], ['ניסיונות שגויים', 'Wrong tries'], ['התשובה הוצגה', 'Shown'], ['ילדים', 'Pupils']]) {
       head.append(el('th', {}, he, english(en)));
     }
     const body = el('tbody');
@@ -240,7 +244,7 @@
         el('td', {}, `${m.pupils.size}`)));
     }
     if (rows.length === 0) {
-      body.append(el('tr', {}, el('td', { colspan: 6 }, 'אין עדיין מילים שהוחמצו. ', english('No missed words yet.'))));
+      body.append(el('tr', {}, el('td', { colspan: 6 }, 'אין עדיין מילים שהכיתה טעתה בהן. ', english('No missed words yet.'))));
     }
     $('missed-table').replaceChildren(el('thead', {}, head), body);
   }
@@ -360,7 +364,8 @@
   $('export').addEventListener('click', () => {
     const day = new Date().toISOString().slice(0, 10);
     download(`milim-results-${day}.csv`, toCsv(records));
-    say(`יוצאו ${records.length} רשומות. `, `${records.length} records exported.`);
+    const n = records.length;
+    say(`${n === 1 ? 'יוצאה' : 'יוצאו'} ${recordsHe(n)}. `, `${recordsEn(n)} exported.`);
   });
 
   $('import').addEventListener('change', async (e) => {
@@ -376,9 +381,11 @@
     try {
       const added = await store.merge(found);
       await reload();
-      const he = `נוספו ${added} רשומות, ${found.length - added} כבר היו כאן.` +
+      const known = found.length - added;
+      const he = `${added === 1 ? 'נוספה' : 'נוספו'} ${recordsHe(added)}, ` +
+        `${known === 1 ? 'אחת כבר הייתה כאן' : `${known} כבר היו כאן`}.` +
         (skipped.length ? ` שורות פגומות שדולגו: ${skipped.join(', ')}. ` : ' ');
-      const en = `${added} records added, ${found.length - added} were here already.` +
+      const en = `${recordsEn(added)} added, ${known} ${known === 1 ? 'was' : 'were'} here already.` +
         (skipped.length ? ` Damaged lines skipped: ${skipped.join(', ')}.` : '');
       say(he, en);
     } catch (err) {
@@ -397,17 +404,20 @@
       const name = line.trim();
       if (name === '') continue;
       const problem = store.nameProblem(name);
-      if (problem) wrong.push(`${name}: ${problem[0]} · ${problem[1]}`);
+      if (problem) wrong.push([name, problem]);
       else if (!names.includes(name)) names.push(name);
     }
     if (wrong.length) {
-      say(`הרשימה לא נשמרה: ${wrong.join('; ')}. `, 'The list was not saved.');
+      const said = (k) => wrong.map(([name, problem]) => `${name}: ${problem[k]}`).join('; ');
+      say(`הרשימה לא נשמרה: ${said(0)}. `, `The list was not saved: ${said(1)}.`);
       return;
     }
     try {
       await store.setClassList(names);
       await reload();
-      say(`נשמרה רשימה של ${names.length} ילדים. `, `A list of ${names.length} pupils was saved.`);
+      const n = names.length;
+      say(n === 0 ? 'רשימת הכיתה נמחקה. ' : `נשמרה רשימה של ${n === 1 ? 'ילד אחד' : `${n} ילדים`}. `,
+        n === 0 ? 'The class list was cleared.' : `A list of ${n === 1 ? '1 pupil' : `${n} pupils`} was saved.`);
     } catch (err) {
       say(`הרשימה לא נשמרה: ${err.message}. `, `The list was not saved: ${err.message}`);
     }
@@ -421,7 +431,7 @@
     try {
       const removed = await store.remove(pupil);
       await reload();
-      say(`נמחקו ${removed} רשומות. `, `${removed} records deleted.`);
+      say(`${removed === 1 ? 'נמחקה' : 'נמחקו'} ${recordsHe(removed)}. `, `${recordsEn(removed)} deleted.`);
     } catch (err) {
       say(`המחיקה נכשלה: ${err.message}. `, `Deleting failed: ${err.message}`);
     }
@@ -460,12 +470,14 @@
     $('import').closest('label').hidden = true;
     const source = $('source');
     const file = () => el('code', { dir: 'ltr' }, embedded.file);
-    source.replaceChildren('דוח מתוך ', file(), `, ${embedded.made}. `,
+    source.replaceChildren('דוח מקובץ התוצאות ', file(), `, שהוכן ב-${embedded.made}. `,
       english(`A report of the results file above, made ${embedded.made}.`));
     if (embedded.skipped.length) {
       const lines = () => el('code', { dir: 'ltr' }, embedded.skipped.map((s) => s.split(':').pop()).join(', '));
-      source.append(el('br'), 'שורות פגומות שדולגו: ', lines(), ' ',
-        english('Damaged lines skipped: '), lines());
+      // The English with its own list, so that the list follows it in its direction.
+      const en = english('Damaged lines skipped: ');
+      en.append(lines());
+      source.append(el('br'), 'שורות פגומות שדולגו: ', lines(), '. ', en);
     }
     source.hidden = false;
   }

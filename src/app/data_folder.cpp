@@ -24,8 +24,8 @@ namespace {
 
 // The menu's note: "the game's files from the folder", "some of the game's files from the
 // folder" (display order), over the folder.
-constexpr auto ALL_FROM = "הייקיתהמ קחשמה יצבק"_cp862;
-constexpr auto PART_FROM = "הייקיתהמ קחשמה יצבקמ קלח"_cp862;
+constexpr auto ALL_FROM = "הייקיתהמ קחשמה יצבוק"_cp862;
+constexpr auto PART_FROM = "הייקיתהמ קחשמה יצבוקמ קלח"_cp862;
 
 std::vector<std::string> ExerciseFileNames() {
   std::vector<std::string> names;

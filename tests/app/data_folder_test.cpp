@@ -250,8 +250,8 @@ TEST(DataFolder, TheNoteNamesTheFolderAsTheGameDrawsIt) {
     bool mixed;
     std::string first, second;
   };
-  const std::string all = std::string("הייקיתהמ קחשמה יצבק"_cp862.view());
-  const std::string part = std::string("הייקיתהמ קחשמה יצבקמ קלח"_cp862.view());
+  const std::string all = std::string("הייקיתהמ קחשמה יצבוק"_cp862.view());
+  const std::string part = std::string("הייקיתהמ קחשמה יצבוקמ קלח"_cp862.view());
   const Case cases[] = {
       {"a Latin path", "/home/dana/exercises", false, all, "/home/dana/exercises"},
       {"Hebrew words", "/home/מורה/תרגילים שלי/a1", true, part,

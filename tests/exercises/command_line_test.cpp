@@ -247,7 +247,7 @@ TEST_F(CommandLine, AnExerciseSourceInTheFilesPlaceIsRefusedWithHowToBuildIt) {
   if (auto f = Shot("source.png")) {
     EXPECT_TRUE(testing::TextShown(260, 88, txt::SOURCE_FILE.view(), 145, f->data()));
     EXPECT_TRUE(testing::TextShown(200, 104, "SameW3.txt", 142, f->data()));
-    EXPECT_TRUE(testing::TextShown(276, 120, txt::BUILD_WITH.view(), 145, f->data()));
+    EXPECT_TRUE(testing::TextShown(284, 120, txt::BUILD_WITH.view(), 145, f->data()));
     EXPECT_TRUE(testing::TextShown(296, 136, "milim-author build SOURCE GAMEFILE", 142, f->data()));
     EXPECT_EQ(testing::Pixel(0, 0, f->data()), 147);
   }

@@ -8,8 +8,8 @@ import { closeSync, ftruncateSync, mkdtempSync, openSync, readFileSync, rmSync }
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  DATA, ROOT, afterInput, canvasPixels, desktopShots, exerciseMenuLines, pixelDifference, press,
-  settled, startGame, startSite, pitchHz, withPage,
+  DATA, ROOT, afterInput, assertShownRightToLeft, canvasPixels, desktopShots, exerciseMenuLines,
+  pixelDifference, press, settled, startGame, startSite, pitchHz, withPage,
 } from './harness.mjs';
 
 const SEED = 7;
@@ -314,19 +314,25 @@ test('a file over the game\'s limit, or of a name the game has no file of, is re
     const fd = openSync(sparse, 'w');
     ftruncateSync(fd, 3 * 2 ** 30);
     closeSync(fd);
+    // Each case's Hebrew, with its sizes, reads in its own order within the left-to-right line.
     const cases = [
-      ['2.5 GB dropped', 'CompS1.Txt', (page) => dropFiles(page, { 'CompS1.Txt': 2.5 * 2 ** 30 }, /CompS1/), /2\.5 GB.*at most 1 MB/],
-      ['3 GB chosen', 'SameW2.Txt', (page) => page.setInputFiles('#file-input', sparse), /3\.0 GB.*at most 1 MB/],
-      ['one byte over the limit', 'TowW3.Txt', (page) => dropFiles(page, { 'TowW3.Txt': LIMIT + 1 }, /TowW3/), /at most 1 MB/],
-      ['no file of the game has the name', 'TowW4.Txt', (page) => dropFiles(page, { 'TowW4.Txt': HARD_PAIRS }, /TowW4/), /no file of this name/],
+      ['2.5 GB dropped', 'CompS1.Txt', (page) => dropFiles(page, { 'CompS1.Txt': 2.5 * 2 ** 30 }, /CompS1/), /2\.5 GB.*at most 1 MB/,
+        'גדול מדי (2.5 GB): קובץ של המשחק אינו גדול מ-1 MB'],
+      ['3 GB chosen', 'SameW2.Txt', (page) => page.setInputFiles('#file-input', sparse), /3\.0 GB.*at most 1 MB/,
+        'גדול מדי (3.0 GB): קובץ של המשחק אינו גדול מ-1 MB'],
+      ['one byte over the limit', 'TowW3.Txt', (page) => dropFiles(page, { 'TowW3.Txt': LIMIT + 1 }, /TowW3/), /at most 1 MB/,
+        'גדול מדי (1.0 MB): קובץ של המשחק אינו גדול מ-1 MB'],
+      ['no file of the game has the name', 'TowW4.Txt', (page) => dropFiles(page, { 'TowW4.Txt': HARD_PAIRS }, /TowW4/), /no file of this name/,
+        'אין למשחק קובץ בשם הזה'],
     ];
     await withPage(site, { query: `?seed=${SEED}` }, async ({ page, problems }) => {
-      for (const [what, name, give, why] of cases) {
+      for (const [what, name, give, why, hebrew] of cases) {
         await give(page);
         await page.waitForFunction((n) => document.getElementById('message').textContent.includes(n), name);
         const message = await page.textContent('#message');
         assert.match(message, /Not taken/, what);
         assert.match(message.split('\n').find((l) => l.startsWith(name)), why, what);
+        await assertShownRightToLeft(page, '#message', hebrew);
         assert.deepEqual(await ownFilesListed(page), [], `${what}: nothing kept`);
       }
       await dropFiles(page, { 'TowW2.Txt': LIMIT }, /TowW2/);

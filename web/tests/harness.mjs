@@ -1,6 +1,7 @@
 // What the browser tests and the browser measurements share: the site served on 127.0.0.1,
 // Debian's chromium driven by playwright-core, the page's probe, the headless desktop run, and
 // the pictures and sounds they give.
+import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -195,6 +196,39 @@ export async function afterInput(page, act) {
   await page.evaluate(() => { window.milimProbe.look(true); });
   await act();
   await page.evaluate(() => window.milimProbe.looked);
+}
+
+// The words of `part`, a text in one of the text nodes of `selector`, each with the middle of
+// where it is shown (x); null when no text node holds it.
+function shownWords(page, selector, part) {
+  return page.$eval(selector, (box, part) => {
+    const walk = document.createTreeWalker(box, NodeFilter.SHOW_TEXT);
+    for (let node = walk.nextNode(); node; node = walk.nextNode()) {
+      const at = node.data.indexOf(part);
+      if (at < 0) continue;
+      const words = [];
+      for (const m of part.matchAll(/\S+/g)) {
+        const range = document.createRange();
+        range.setStart(node, at + m.index);
+        range.setEnd(node, at + m.index + m[0].length);
+        const r = range.getBoundingClientRect();
+        words.push([m[0], r.x + r.width / 2]);
+      }
+      return words;
+    }
+    return null;
+  }, part);
+}
+
+// Asserts that `part` of `selector`'s text reads right to left as shown: each word left of the
+// one before it, whatever the direction of the text around it.
+export async function assertShownRightToLeft(page, selector, part) {
+  const words = await shownWords(page, selector, part);
+  assert.ok(words, `${selector} holds "${part}"`);
+  for (let i = 1; i < words.length; i++) {
+    assert.ok(words[i][1] < words[i - 1][1],
+      `"${part}": "${words[i][0]}" is shown left of "${words[i - 1][0]}" (${JSON.stringify(words)})`);
+  }
 }
 
 // The canvas as RGBA bytes, 320x200.

@@ -10,7 +10,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
-import { DATA, MILIM, ROOT, press, pageIn, settled, startSite } from './harness.mjs';
+import { DATA, MILIM, ROOT, assertShownRightToLeft, press, pageIn, settled, startSite } from './harness.mjs';
 
 const SEED = 7;
 const REPORT = process.env.MILIM_REPORT_BINARY || join(dirname(MILIM), '..', '..', 'tools', 'report', 'milim-report');
@@ -159,6 +159,8 @@ test('a record the browser\'s storage refuses is said on the page', async () => 
     await press(page, ...RUN_KEYS);
     await page.waitForFunction(() => /were not saved/.test(document.getElementById('message').textContent));
     assert.match(await page.textContent('#message'), /Dan.*QuotaExceededError/);
+    // In Hebrew too, the Latin name in its place within the sentence.
+    await assertShownRightToLeft(page, '#message', 'התוצאות של Dan לא נשמרו');
   } finally {
     await ctx.close();
   }
@@ -211,13 +213,18 @@ test('the CSV export is the records, with a byte-order mark; imported into anoth
     const pageB = await teachersPage(b);
     const own = { ...records[0], id: 'only-in-b', pupil: 'Dan' };
     await pageB.evaluate((rs) => window.milimRecords.merge(rs), [own, records[1]]);
-    for (let round = 0; round < 2; round++) {
+    // What each import says, its words agreeing with one record.
+    for (const [en, he] of [
+      [/22 records added, 1 was here already/, /נוספו 22 רשומות, אחת כבר הייתה כאן/],
+      [/0 records added, 23 were here already/, /נוספו 0 רשומות, 23 כבר היו כאן/],
+    ]) {
       await pageB.setInputFiles('#import', csvFile);
-      await pageB.waitForFunction((n) => window.milimResults.records.length === n, records.length + 1);
+      await pageB.waitForFunction((re) => new RegExp(re).test(document.getElementById('message').textContent),
+        en.source);
+      assert.match(await pageB.textContent('#message'), he);
     }
     const ids = (await stored(pageB)).map((r) => r.id).sort();
     assert.deepEqual(ids, [...records.map((r) => r.id), 'only-in-b'].sort());
-    assert.match(await pageB.textContent('#message'), /0 records added, 23 were here already/);
     // The desktop's results file imports too; its damaged lines are named.
     await pageB.setInputFiles('#import', FIXTURE);
     await pageB.waitForFunction(() => /Damaged lines skipped/.test(document.getElementById('message').textContent));
