@@ -7,6 +7,9 @@ FUZZ_MINUTES ?= 30
 TSAN_DIR ?= build-tsan
 WEB_DIR ?= build-web
 WEB_PORT ?= 8000
+WEB_DATA ?=
+# Set here, not taken from the environment, where some shells keep the machine's name in HOST.
+HOST = 127.0.0.1
 TSAN_TESTS ?= $(notdir $(wildcard tests/platform tests/sdl tests/headless tests/sound))
 SOAK_INPUTS ?= 1000000
 CMAKE_FLAGS ?= -DMILIM_WERROR=ON
@@ -28,16 +31,21 @@ run: configure
 	$(BUILD_DIR)/src/app/milim --data-dir data
 
 # The static site for a browser, in $(WEB_DIR)/site: the program built with emscripten, the
-# page, the data. The npm packages it takes are those pinned in web/package-lock.json. Debian's
-# emscripten finds Debian's acorn through NODE_PATH.
+# page, the data, with the files of the folder WEB_DATA (a school's own exercises) in place of
+# the bundled ones of the same name. The npm packages it takes are those pinned in
+# web/package-lock.json. Debian's emscripten finds Debian's acorn through NODE_PATH.
 web: deps
 	@[ web/node_modules/.package-lock.json -nt web/package-lock.json ] || (cd web && npm ci --no-audit --no-fund)
-	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
+	  -DMILIM_WEB_DATA="$(WEB_DATA)" $(CMAKE_FLAGS)
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_DIR) -j $(JOBS)
 
-# Serves the site on 127.0.0.1 (WEB_PORT, default 8000) for trying it in a browser.
+# Serves the site for trying it in a browser, on port WEB_PORT (default 8000) of the address
+# HOST. The address a server listens on says who can open it: 127.0.0.1 (the default) is this
+# computer only; HOST=0.0.0.0 is every address the machine has, so that a tablet on the same
+# network can open it too.
 web-serve: web
-	node web/serve.mjs $(WEB_DIR)/site --port $(WEB_PORT)
+	node web/serve.mjs $(WEB_DIR)/site --host $(HOST) --port $(WEB_PORT)
 
 # The site first: the browser tests of the plain build run on it.
 test: deps web test-release test-sanitize test-fuzz

@@ -4,10 +4,10 @@
 set -euo pipefail
 PACKAGES=(
   cmake make g++ pkg-config clang
-  libsdl2-dev libasound2-dev libx11-dev libpng-dev libadplug-dev libbinio-dev libfribidi-dev libcli11-dev
+  libsdl2-dev libasound2-dev libx11-dev libpng-dev libadplug-dev libbinio-dev libfribidi-dev zlib1g-dev libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   hspell xvfb xauth xdotool x11-apps imagemagick openbox wmctrl
-  espeak-ng sox
+  espeak-ng sox time
   tesseract-ocr tesseract-ocr-heb fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev groff-base lintian x11-utils
   emscripten node-acorn nodejs chromium libfftw3-dev

@@ -1,6 +1,8 @@
 #include "app/cli.h"
 
 #include <CLI/CLI.hpp>
+
+#include "app/run_records.h"
 #include <iostream>
 #include <memory>
 #include <string>
@@ -78,7 +80,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   CLI::App app{
       "milim: Hebrew word games for children.\n"
       "Without options it opens a window and plays. It reads its files from --data-dir, else "
-      "from the\ncurrent directory when they are there, else from the installed data folder.",
+      "from the\ncurrent directory when it holds built exercise files, else from the installed "
+      "data folder,\nwhich also gives the files that the directory chosen lacks.",
       "milim"};
   app.set_version_flag("--version", std::string("milim ") + MILIM_VERSION);
   auto formatter = std::make_shared<HelpFormatter>();
@@ -91,9 +94,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   for (const auto& [code, meaning] : std::initializer_list<std::pair<int, const char*>>{
            {EXIT_ENDED, "The game was left through its menu"},
            {EXIT_NO_WINDOW, "No window could be opened, or the display went away"},
-           {EXIT_BAD_USAGE, "A wrong command line, or a script that cannot be read or is wrong"},
+           {EXIT_BAD_USAGE, "A wrong command line or script, or an output that is an input"},
            {EXIT_SCRIPT_DONE, "The script ran out while the game waited for input"},
-           {EXIT_WRITE_FAILED, "A shot or the recording could not be written"},
+           {EXIT_WRITE_FAILED, "A shot or the recording could not be written (old file kept)"},
            {EXIT_NO_DATA, "No folder holds the game's files"},
            {EXIT_STOPPED, "Stopped by a failure of the machine: out of memory or the like"}})
     footer += FooterLine(std::to_string(code), meaning);
@@ -104,7 +107,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   Options o;
   std::string data_dir, sound = "fm", record_audio, contrast = "normal";
   std::int32_t seed = 0;
-  app.add_option("--data-dir", data_dir, "Read the game's files from DIR")
+  app.add_option("--data-dir", data_dir, "Read the game's files from DIR (it holds some of them)")
       ->option_text("DIR")
       ->check(CLI::ExistingDirectory);
   auto* seed_opt =
@@ -144,6 +147,18 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                    "Scale by whole multiples only (sharp pixels, wider borders)")
           ->group(window_group);
 
+  const std::string records_group = "A pupil's record (nothing is recorded without --pupil)";
+  std::string pupil, results;
+  auto* pupil_opt = app.add_option("--pupil", pupil,
+                                   "Record the runs of this pupil (any name up to 40 characters)")
+                        ->option_text("NAME")
+                        ->group(records_group);
+  auto* results_opt =
+      app.add_option("--results", results,
+                     "Where the records go (default $XDG_DATA_HOME/milim/results.jsonl)")
+          ->option_text("FILE")
+          ->group(records_group);
+
   const std::string headless_group = "Without a window (tests and recordings)";
   app.add_flag("--headless", o.headless, "Run without a window, driven by a script")
       ->group(headless_group);
@@ -163,6 +178,13 @@ ParseResult ParseCommandLine(int argc, char** argv) {
       throw CLI::ValidationError("--script works only with --headless");
     if (record->count() > 0 && !o.headless)
       throw CLI::ValidationError("--record-audio works only with --headless");
+    if (pupil_opt->count() > 0)
+      if (const auto problem = PupilNameProblem(pupil))
+        throw CLI::ValidationError("--pupil: " + *problem);
+    if (results_opt->count() > 0 && pupil_opt->count() == 0)
+      throw CLI::ValidationError("--results works only with --pupil");
+    if (results_opt->count() > 0 && results.empty())
+      throw CLI::ValidationError("--results needs a file name");
     for (const CLI::Option* window_only : {fullscreen, scale, integer_scaling})
       if (window_only->count() > 0 && o.headless)
         throw CLI::ValidationError(window_only->get_name() +
@@ -185,6 +207,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   if (!data_dir.empty()) o.data_dir = data_dir;
   if (seed_opt->count() > 0) o.seed = seed;
   if (!record_audio.empty()) o.record_audio = record_audio;
+  if (pupil_opt->count() > 0) o.pupil = pupil;
+  if (!results.empty()) o.results = results;
   o.sound = ParseSoundMode(sound).value_or(SoundMode::kFm);  // checked above
   o.high_contrast = contrast == "high";
   return {o, EXIT_ENDED};

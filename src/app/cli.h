@@ -34,6 +34,10 @@ struct Options {
   int scale = 0;  // 0: none asked, the largest up to 3 that fits the screen
   bool integer_scaling = false;
   int volume = 100;
+  // The pupil whose runs are recorded, and the file they go to (the desktop's; default
+  // DefaultResultsFile()). Without a pupil nothing is recorded.
+  std::optional<std::string> pupil;
+  std::optional<std::filesystem::path> results;
 };
 
 // Exit codes of the program.

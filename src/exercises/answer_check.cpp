@@ -6,6 +6,7 @@
 #include "exercises/correct.h"
 #include "exercises/genlib.h"
 #include "exercises/genlib_texts.h"
+#include "exercises/run_record.h"
 #include "graphics/graph256.h"
 #include "platform/platform.h"
 #include "shell/classroom.h"
@@ -130,6 +131,7 @@ bool CHECKANSWER() {
 
   // After three wrong answers the next Enter reveals the answer, without a word or a count.
   if (item.ERRORCOUNT > 2) {
+    RecordAnswerShown(T.TESTDATAPTR);
     item.DONE = true;
     return true;
   }
@@ -144,6 +146,7 @@ bool CHECKANSWER() {
   // classroom mode the clip is heard at once, while the feedback is drawn.
   if (item.FITWORD == T.BANKDATA[T.BANKDATAPTR].WRD) {
     item.DONE = true;
+    RecordRightAnswer(T.TESTDATAPTR);
     if (ClassroomMode()) PraiseClip();
     BorderRun(RIGHT_ANSWER_RUN);
     MESSAGE(STRINGWORD(txt::MSG_CORRECT.view()));
@@ -160,6 +163,7 @@ bool CHECKANSWER() {
   if (ClassroomMode()) TryAgainClip();
   MESSAGE(STRINGWORD(txt::MSG_WRONG.view()));
   ++T.ANSWERNUM;
+  RecordWrongTry(T.TESTDATAPTR);
   if (!ClassroomMode()) TryAgainClip();
   ++item.ERRORCOUNT;
   DrawHelpLine();

@@ -17,7 +17,8 @@ STRINGWORD TestFileName(std::string_view PREFIX);
 // Opens the data file of the running exercise in FILEPTR, its screens `screen_lines` lines
 // each (the kind's screen form: LOADTESTDATA reads an item screen, LOADOUTWORDDATA a row
 // screen). When it cannot be opened, shows the missing-file screen until a key is pressed and
-// returns false: the run then has no screens.
+// returns false: the run then has no screens; an exercise source in its place is refused in the
+// same way, with the screen that says so (SourceFileScreen).
 bool OpenTestFile(std::string_view PREFIX, int screen_lines = kinds::kItemScreen.Lines());
 
 // The screens of the exercise's data file (PREFIX at the level TESTLEVEL), counted as a run

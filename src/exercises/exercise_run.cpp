@@ -4,6 +4,7 @@
 
 #include "exercises/classroom_run.h"
 #include "exercises/genlib.h"
+#include "exercises/run_record.h"
 #include "graphics/graph256.h"
 #include "platform/platform.h"
 #include "shell/classroom.h"
@@ -100,12 +101,15 @@ void RunExercise(const kinds::ExerciseKind& kind) {
   }
   if (ClassroomMode()) ClassroomRunBegins(kind);
   if (run.after_open != nullptr) run.after_open();
+  RecordRunBegins(kind);
   while (!T.QUITTEST && !T.FILEPTR.Eof()) {
     CLEARVIEWPORT();
     run.show_screen();
     if (ClassroomMode()) ClassroomScreenShown();
+    RecordScreenShown();
     PlayScreen(run);
     if (ClassroomMode()) ClassroomScreenEnds();
+    RecordScreenEnds(T.QUITTEST);
     if (run.intermission) {
       if (run.pause_ms > 0) platform::Delay(run.pause_ms);
       CLEARVIEWPORT();
@@ -113,6 +117,7 @@ void RunExercise(const kinds::ExerciseKind& kind) {
       DISPLAYFIRSTSCREEN();
     }
   }
+  RecordRunEnds(T.QUITTEST);
   TESTRESULT();
   T.FILEPTR.Close();
   if (run.after_run != nullptr) run.after_run();

@@ -7,6 +7,7 @@
 #include "exercises/classroom_screen.h"
 #include "exercises/genlib.h"
 #include "exercises/genlib_texts.h"
+#include "exercises/run_record.h"
 #include "graphics/graph256.h"
 #include "platform/platform.h"
 #include "shell/classroom.h"
@@ -21,6 +22,10 @@ void TextAt(std::int16_t x, std::int16_t y, std::string_view text) {
 }
 
 }  // namespace
+
+int ScoreOf(int right, int answers) {
+  return static_cast<int>(std::round(static_cast<double>(right) / answers * 100.0));
+}
 
 STRINGWORD NUMTEXT(std::int16_t N) {
   // Decimal digits without leading zeros, the single digit 0 for zero; every digit is shown,
@@ -62,10 +67,9 @@ void TESTRESULT() {
   if (classroom) DrawUnansweredLine(70, ClassroomRun().unanswered);
   const auto score_y = static_cast<std::int16_t>(70 + below);
   TextAt(280, score_y, txt::RES_SCORE);
-  // Per cent of right answers, rounded to the nearest whole number, halves away from zero.
-  const double score = static_cast<double>(T.GOODANSWER) / T.ANSWERNUM * 100.0;
-  OUTTEXTXY(170, score_y, NUMTEXT(static_cast<std::int16_t>(std::round(score))));
+  OUTTEXTXY(170, score_y, NUMTEXT(static_cast<std::int16_t>(ScoreOf(T.GOODANSWER, T.ANSWERNUM))));
   TextAt(280, static_cast<std::int16_t>(100 + below), txt::RES_PRESSKEY);
+  ShowRecordNote();
   ReadKeyOrTap();
   CLEARVIEWPORT();
   T.IPTM = 2;

@@ -4,6 +4,7 @@
 
 #include "exercises/exercise_run.h"
 #include "exercises/genlib.h"
+#include "exercises/run_record.h"
 #include "exercises/screen_targets.h"
 #include "exercises/testlib.h"
 #include "graphics/graph256.h"
@@ -181,6 +182,7 @@ void OUTWORDANSWER() {
     if (ClassroomMode()) PraiseClip();
     BorderRun(ODD_WORD_FOUND_RUN);
     row.DONE = true;
+    RecordRightAnswer(r);
     if (!ClassroomMode()) PraiseClip();
     MESSAGE(RIGHT_ANSWER.view());
     ++TVARTYP.GOODANSWER;
@@ -194,6 +196,7 @@ void OUTWORDANSWER() {
     MESSAGE(WRONG_ANSWER.view());
     if (!ClassroomMode()) TryAgainClip();
     ++TVARTYP.ANSWERNUM;
+    RecordWrongTry(r);
   }
 }
 

@@ -4,6 +4,9 @@
 #include "shell/menus.h"
 
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "graphics/graph256.h"
 #include "kinds/exercise_kinds.h"
@@ -36,7 +39,7 @@ constexpr auto T_EXIT = " האיצי"_cp862;
 constexpr auto T_CREDIT = "     םיבשחמ ק.ז.ג      "_cp862;
 
 // The exercise menu: the heading, then a line for each kind and the exit line, a line every
-// LINE_PITCH rows from FIRST_LINE_Y, then the credit.
+// LINE_PITCH rows from FIRST_LINE_Y, then the credit and, when set, the note under it.
 constexpr MenuLine TEST_MENU_HEADING[] = {{14, 260, 20, T_GAMES_MENU}, {14, 260, 30, T_STARS23}};
 constexpr std::uint8_t TEST_MENU_COLOUR = 13;
 constexpr std::int16_t TEST_MENU_X = 280;
@@ -45,6 +48,19 @@ constexpr MenuLine TEST_MENU_CREDIT = {13, 260, 170, T_CREDIT};
 // The exit line, eight rows high, stays above the credit.
 static_assert(FIRST_LINE_Y + LINE_PITCH * (kinds::kMenuLines - 1) + 8 <= TEST_MENU_CREDIT.y,
               "no room for another menu line above the credit");
+// The note's lines, nine rows apart under the credit, inside the border (rows 197 to 199).
+constexpr std::int16_t NOTE_Y = 180;
+constexpr std::int16_t NOTE_PITCH = 9;
+constexpr std::uint8_t NOTE_COLOUR = 7;
+static_assert(NOTE_Y >= TEST_MENU_CREDIT.y + 8 + 2 &&
+                  NOTE_Y + NOTE_PITCH * static_cast<int>(MENU_NOTE_LINES - 1) + 8 <= 197,
+              "the note does not fit between the credit and the border");
+
+struct MenuNoteState {
+  std::vector<std::string> lines;
+};
+MenuNoteState g_note;
+[[maybe_unused]] const bool RESET_REGISTERED = platform::RegisterStateReset([] { g_note = {}; });
 
 constexpr auto T_CHOOSE_LEVEL = "קחשמה ישוק תמר רחב"_cp862;
 constexpr auto T_STARS18 = "******************"_cp862;
@@ -232,6 +248,12 @@ void DISPLAYTESTMENU() {
     DrawTestMenuLine(line++, kind.menu_text, static_cast<std::uint8_t>(kind.digit));
   DrawTestMenuLine(line, T_EXIT, kinds::kExitDigit);
   DrawLine(TEST_MENU_CREDIT);
+  SETCOLOR(NOTE_COLOUR);
+  for (std::size_t i = 0; i < g_note.lines.size(); ++i) {
+    const ANYSTR text(g_note.lines[i]);
+    OUTTEXTXY(static_cast<std::int16_t>(160 + 4 * text.length()),
+              static_cast<std::int16_t>(NOTE_Y + NOTE_PITCH * static_cast<int>(i)), text);
+  }
   t.CURSOR_X = MENU_CURSOR_X;
   t.CURSOR_Y = FIRST_LINE_Y;
   t.MAX = static_cast<std::int8_t>(kinds::kMenuLines - 1);
@@ -239,6 +261,13 @@ void DISPLAYTESTMENU() {
   if (t.USERCHOICE == ESC) t.USERCHOICE = kinds::kExitDigit;
   // In the classroom mode leaving asks first; "no" chooses nothing, and the menu comes back.
   if (t.USERCHOICE == kinds::kExitDigit && ClassroomMode() && !AskToLeave()) t.USERCHOICE = '0';
+}
+
+void SetMenuNote(std::vector<std::string> lines) {
+  if (lines.size() > MENU_NOTE_LINES) lines.resize(MENU_NOTE_LINES);
+  for (std::string& l : lines)
+    if (l.size() > MENU_NOTE_WIDTH) l.resize(MENU_NOTE_WIDTH);
+  g_note.lines = std::move(lines);
 }
 
 void GETTESTLEVEL() {

@@ -1,11 +1,22 @@
 // The exercise menu and the difficulty menu, and the selection routine they share.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace milim {
 
 void DISPLAYTESTMENU();
+
+// A note that the exercise menu shows under its credit, in grey, each line centred: at most
+// MENU_NOTE_LINES lines of MENU_NOTE_WIDTH characters (code page 862, in display order; longer
+// ones are cut). Empty (the default): the menu as it always is.
+inline constexpr std::size_t MENU_NOTE_LINES = 2;
+inline constexpr std::size_t MENU_NOTE_WIDTH = 38;
+void SetMenuNote(std::vector<std::string> lines);
+
 // The level menu; in the classroom mode Esc there sets Classroom().level_menu_left instead of
 // choosing the hard level.
 void GETTESTLEVEL();

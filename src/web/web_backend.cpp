@@ -45,6 +45,9 @@ EM_JS(int, milim_page_time_of_day, (), {
   return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 100;
 });
 EM_JS(void, milim_page_ended, (int code), { Module["web"].ended(code); });
+EM_JS(int, milim_page_keep_record, (const char* text, int length), {
+  return Module["web"].keepRecord(UTF8ToString(text, length)) ? 1 : 0;
+});
 // A test's look at the screen: whether it wants one now, and that the picture it wants is shown.
 EM_JS(int, milim_page_look_wanted, (), { return Module["web"].lookWanted() ? 1 : 0; });
 EM_JS(void, milim_page_looked, (), { Module["web"].looked(); });
@@ -239,6 +242,10 @@ void InstallWebBackend(const WebOptions& options) {
 
 void WebProgramEnded(int code) {
   milim_page_ended(code);
+}
+
+bool KeepRecordInPage(std::string_view line) {
+  return milim_page_keep_record(line.data(), static_cast<int>(line.size())) != 0;
 }
 
 }  // namespace milim::platform

@@ -206,6 +206,17 @@ TEST(Build, CommandLineWritesOnlyWhenThereIsNoError) {
       << err.str();
   EXPECT_EQ(RunAuthor({"build", bad_source}, out, err), 2);
   EXPECT_EQ(RunAuthor({"build", (dir / "missing.txt").string(), bad_out}, out, err), 2);
+  // A list of unknown words that cannot be read fails the build: its words would go unchecked.
+  for (const std::string& list : {(dir / "no-such-list.txt").string(), dir.string()}) {
+    std::ostringstream list_err;
+    EXPECT_EQ(RunAuthor({"build", FixturePath("TowW3.txt").string(), bad_out, "--unknown-words",
+                         list},
+                        out, list_err),
+              1)
+        << list;
+    EXPECT_FALSE(std::filesystem::exists(bad_out));
+    EXPECT_NE(list_err.str().find(list), std::string::npos) << list_err.str();
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // makes errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -216,6 +217,41 @@ TEST(StrictRules, OnlyTheContentRulesBecomeErrors) {
   ASSERT_EQ(diag.all().size(), 1u);
   EXPECT_EQ(diag.all()[0].severity, Severity::kWarning);
   EXPECT_NE(diag.all()[0].message.find("dagesh on פ"), std::string::npos);
+}
+
+// A source that extract wrote says so in its first comment, and holds the points a game file
+// keeps: no shin or sin dot, no dagesh on a letter without a vowel. The rules ask it for no
+// more, and still for everything else (here the article's vowel).
+TEST(StrictRules, AnExtractedSourceIsHeldToWhatAGameFileKeeps) {
+  std::vector<std::string> lines = kGoodSentences;
+  lines[0] = "הַחָתוּל ___ עצם = אכל";
+  lines[1] = "דני ___ בוּעוֹת שֶמֶש כוֹס = הלך";
+  const std::string source = SentenceSource(lines);
+  struct Case {
+    std::string heading;
+    std::vector<std::string> found;  // line in the source, severity, message up to its colon
+  };
+  const Case cases[] = {
+      {"# Made by milim-author extract from CompS3.Txt.\n# more words\n", {"3 error in \"הַחָתוּל\""}},
+      {"# A source of my own.\n",
+       {"3 error in \"הַחָתוּל\"", "4 error in \"בוּעוֹת\"", "4 error in \"שֶמֶש\"",
+        "4 warning in \"כוֹס\""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heading);
+    Diagnostics diag;
+    diag.set_strict(true);
+    BuildExercise(c.heading + source, "CompS3.Txt", diag);
+    std::vector<std::string> found;
+    const int heading_lines =
+        static_cast<int>(std::count(c.heading.begin(), c.heading.end(), '\n'));
+    for (const Diagnostic& d : diag.all())
+      found.push_back(std::to_string(d.line - heading_lines) + " " +
+                      (d.severity == Severity::kError ? "error " : "warning ") +
+                      d.message.substr(0, d.message.find(':')));
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, c.found);
+  }
 }
 
 TEST(StrictRules, CheckTakesSourcesAndFailsOnlyWhenStrict) {

@@ -4,6 +4,8 @@
 // folder, says so when it is missing, and opens a window of the class its desktop entry names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <set>
 
 #include "install/install_support.h"
@@ -72,6 +74,18 @@ TEST_F(InstalledTree, HoldsTheProgramsTheDataAndTheDesktopFiles) {
   for (const char* guide :
        {"players.md", "players.he.md", "teachers.md", "teachers.he.md", "authoring.md"})
     EXPECT_TRUE(fs::exists(root_ / "share/doc/milim" / guide)) << guide;
+  // Every picture a teacher's guide shows is installed beside it.
+  for (const char* guide : {"teachers.md", "teachers.he.md"}) {
+    const std::string text = ReadText(SOURCE / "docs" / guide);
+    int pictures = 0;
+    for (std::size_t at = text.find("](images/"); at != std::string::npos;
+         at = text.find("](images/", at + 1), ++pictures) {
+      const std::string picture = text.substr(at + 2, text.find(')', at) - at - 2);
+      EXPECT_EQ(ReadText(root_ / "share/doc/milim" / picture), ReadText(SOURCE / "docs" / picture))
+          << guide << ": " << picture;
+    }
+    EXPECT_GT(pictures, 0) << guide;
+  }
   EXPECT_FALSE(fs::exists(root_ / "share/doc/milim/performance.md")) << "notes for developers";
   EXPECT_FALSE(fs::exists(root_ / "bin")) << "the programs belong in games/";
 }
@@ -157,7 +171,8 @@ TEST_F(InstalledTree, ManPagesFormatCleanlyAndListEveryOption) {
     std::string program;
     std::vector<std::string> helps;  // the arguments that print a help
   };
-  std::vector<Page> pages = {{"milim-pic", {"--help"}}, {"milim-voice", {"--help"}}};
+  std::vector<Page> pages = {
+      {"milim-pic", {"--help"}}, {"milim-voice", {"--help"}}, {"milim-report", {"--help"}}};
   if (MILIM_HAVE_GAME) pages.push_back({"milim", {"--help"}});
   for (const std::string& program : InstalledPrograms())
     if (program == "milim-author")
@@ -251,6 +266,41 @@ TEST_F(InstalledTree, GameRunsHeadlessOnItsInstalledData) {
   EXPECT_EQ(differ, 0u);
 }
 
+// The installed milim-author finds the lists that excuse from the content rules (the words
+// hspell cannot know, the allowed give-aways) where they are installed, beside the game's data:
+// checking the installed data is clean, and so are a
+// teacher's source in a folder of its own that uses a word of the list, and a game file
+// extracted into that folder and built again (without hspell the spelling is not checked).
+TEST_F(InstalledTree, AuthorToolFindsTheWordListInstalledWithTheData) {
+  const std::vector<std::string> programs = InstalledPrograms();
+  if (std::find(programs.begin(), programs.end(), "milim-author") == programs.end())
+    GTEST_SKIP() << "milim-author is not built";
+  const fs::path author = GamesDir(root_) / "milim-author";
+  const fs::path data = GameDataDir(root_);
+  for (const char* list : {"hspell-unknown.txt", "allowed-giveaways.txt"})
+    EXPECT_EQ(ReadText(data / list), ReadText(SOURCE / "content/exercises" / list)) << list;
+
+  Result r = RunIn(root_, author, "check --strict " + Quote(data.string()));
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_EQ(r.output, "");
+
+  TempDir work("milim_teacher");
+  std::ofstream(work.path() / "TowW3.txt")
+      << "kind: pairs\nscreen\nאִמָּא = אַבָּא\nכֶּלֶב = עֶצֶם\nיָרֵחַ = שֶׁמֶשׁ\n"
+         "סֵפֶר = מַחְבֶּרֶת\nנַעַל = גֶּרֶב\nעֵץ\nסִיר\nחַלּוֹן\nדֶּלֶת\n";
+  r = RunIn(work.path(), author, "check --strict TowW3.txt");
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_EQ(r.output.find("hspell"), std::string::npos) << r.output;
+
+  // A game file extracted there builds again as it was, without a word.
+  r = RunIn(work.path(), author, "extract " + Quote((data / "TowW1.Txt").string()) + " TowW1.txt");
+  ASSERT_EQ(r.code, 0) << r.output;
+  r = RunIn(work.path(), author, "build --strict TowW1.txt TowW1.Txt.again");
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(ReadText(work.path() / "TowW1.Txt.again"), ReadText(data / "TowW1.Txt"));
+}
+
 // Started as `milim` from any folder, the installed game finds its data from its own place;
 // without that data it says so and ends with code 5.
 TEST_F(InstalledTree, GameFindsItsOwnDataFromAnyFolderAndSaysSoWhenItIsGone) {
@@ -258,6 +308,50 @@ TEST_F(InstalledTree, GameFindsItsOwnDataFromAnyFolderAndSaysSoWhenItIsGone) {
   EXPECT_TRUE(PlaysTheBundledExercise(Game()));
   fs::remove_all(GameDataDir(root_));
   EXPECT_TRUE(SaysItHasNoData(Game(), GameDataDir(root_)));
+}
+
+// Started in a teacher's folder that holds one built exercise file, the installed game plays
+// that file and everything else from its installed data: the title is the installed one, the
+// exercise the teacher's, and the menu (a note under its credit) and standard error say which
+// folder it plays from. The reference is the built game on a copy of the data with that file.
+TEST_F(InstalledTree, ATeachersFolderPlaysItsExerciseFileAndTheInstalledRest) {
+  if (!MILIM_HAVE_GAME) GTEST_SKIP() << "the game is not built yet";
+  TempDir work("milim_teacher"), reference("milim_teacher_reference");
+  const std::string script = "shot title.png\nkey Space Space\nshot menu.png\nkey 1 1\n"
+                             "shot pairs.png\nkey Esc Space " +
+                             milim::testing::ExitMenuKey() + "\n";
+  fs::copy_file(SOURCE / "data/TowW1.Txt", work.path() / "TowW3.Txt");  // hard pairs, as easy
+  fs::create_directories(reference.path() / "data");
+  for (const auto& f : fs::directory_iterator(SOURCE / "data"))
+    fs::copy_file(f.path(), reference.path() / "data" / f.path().filename());
+  fs::copy_file(SOURCE / "data/TowW1.Txt", reference.path() / "data/TowW3.Txt",
+                fs::copy_options::overwrite_existing);
+  for (const fs::path* dir : {&work.path(), &reference.path()})
+    std::ofstream(*dir / "run.script") << script;
+
+  const Result run = RunIn(work.path(), Game(), "--headless --script run.script --seed 3");
+  ASSERT_EQ(run.code, 0) << run.output;
+  EXPECT_EQ(run.output, "milim: playing the game's files in the current folder (" +
+                            fs::canonical(work.path()).string() +
+                            "), and those it lacks from the installed data in " +
+                            GameDataDir(root_).string() + "\n");
+  const Result ref = RunIn(reference.path(), fs::path(MILIM_BINARY_DIR) / "src/app/milim",
+                           "--headless --script run.script --seed 3 --data-dir data");
+  ASSERT_EQ(ref.code, 0) << ref.output;
+  const auto shot = [](const TempDir& dir, const char* name) {
+    return pic::ReadPng(pic::ReadFileBytes((dir.path() / name).string()));
+  };
+  EXPECT_TRUE(shot(work, "title.png") == shot(reference, "title.png")) << "not the installed title";
+  EXPECT_TRUE(shot(work, "pairs.png") == shot(reference, "pairs.png")) << "not the teacher's file";
+  // The menu as always down to its credit, then the note where the reference has none.
+  const pic::RgbaImage menu = shot(work, "menu.png"), plain = shot(reference, "menu.png");
+  ASSERT_EQ(menu.pixels.size(), plain.pixels.size());
+  const std::size_t note_start = 180 * static_cast<std::size_t>(menu.width);
+  EXPECT_TRUE(std::equal(menu.pixels.begin(), menu.pixels.begin() + note_start,
+                         plain.pixels.begin()));
+  EXPECT_FALSE(std::equal(menu.pixels.begin() + note_start, menu.pixels.end(),
+                          plain.pixels.begin() + note_start))
+      << "no note of the folder under the menu";
 }
 
 // The window of the installed game has the class the desktop entry's StartupWMClass names, so

@@ -147,20 +147,52 @@ TEST_F(VoiceTool, AFailedWriteLeavesTheOldOutputAsItWas) {
   EXPECT_EQ(files, 4) << "a.wav, a.dts and the two outputs of the run; no temporary file";
 }
 
-TEST_F(VoiceTool, InputsThatAskForTooMuchUnderATightMemoryLimit) {
-  if (tool_test::kSanitized) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
-  // A WAV file of 300 MB (its data zero, the file sparse), and a clip file as large.
-  std::vector<std::uint8_t> header = WriteWav(test::Tone(500, 0.5, 0.01, 16000));
-  header.resize(44);
-  const std::uint32_t data = 300u << 20;
-  for (int i = 0; i < 4; ++i) header[40 + std::size_t(i)] = std::uint8_t(data >> (8 * i));
-  WriteFileBytes(dir + "/big.wav", header);
-  std::filesystem::resize_file(dir + "/big.wav", 44 + std::uintmax_t(data));
+// However long a WAV file's sound, only what a clip is made from is read: a second of tone
+// followed by 3 GB of (sparse) data, or after a 2 GB chunk of something else, gives the clip of
+// that second alone, under an address-space limit of 100 MB. A clip file far larger than any
+// clip is refused.
+TEST_F(VoiceTool, HugeInputsAreReadOnlyAsFarAsAClipNeeds) {
+  const std::string limit = tool_test::kSanitized ? "" : "ulimit -v 100000";
+  WriteTone("second.wav", 1.0);
+  ASSERT_EQ(Run(P("second.wav") + " " + P("second.dts")), 0) << Read("err.txt");
+  const std::vector<std::uint8_t> tone = ReadFileBytes(dir + "/second.wav");
+  auto put32 = [](std::vector<std::uint8_t>& b, std::size_t at, std::uint64_t v) {
+    for (int i = 0; i < 4; ++i) b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+  };
+
+  // The data chunk claims 3 GB, the file has them (its tail a hole).
+  std::vector<std::uint8_t> long_data = tone;
+  const std::uint64_t data_bytes = 3ull << 30;
+  put32(long_data, 40, data_bytes);
+  WriteFileBytes(dir + "/long.wav", long_data);
+  std::filesystem::resize_file(dir + "/long.wav", 44 + data_bytes);
+
+  // A 2 GB chunk between the format and the data.
+  std::vector<std::uint8_t> after_junk(tone.begin(), tone.begin() + 36);
+  const std::uint64_t junk_bytes = 2ull << 30;
+  for (char c : std::string("junk")) after_junk.push_back(std::uint8_t(c));
+  after_junk.resize(after_junk.size() + 4);
+  put32(after_junk, 40, junk_bytes);
+  WriteFileBytes(dir + "/junk.wav", after_junk);
+  std::filesystem::resize_file(dir + "/junk.wav", after_junk.size() + junk_bytes);
+  {
+    std::ofstream out(dir + "/junk.wav", std::ios::binary | std::ios::app);
+    out.write(reinterpret_cast<const char*>(tone.data() + 36), std::streamsize(tone.size() - 36));
+  }
+
+  // The length told is that of all the data (16-bit mono at 16 kHz), and only of the data.
+  for (const auto& [name, length] : {std::pair{"long", "100663.30 s"}, {"junk", "1.00 s"}}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(Run(P(name + std::string(".wav")) + " " + P(name + std::string(".dts")), limit), 0)
+        << Read("err.txt");
+    EXPECT_EQ(ReadFileBytes(dir + "/" + name + ".dts"), ReadFileBytes(dir + "/second.dts"));
+    EXPECT_NE(Read("err.txt").find(name + std::string(".wav: ") + length + " of sound is longer"),
+              std::string::npos)
+        << Read("err.txt");
+  }
+
   { std::ofstream(dir + "/big.dts"); }
-  std::filesystem::resize_file(dir + "/big.dts", data);
-  const std::string limit = "ulimit -v 200000";
-  EXPECT_EQ(Run(P("big.wav") + " " + P("big-out.dts"), limit), 1);
-  EXPECT_EQ(Read("err.txt"), "milim-voice: out of memory\n");
+  std::filesystem::resize_file(dir + "/big.dts", 300u << 20);
   EXPECT_EQ(Run(P("big.dts") + " " + P("big-out.wav"), limit), 1);
   EXPECT_NE(Read("err.txt").find("big.dts has 314572800 bytes, more than a file of its kind"),
             std::string::npos)

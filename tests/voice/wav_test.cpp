@@ -144,6 +144,8 @@ TEST(ReadWav, RefusesWhatItCannotRead) {
       {"12-bit", Wav(Fmt(1, 1, 8000, 12), {0, 0}), "12-bit"},
       {"no channels", Wav(Fmt(1, 0, 8000, 16), {0, 0}), "no channels"},
       {"no rate", Wav(Fmt(1, 1, 0, 16), {0, 0}), "no sample rate"},
+      {"rate beyond the limit", Wav(Fmt(1, 1, 1000000, 16), {0, 0}), "1000000 samples a second"},
+      {"frames beyond the limit", Wav(Fmt(1, 600, 8000, 16), {0, 0}), "frames of 1200 bytes"},
   };
   for (const Case& c : cases) {
     try {

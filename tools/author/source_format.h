@@ -17,6 +17,12 @@ namespace milim::author {
 // The longest line a source may have; a longer one is an error (or a comment, and skipped).
 constexpr std::size_t kMaxSourceLine = 4096;
 
+// How a source that extract wrote begins: a comment, so that the format needs nothing new. A
+// game file keeps no shin or sin dot and no dagesh on a letter without a vowel, so such a source
+// cannot have them; while a comment of this beginning stands before the "kind:" line, the
+// pointing rules ask for no more than a game file keeps.
+constexpr std::u32string_view kExtractedHeading = U"# Made by milim-author extract from ";
+
 // Reads a source line by line and hands on every screen, with its texts as written, once it is
 // complete. Every problem is reported with its line. A sentence whose blank is written "___"
 // gets a blank as long as its answer.
@@ -30,8 +36,11 @@ class SourceReader {
   void Finish();
   // The kind the "kind:" line gave, once it has been read.
   std::optional<Kind> kind() const { return kind_; }
+  // Whether the source is one extract wrote (kExtractedHeading before the "kind:" line).
+  bool extracted() const { return extracted_; }
 
  private:
+  void NotUtf8(std::string_view raw, int number);
   void StartScreen(int number);
   void Content(const std::u32string& line, int number);
   StoredText Text(const std::u32string& text, int number);
@@ -40,6 +49,9 @@ class SourceReader {
   Diagnostics& diag_;
   ScreenSink sink_;
   std::optional<Kind> kind_;
+  bool extracted_ = false;
+  bool utf8_seen_ = false;  // a line beyond ASCII was read as UTF-8
+  bool stopped_ = false;    // the file is in another encoding: the rest is not read
   bool open_ = false;
   Screen screen_;
   std::vector<LineText> texts_;
@@ -59,8 +71,8 @@ Exercise ParseSource(std::string_view source, Diagnostics& diag,
 bool LooksLikeSource(LineReader& lines);
 bool LooksLikeSource(std::string_view bytes);
 
-// A source file written from an exercise: its heading (`origin` names the file it came from),
-// then each screen, numbered from 1.
+// A source file written from an exercise: its heading (kExtractedHeading and `origin`, the file
+// it came from, and what that means), then each screen, numbered from 1.
 std::string SourceHeading(Kind kind, std::string_view origin);
 std::string SourceScreen(const Screen& screen, int number);
 

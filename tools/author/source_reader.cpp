@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cctype>
 #include <optional>
 
+#include "foreign_encoding.h"
 #include "source_format.h"
 
 namespace milim::author {
@@ -74,7 +76,19 @@ std::u32string WidenBlank(const std::u32string& sentence, const std::u32string& 
 SourceReader::SourceReader(Diagnostics& diag, ScreenSink sink)
     : diag_(diag), sink_(std::move(sink)) {}
 
+void SourceReader::NotUtf8(std::string_view raw, int number) {
+  if (utf8_seen_) {
+    diag_.Error(number, "the line is not valid UTF-8");  // a damaged line of a UTF-8 file
+    return;
+  }
+  // The whole file is in another encoding: one message, and nothing more is read of it.
+  diag_.Error(number, NotUtf8Message(GuessEncoding(raw, number == 1), diag_.file()));
+  stopped_ = true;
+  open_ = false;
+}
+
 void SourceReader::Line(const RawLine& line) {
+  if (stopped_) return;
   const int number = line.number;
   last_number_ = number;
   std::string_view raw = line.text;
@@ -90,10 +104,13 @@ void SourceReader::Line(const RawLine& line) {
   }
   const std::optional<std::u32string> decoded = DecodeUtf8(raw);
   if (!decoded) {
-    diag_.Error(number, "the line is not valid UTF-8");
+    NotUtf8(raw, number);
     return;
   }
+  if (std::any_of(raw.begin(), raw.end(), [](char c) { return (c & 0x80) != 0; }))
+    utf8_seen_ = true;
   const std::u32string text = Tidy(*decoded);
+  if (!kind_ && text.starts_with(kExtractedHeading)) extracted_ = true;
   if (text.empty() || text[0] == U'#') return;
 
   if (const auto kind = KindLine(text)) {
@@ -122,6 +139,7 @@ void SourceReader::Line(const RawLine& line) {
 }
 
 void SourceReader::Finish() {
+  if (stopped_) return;
   FinishScreen();
   if (!kind_)
     diag_.Error(1, "the file has no \"kind:\" line");
@@ -192,6 +210,9 @@ bool LooksLikeSource(LineReader& lines) {
     std::string_view raw = line.text;
     if (line.number == 1 && raw.starts_with("\xEF\xBB\xBF")) raw.remove_prefix(3);
     if (raw.ends_with('\r')) raw.remove_suffix(1);
+    // A comment in any encoding: a source saved in another one is still told as a source.
+    const std::size_t first = raw.find_first_not_of(" \t");
+    if (first != std::string_view::npos && raw[first] == '#') continue;
     const std::optional<std::u32string> decoded = DecodeUtf8(raw);
     if (!decoded) return false;
     const std::u32string tidy = Tidy(*decoded);

@@ -3,7 +3,12 @@
 namespace milim::author {
 
 std::string SourceHeading(Kind kind, std::string_view origin) {
-  return "# Made by milim-author extract from " + std::string(origin) + ".\nkind: " +
+  return EncodeUtf8(kExtractedHeading) + std::string(origin) +
+         ".\n"
+         "# Its points are those a game file keeps: no shin or sin dot, and no dagesh on a letter\n"
+         "# without a vowel. While the line above stands, build asks for no more; delete it to\n"
+         "# have every point checked.\n"
+         "kind: " +
          std::string(KindKeyword(kind)) + "\n";
 }
 

@@ -7,18 +7,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/output_file.h"
+
 namespace milim::tools {
 
 // A file that cannot be used; the message says why, without the file's name.
-class FileError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using platform::FileError;
 
 // An input file, open for reading.
 class InputFile {
@@ -38,6 +36,8 @@ class InputFile {
   std::vector<std::uint8_t> ReadAllBytes(std::size_t max_bytes);
   // Back to the first byte.
   void Rewind();
+  // On past n bytes without reading them (past the end, Read gives 0).
+  void Skip(std::uint64_t n);
 
  private:
   template <typename Bytes>
@@ -56,34 +56,16 @@ std::vector<std::uint8_t> ReadWholeFileBytes(const std::string& path, std::size_
 // case (one file where case is ignored, as the game ignores it).
 void RefuseSameFile(const std::string& input, const std::string& output);
 
-// An output file: written to a temporary file in the same folder, which Commit renames over the
-// target (the target of a symbolic link, when the path is one). Until then the old file is
-// untouched; when it is never committed, the temporary file is removed.
-class OutputFile {
- public:
-  // Throws FileError when the path is a folder or another kind of file that is not replaced
-  // (a device, a pipe), or when no temporary file can be made beside it.
-  explicit OutputFile(const std::string& path);
-  ~OutputFile();
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
-
-  // Throw FileError when the bytes cannot be written (a full disk, a file size limit).
-  void Write(std::string_view bytes);
-  void Commit();
-
- private:
-  std::string target_;
-  std::string temp_;
-  int fd_ = -1;
-  bool committed_ = false;
-};
+// An output file, written whole or not at all (platform/output_file.h); the tools replace
+// regular files only.
+using platform::OutputFile;
 
 void WriteWholeFile(const std::string& path, std::string_view bytes);
 
 // Runs a tool's work: an exception that escapes it (out of memory above all) becomes one line
 // "PROGRAM: reason" on standard error and `failure_code`. Also keeps a file size limit from
-// killing the tool, so that a write past it fails like a full disk.
+// killing the tool, so that a write past it fails like a full disk, and has a signal that ends
+// the tool remove its temporary files first.
 int RunGuarded(const char* program, int failure_code, const std::function<int()>& work);
 
 }  // namespace milim::tools

@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 #include <iostream>
 
 #include "tool_cli.h"
@@ -48,14 +47,8 @@ int Run(const Settings& s) {
   } catch (const milim::tools::FileError& e) {
     throw VoiceError(s.output + " " + e.what());
   }
-  std::vector<std::uint8_t> bytes;
-  try {
-    bytes = ReadFileBytes(s.input, to == "wav" ? MAX_CLIP_FILE : std::numeric_limits<std::size_t>::max());
-  } catch (const VoiceError& e) {
-    throw VoiceError(s.input + " " + e.what());
-  }
-
   if (to == "wav") {
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(s.input, MAX_CLIP_FILE);
     // A sound file given where a clip belongs would be read as one-bit samples: noise.
     if (bytes.size() >= 4 && std::equal(bytes.begin(), bytes.begin() + 4, "RIFF"))
       throw VoiceError(s.input +
@@ -71,11 +64,12 @@ int Run(const Settings& s) {
     return 0;
   }
 
-  const Sound sound = ReadWav(bytes);
+  double seconds = 0;
+  const Sound sound = ReadWavForClip(s.input, s.cutoff, &seconds);
   const EncodeResult result = EncodeClip(sound, s.cutoff);
   const double clip_seconds = double(result.clip.size() * 8) / CLIP_RATE;
   if (result.cut) {
-    const std::string what = Seconds(sound.Seconds()) + " of sound is longer than a clip holds (" +
+    const std::string what = Seconds(seconds) + " of sound is longer than a clip holds (" +
                              Seconds(double(MAX_SAMPLES) / CLIP_RATE) + ")";
     if (s.strict) {
       std::cerr << "milim-voice: " << s.input << ": " << what << "; nothing written\n";
@@ -86,7 +80,7 @@ int Run(const Settings& s) {
   }
   WriteFileBytes(s.output, result.clip);
   std::cout << s.output << ": " << result.clip.size() / RECORD_BYTES << " of " << MAX_RECORDS
-            << " records, " << Seconds(clip_seconds) << " from " << Seconds(sound.Seconds())
+            << " records, " << Seconds(clip_seconds) << " from " << Seconds(seconds)
             << " of sound\n";
   return 0;
 }
@@ -99,7 +93,8 @@ int main(int argc, char** argv) {
       "file.\n"
       "  dts  one-bit samples at 63 800 a second, eight a byte from bit 0, in whole 128-byte\n"
       "       records, at most 54 (6912 bytes, about 0.87 s); longer sound is cut (or refused\n"
-      "       with --strict). Reads PCM or float WAV of any rate, mono or stereo.\n"
+      "       with --strict). Reads PCM or float WAV up to 768 kHz and 1024 bytes a frame\n"
+      "       (all channels), and of a longer sound only what a clip holds.\n"
       "  wav  16-bit mono PCM of the part of the clip the game plays, low-passed as a speaker\n"
       "       would smooth it.",
       "milim-voice"};

@@ -79,17 +79,21 @@ std::size_t PlayedBytes(std::size_t file_size) {
   return std::min(file_size / RECORD_BYTES, MAX_RECORDS) * RECORD_BYTES;
 }
 
+std::size_t ClipInputFrames(int rate, double cutoff_hz) {
+  const double step = double(rate) / CLIP_RATE;
+  const double limit = NYQUIST_SHARE * std::min<double>(rate, CLIP_RATE);
+  const double cutoff = cutoff_hz > 0 ? std::min(cutoff_hz, limit) : limit;
+  const double reach = ZERO_CROSSINGS * rate / (2 * cutoff);
+  return static_cast<std::size_t>(std::ceil((MAX_SAMPLES + 1) * step + reach) + 1);
+}
+
 EncodeResult EncodeClip(const Sound& sound, double cutoff_hz) {
   if (sound.samples.empty() || sound.rate <= 0) throw VoiceError("holds no sound");
   // Only the sound a clip can hold is resampled, with the filter's reach beyond it: a long or
   // low-rate sound resampled in full only to be cut would take without end.
   std::span<const float> in(sound.samples);
-  const double step = double(sound.rate) / CLIP_RATE;
-  const double limit = NYQUIST_SHARE * std::min<double>(sound.rate, CLIP_RATE);
-  const double cutoff = cutoff_hz > 0 ? std::min(cutoff_hz, limit) : limit;
-  const double reach = ZERO_CROSSINGS * sound.rate / (2 * cutoff);
-  const double needed = std::ceil((MAX_SAMPLES + 1) * step + reach) + 1;
-  if (needed < double(in.size())) in = in.first(std::size_t(needed));
+  const std::size_t needed = ClipInputFrames(sound.rate, cutoff_hz);
+  if (needed < in.size()) in = in.first(needed);
   std::vector<float> wave = Resample(in, sound.rate, CLIP_RATE, cutoff_hz);
   EncodeResult result;
   if (wave.size() > MAX_SAMPLES) {

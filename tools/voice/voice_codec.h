@@ -59,6 +59,10 @@ std::vector<std::uint8_t> UnpackBits(std::span<const std::uint8_t> bytes);
 // most MAX_RECORDS of them.
 std::size_t PlayedBytes(std::size_t file_size);
 
+// How many frames of sound at `rate` a clip is made from, the low-pass filter's reach beyond
+// the clip's end included (cutoff_hz as EncodeClip takes it): more is never read.
+std::size_t ClipInputFrames(int rate, double cutoff_hz = 0);
+
 struct EncodeResult {
   std::vector<std::uint8_t> clip;  // whole records, at most MAX_BYTES
   bool cut = false;                // the sound was longer than a clip and was cut

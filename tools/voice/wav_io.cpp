@@ -39,7 +39,8 @@ Format ParseFormat(std::span<const std::uint8_t> chunk) {
   Format f;
   f.code = std::uint16_t(Le(chunk, 0, 2));
   f.channels = int(Le(chunk, 2, 2));
-  f.rate = int(Le(chunk, 4, 4));
+  const std::uint32_t rate = Le(chunk, 4, 4);
+  f.rate = int(std::min<std::uint32_t>(rate, MAX_WAV_RATE + 1));
   f.block_align = int(Le(chunk, 12, 2));
   f.bits = int(Le(chunk, 14, 2));
   if (f.code == FORMAT_EXTENSIBLE) {
@@ -52,6 +53,9 @@ Format ParseFormat(std::span<const std::uint8_t> chunk) {
                      "): only PCM and float samples can be read");
   if (f.channels < 1) throw VoiceError("has no channels");
   if (f.rate < 1) throw VoiceError("has no sample rate");
+  if (rate > MAX_WAV_RATE)
+    throw VoiceError("has " + std::to_string(rate) + " samples a second; at most " +
+                     std::to_string(MAX_WAV_RATE) + " can be read");
   const bool pcm_ok =
       f.code == FORMAT_PCM && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
   const bool float_ok = f.code == FORMAT_FLOAT && (f.bits == 32 || f.bits == 64);
@@ -59,6 +63,10 @@ Format ParseFormat(std::span<const std::uint8_t> chunk) {
     throw VoiceError("has " + std::to_string(f.bits) + "-bit samples, which cannot be read");
   if (f.block_align < f.channels * f.bits / 8)
     throw VoiceError("has a block size too small for its samples");
+  if (f.block_align > int(MAX_WAV_FRAME))
+    throw VoiceError("has frames of " + std::to_string(f.block_align) + " bytes (" +
+                     std::to_string(f.channels) + " channels); at most " +
+                     std::to_string(MAX_WAV_FRAME) + " bytes can be read");
   return f;
 }
 
@@ -87,44 +95,151 @@ float Sample(std::span<const std::uint8_t> b, std::size_t at, const Format& f) {
   }
 }
 
+// Where the bytes of a WAV file come from, in order.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Up to n bytes; 0 at the end.
+  virtual std::size_t Read(std::uint8_t* buffer, std::size_t n) = 0;
+  virtual void Skip(std::uint64_t n) = 0;
+  // The bytes from here to the end of the file.
+  virtual std::uint64_t Left() const = 0;
+
+  // n bytes, fewer only at the end.
+  std::size_t ReadFully(std::uint8_t* buffer, std::size_t n) {
+    std::size_t have = 0;
+    while (have < n) {
+      const std::size_t got = Read(buffer + have, n - have);
+      if (got == 0) break;
+      have += got;
+    }
+    return have;
+  }
+};
+
+class SpanSource : public ByteSource {
+ public:
+  explicit SpanSource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  std::size_t Read(std::uint8_t* buffer, std::size_t n) override {
+    const std::size_t k = std::min<std::size_t>(n, Left());
+    if (k > 0) std::memcpy(buffer, bytes_.data() + at_, k);  // an empty span may have no data
+    at_ += k;
+    return k;
+  }
+  void Skip(std::uint64_t n) override { at_ += std::size_t(std::min<std::uint64_t>(n, Left())); }
+  std::uint64_t Left() const override { return bytes_.size() - at_; }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  std::size_t at_ = 0;
+};
+
+class FileSource : public ByteSource {
+ public:
+  explicit FileSource(tools::InputFile& file) : file_(file) {}
+  std::size_t Read(std::uint8_t* buffer, std::size_t n) override {
+    const std::size_t got = file_.Read(reinterpret_cast<char*>(buffer), n);
+    at_ += got;
+    return got;
+  }
+  void Skip(std::uint64_t n) override {
+    file_.Skip(n);
+    at_ += n;
+  }
+  std::uint64_t Left() const override { return file_.size() > at_ ? file_.size() - at_ : 0; }
+
+ private:
+  tools::InputFile& file_;
+  std::uint64_t at_ = 0;
+};
+
+// A WAV file read in order: its chunks up to the data, then as many frames as are wanted.
+class WavReader {
+ public:
+  // Throws VoiceError for a file that cannot be read.
+  explicit WavReader(ByteSource& in) : in_(in) {
+    std::uint8_t head[12];
+    if (in_.ReadFully(head, 12) < 12 || !Tag(head, 0, "RIFF") || !Tag(head, 8, "WAVE"))
+      throw VoiceError("is not a WAV file");
+    std::optional<Format> format;
+    bool have_data = false;
+    std::uint64_t data_bytes = 0;
+    for (std::uint8_t chunk[8]; !have_data && in_.ReadFully(chunk, 8) == 8;) {
+      const std::uint32_t size = Le(chunk, 4, 4);
+      if (Tag(chunk, 0, "fmt ")) {
+        // The format is in its first 40 bytes; a longer chunk's rest is passed over.
+        std::uint8_t body[kFormatBytesRead];
+        const std::size_t got = in_.ReadFully(body, std::min<std::size_t>(size, sizeof body));
+        format = ParseFormat({body, got});
+        in_.Skip(size - got + (size & 1));  // chunks are padded to an even length
+      } else if (Tag(chunk, 0, "data")) {
+        data_bytes = std::min<std::uint64_t>(size, in_.Left());
+        have_data = true;
+      } else {
+        in_.Skip(std::uint64_t(size) + (size & 1));
+      }
+    }
+    if (!format) throw VoiceError("has no format chunk before its data");
+    if (!have_data) throw VoiceError("has no data chunk");
+    format_ = *format;
+    frames_ = data_bytes / std::uint64_t(format_.block_align);
+  }
+
+  int rate() const { return format_.rate; }
+  std::uint64_t frames() const { return frames_; }
+
+  // The first `most` frames (all, when the file holds fewer), mixed down to mono.
+  Sound Read(std::uint64_t most) {
+    const std::size_t frame = std::size_t(format_.block_align);
+    const std::size_t width = std::size_t(format_.bits / 8);
+    const std::uint64_t count = std::min(frames_, most);
+    Sound sound;
+    sound.rate = format_.rate;
+    sound.samples.reserve(std::size_t(count));
+    std::vector<std::uint8_t> buffer(std::max<std::size_t>(1, kBufferBytes / frame) * frame);
+    while (sound.samples.size() < count) {
+      const std::uint64_t wanted =
+          std::min<std::uint64_t>(buffer.size() / frame, count - sound.samples.size());
+      const std::size_t got = in_.ReadFully(buffer.data(), std::size_t(wanted) * frame);
+      const std::span<const std::uint8_t> data(buffer.data(), got);
+      for (std::size_t at = 0; at + frame <= got; at += frame) {
+        double sum = 0;
+        for (int c = 0; c < format_.channels; ++c)
+          sum += Sample(data, at + std::size_t(c) * width, format_);
+        sound.samples.push_back(float(sum / format_.channels));
+      }
+      if (got < wanted * frame) break;  // the file is shorter than it was
+    }
+    return sound;
+  }
+
+ private:
+  static constexpr std::size_t kFormatBytesRead = 40;
+  static constexpr std::size_t kBufferBytes = 1 << 16;
+
+  ByteSource& in_;
+  Format format_;
+  std::uint64_t frames_ = 0;
+};
+
 }  // namespace
 
-Sound ReadWav(std::span<const std::uint8_t> b) {
-  if (b.size() < 12 || !Tag(b, 0, "RIFF") || !Tag(b, 8, "WAVE"))
-    throw VoiceError("is not a WAV file");
-  std::optional<Format> format;
-  std::span<const std::uint8_t> data;
-  bool have_data = false;
-  std::size_t at = 12;
-  while (at + 8 <= b.size() && !have_data) {
-    const std::uint32_t size = Le(b, at + 4, 4);
-    const std::size_t body = at + 8;
-    const std::size_t available = b.size() - body;
-    const std::size_t length = std::min<std::size_t>(size, available);
-    if (Tag(b, at, "fmt ")) {
-      format = ParseFormat(b.subspan(body, length));
-    } else if (Tag(b, at, "data")) {
-      data = b.subspan(body, length);
-      have_data = true;
-    }
-    at = body + length + (length & 1);  // chunks are padded to an even length
-  }
-  if (!format) throw VoiceError("has no format chunk before its data");
-  if (!have_data) throw VoiceError("has no data chunk");
+Sound ReadWav(std::span<const std::uint8_t> bytes) {
+  SpanSource source(bytes);
+  WavReader wav(source);
+  return wav.Read(wav.frames());
+}
 
-  const Format& f = *format;
-  const std::size_t frame = std::size_t(f.block_align);
-  const std::size_t width = std::size_t(f.bits / 8);
-  const std::size_t frames = data.size() / frame;
-  Sound sound;
-  sound.rate = f.rate;
-  sound.samples.resize(frames);
-  for (std::size_t i = 0; i < frames; ++i) {
-    double sum = 0;
-    for (int c = 0; c < f.channels; ++c) sum += Sample(data, i * frame + std::size_t(c) * width, f);
-    sound.samples[i] = float(sum / f.channels);
+Sound ReadWavForClip(const std::string& path, double cutoff_hz, double* seconds) {
+  try {
+    tools::InputFile file(path);
+    FileSource source(file);
+    WavReader wav(source);
+    if (seconds) *seconds = double(wav.frames()) / wav.rate();
+    return wav.Read(ClipInputFrames(wav.rate(), cutoff_hz));
+  } catch (const tools::FileError& e) {
+    throw VoiceError(e.what());
   }
-  return sound;
 }
 
 std::vector<std::uint8_t> WriteWav(const Sound& sound) {

@@ -8,8 +8,8 @@ import { closeSync, ftruncateSync, mkdtempSync, openSync, readFileSync, rmSync }
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  DATA, afterInput, canvasPixels, desktopShots, exerciseMenuLines, pixelDifference, press, settled,
-  startGame, startSite, pitchHz, withPage,
+  DATA, ROOT, afterInput, assertShownRightToLeft, canvasPixels, desktopShots, exerciseMenuLines,
+  pixelDifference, press, settled, startGame, startSite, pitchHz, withPage,
 } from './harness.mjs';
 
 const SEED = 7;
@@ -211,29 +211,38 @@ test('a dropped exercise file replaces the bundled one of the same name, whateve
   });
 });
 
-test('a damaged or missing file shows the screen the desktop shows', async () => {
+test('a damaged, missing or source file shows the screen the desktop shows', async () => {
   const damaged = HARD_PAIRS.subarray(0, 150);
+  const source = readFileSync(join(ROOT, 'content', 'exercises', 'TowW3.txt'));
   const cases = [
-    ['damaged (cut short), chosen with the file button', { 'TowW3.Txt': damaged }],
-    ['missing from the site', { 'TowW3.Txt': null }],
+    ['damaged (cut short), chosen with the file button', { 'TowW3.Txt': damaged }, async (page) => {
+      await page.setInputFiles('#file-input', { name: 'TowW3.Txt', mimeType: 'text/plain', buffer: damaged });
+      await page.waitForFunction(() => /Your files/.test(document.getElementById('message').textContent));
+    }],
+    ['missing from the site', { 'TowW3.Txt': null }, async (page) => {
+      await page.route('**/data/TowW3.Txt', (r) => r.fulfill({ status: 404, body: '' }));
+      await page.reload();
+    }],
+    // The teacher's source dropped in place of the file built from it: refused, with the
+    // command that builds it, on the game's screen and in the page's message.
+    ['an exercise source, dropped', { 'TowW3.txt': source }, (page) => dropFiles(page, { 'TowW3.txt': source }),
+      /TowW3\.txt is an exercise source .* milim-author build SOURCE GAMEFILE/],
   ];
-  for (const [what, data] of cases) {
+  for (const [what, data, give, said] of cases) {
     const shots = desktopShots(TO_PAIRS_SCRIPT, { seed: SEED, data });
     // With the service worker out of the way, the test's route answers for the server.
     await withPage(site, {
       query: `?seed=${SEED}`,
       context: { serviceWorkers: 'block' },
     }, async ({ page, problems }) => {
-      if (data['TowW3.Txt'] === null) {
-        await page.route('**/data/TowW3.Txt', (r) => r.fulfill({ status: 404, body: '' }));
-        await page.reload();
-      } else {
-        await page.setInputFiles('#file-input', { name: 'TowW3.Txt', mimeType: 'text/plain', buffer: damaged });
-        await page.waitForFunction(() => /Your files/.test(document.getElementById('message').textContent));
-      }
+      await give(page);
       await startGame(page);
       await press(page, ...TO_PAIRS);
       await assertSamePicture(page, shots.pairs, what);
+      if (said) {
+        await page.waitForFunction((re) => new RegExp(re).test(document.getElementById('message').textContent),
+          said.source);
+      }
       // The missing file's 404, and the test tool's note that it kept the service worker out.
       assertQuietConsole(problems, [/404/, /Service Worker registration blocked by Playwright/]);
     });
@@ -305,19 +314,25 @@ test('a file over the game\'s limit, or of a name the game has no file of, is re
     const fd = openSync(sparse, 'w');
     ftruncateSync(fd, 3 * 2 ** 30);
     closeSync(fd);
+    // Each case's Hebrew, with its sizes, reads in its own order within the left-to-right line.
     const cases = [
-      ['2.5 GB dropped', 'CompS1.Txt', (page) => dropFiles(page, { 'CompS1.Txt': 2.5 * 2 ** 30 }, /CompS1/), /2\.5 GB.*at most 1 MB/],
-      ['3 GB chosen', 'SameW2.Txt', (page) => page.setInputFiles('#file-input', sparse), /3\.0 GB.*at most 1 MB/],
-      ['one byte over the limit', 'TowW3.Txt', (page) => dropFiles(page, { 'TowW3.Txt': LIMIT + 1 }, /TowW3/), /at most 1 MB/],
-      ['no file of the game has the name', 'TowW4.Txt', (page) => dropFiles(page, { 'TowW4.Txt': HARD_PAIRS }, /TowW4/), /no file of this name/],
+      ['2.5 GB dropped', 'CompS1.Txt', (page) => dropFiles(page, { 'CompS1.Txt': 2.5 * 2 ** 30 }, /CompS1/), /2\.5 GB.*at most 1 MB/,
+        'גדול מדי (2.5 GB): קובץ של המשחק אינו גדול מ-1 MB'],
+      ['3 GB chosen', 'SameW2.Txt', (page) => page.setInputFiles('#file-input', sparse), /3\.0 GB.*at most 1 MB/,
+        'גדול מדי (3.0 GB): קובץ של המשחק אינו גדול מ-1 MB'],
+      ['one byte over the limit', 'TowW3.Txt', (page) => dropFiles(page, { 'TowW3.Txt': LIMIT + 1 }, /TowW3/), /at most 1 MB/,
+        'גדול מדי (1.0 MB): קובץ של המשחק אינו גדול מ-1 MB'],
+      ['no file of the game has the name', 'TowW4.Txt', (page) => dropFiles(page, { 'TowW4.Txt': HARD_PAIRS }, /TowW4/), /no file of this name/,
+        'אין למשחק קובץ בשם הזה'],
     ];
     await withPage(site, { query: `?seed=${SEED}` }, async ({ page, problems }) => {
-      for (const [what, name, give, why] of cases) {
+      for (const [what, name, give, why, hebrew] of cases) {
         await give(page);
         await page.waitForFunction((n) => document.getElementById('message').textContent.includes(n), name);
         const message = await page.textContent('#message');
         assert.match(message, /Not taken/, what);
         assert.match(message.split('\n').find((l) => l.startsWith(name)), why, what);
+        await assertShownRightToLeft(page, '#message', hebrew);
         assert.deepEqual(await ownFilesListed(page), [], `${what}: nothing kept`);
       }
       await dropFiles(page, { 'TowW2.Txt': LIMIT }, /TowW2/);
@@ -367,17 +382,14 @@ test('?help shows the page\'s own help; a wrong parameter is said on the start s
   }
 });
 
+// Under the start screen's words: the choice of the classic game or the classroom mode, and the
+// way to the exercise editor.
+const START_CHOICES = ['המשחק הרגיל', 'The classic game', 'מצב כיתה', 'Classroom mode',
+  'עורך התרגילים: כתבו תרגיל משלכם · The exercise editor: write your own'];
+
 // The lines of text shown in `selector`.
 async function shownLines(page, selector) {
   return (await page.innerText(selector)).split('\n').map((l) => l.trim()).filter((l) => l);
-}
-
-// What the start screen itself says, without the panels shown beside it (the choice of the
-// game, notes, the teacher's files, the help).
-async function startLines(page) {
-  const panels = (await page.$$eval('#start .panel', (all) => all.filter((p) => !p.hidden)
-    .map((p) => p.innerText))).join('\n').split('\n').map((l) => l.trim());
-  return (await shownLines(page, '#start')).filter((l) => !panels.includes(l));
 }
 
 // Every button a finger meets inside the viewport, 44 px each way at the least, none over another;
@@ -390,7 +402,7 @@ test('on a phone and a tablet, either way up, every touch button is on the scree
       query: `?seed=${SEED}`,
       context: { hasTouch: true, isMobile: true, viewport: { width, height } },
     }, async ({ page, problems }) => {
-      assert.deepEqual(await startLines(page), ['געו במסך כדי להתחיל', 'Tap to start'], what);
+      assert.deepEqual(await shownLines(page, '#start'), ['געו במסך כדי להתחיל', 'Tap to start', ...START_CHOICES], what);
       await page.tap('#start');
       await settled(page);
       for (let i = 0; i < 2; i++) await afterInput(page, () => page.tap('#touch button[data-key="Enter"]'));
@@ -419,8 +431,8 @@ test('on a phone and a tablet, either way up, every touch button is on the scree
     });
   }
   await withPage(site, {}, async ({ page }) => {
-    assert.deepEqual(await startLines(page),
-      ['הקישו על מקש או לחצו כדי להתחיל', 'Press a key or click to start'], 'without a touch screen, a key or a click');
+    assert.deepEqual(await shownLines(page, '#start'),
+      ['הקישו על מקש או לחצו כדי להתחיל', 'Press a key or click to start', ...START_CHOICES], 'without a touch screen, a key or a click');
   });
 });
 
