@@ -2,15 +2,19 @@
 // cells alone ends with the results the same answers give by keys; the targets reach a margin
 // round each word's cells; each answer's clip starts at once; the level and the screen's number;
 // a bank word used for a right answer dimmed and still chosen; the input given during an
-// answer's feedback dropped; Esc in the level menu.
+// answer's feedback dropped; Esc in the level menu. A named pupil's run by taps is recorded as
+// the same answers by keys are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "exercise_fixtures.h"
@@ -18,6 +22,7 @@
 #include "exercises/exercise_files.h"
 #include "exercises/exercise_run.h"
 #include "exercises/genlib.h"
+#include "exercises/run_record.h"
 #include "exercises/testlib.h"
 #include "graphics/graph256.h"
 #include "headless/headless.h"
@@ -262,14 +267,25 @@ class Pupil {
   std::set<int> wrong_given_;  // entries of this screen answered wrong once
 };
 
+struct KeptRecords : RecordSink {
+  std::vector<RunRecord> kept;
+  std::optional<std::string> Keep(const RunRecord& record) override {
+    kept.push_back(record);
+    return std::nullopt;
+  }
+};
+
 struct RunOutcome {
   int answers, right, unanswered;
   Screen results;
+  std::vector<RunRecord> records;
 };
 
 RunOutcome PlayRun(const kinds::ExerciseKind& kind, Hand hand) {
   auto [backend, dir] = ClassroomMachine();
   CopyGameData(dir);
+  KeptRecords sink;
+  SetRecordedPupil("נועה", &sink);
   TVARTYP.USERCHOICE = static_cast<std::uint8_t>(kind.digit);
   if (hand == Hand::kKeys)
     backend.Key('1');
@@ -278,7 +294,19 @@ RunOutcome PlayRun(const kinds::ExerciseKind& kind, Hand hand) {
   Pupil pupil(hand, kind, FileScreens(dir / kinds::FileName(kind, '3'), kind.screen.Lines()));
   backend.pupil = [&pupil] { return pupil.Look(); };
   RunExercise(kind);
-  return {TVARTYP.ANSWERNUM, TVARTYP.GOODANSWER, ClassroomRun().unanswered, pupil.results};
+  return {TVARTYP.ANSWERNUM, TVARTYP.GOODANSWER, ClassroomRun().unanswered, pupil.results,
+          sink.kept};
+}
+
+// What a record says of the run, without its length in program time (taps and keys take their
+// own time).
+auto Played(const RunRecord& r) {
+  std::vector<std::tuple<int, std::string, std::string, int, bool, bool>> items;
+  for (const ItemRecord& i : r.items)
+    items.emplace_back(i.screen, i.shown, i.answer, i.wrong_tries, i.answer_shown, i.solved);
+  return std::tuple(r.pupil, r.exercise, r.level, r.kind, r.level_number, r.file, r.file_hash,
+                    r.answers, r.right_answers, r.score, r.left_early, r.screens, r.screens_paged,
+                    items);
 }
 
 std::string KindName(const ::testing::TestParamInfo<kinds::ExerciseKind>& info) {
@@ -287,7 +315,7 @@ std::string KindName(const ::testing::TestParamInfo<kinds::ExerciseKind>& info) 
 
 class ClassroomRuns : public ::testing::TestWithParam<kinds::ExerciseKind> {};
 
-TEST_P(ClassroomRuns, TapsAtTheWordsAloneGiveTheResultsOfTheSameAnswersByKeys) {
+TEST_P(ClassroomRuns, TapsAtTheWordsAloneGiveTheResultsAndTheRecordOfTheSameAnswersByKeys) {
   const kinds::ExerciseKind& kind = GetParam();
   const RunOutcome by_keys = PlayRun(kind, Hand::kKeys);
   const RunOutcome by_taps = PlayRun(kind, Hand::kTaps);
@@ -304,6 +332,33 @@ TEST_P(ClassroomRuns, TapsAtTheWordsAloneGiveTheResultsOfTheSameAnswersByKeys) {
     ASSERT_FALSE(run->results.empty()) << "no results screen";
   }
   EXPECT_TRUE(by_taps.results == by_keys.results) << "the two results screens differ";
+
+  // The pupil's record: the same by taps as by keys, its counts and score those the results
+  // screen shows, and its items neither solved nor shown the ones the screen says were left.
+  ASSERT_EQ(by_keys.records.size(), 1u);
+  ASSERT_EQ(by_taps.records.size(), 1u);
+  EXPECT_EQ(Played(by_taps.records[0]), Played(by_keys.records[0]));
+  const RunRecord& record = by_taps.records[0];
+  EXPECT_EQ(record.answers, answers);
+  EXPECT_EQ(record.right_answers, right);
+  EXPECT_EQ(record.score, std::lround(100.0 * right / answers));
+  EXPECT_TRUE(record.left_early);
+  EXPECT_EQ(record.screens, 3);
+  EXPECT_EQ(record.screens_paged, 1);
+  // Each entry as played: screen 1 one wrong try, then right; screen 2 the first two right;
+  // screen 3 the first; the rest open.
+  std::vector<std::tuple<int, int, bool>> as_played, expected;
+  for (const ItemRecord& i : record.items)
+    as_played.emplace_back(i.screen, i.wrong_tries, i.solved);
+  for (int screen = 1; screen <= 3; ++screen)
+    for (int e = 1; e <= entries; ++e) {
+      const int planned = screen == 1 ? entries : screen == 2 ? 2 : 1;
+      expected.emplace_back(screen, screen == 1 ? 1 : 0, e <= planned);
+    }
+  EXPECT_EQ(as_played, expected);
+  const auto open = std::count_if(record.items.begin(), record.items.end(),
+                                  [](const ItemRecord& i) { return !i.solved && !i.answer_shown; });
+  EXPECT_EQ(open, unanswered);
 
   // The results: the game and its level in the title, the items left open beside the counts,
   // the score as without the mode.
