@@ -191,10 +191,12 @@
     } catch (e) {
       // Without storage the choice holds for this visit.
     }
-    const address = new URL(location.href);
-    if (classroom) address.searchParams.set('classroom', '');
-    else address.searchParams.delete('classroom');
-    history.replaceState(null, '', address.href.replace(/([?&]classroom)=(&|$)/, '$1$2'));
+    // Only the query changes: a share link's exercise, in the fragment, stays in the address.
+    const query = new URLSearchParams(location.search);
+    if (classroom) query.set('classroom', '');
+    else query.delete('classroom');
+    const search = query.toString().replace(/(^|&)classroom=(?=&|$)/, '$1classroom');
+    history.replaceState(null, '', `${location.pathname}${search && `?${search}`}${location.hash}`);
     showMode();
   }
 

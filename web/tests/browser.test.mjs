@@ -4,12 +4,12 @@
 //   node --test web/tests/   (after make build and make web)
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { closeSync, ftruncateSync, mkdtempSync, openSync, readFileSync, rmSync } from 'node:fs';
+import { closeSync, ftruncateSync, mkdtempSync, openSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  DATA, ROOT, afterInput, assertShownRightToLeft, canvasPixels, desktopShots, exerciseMenuLines,
-  pixelDifference, press, settled, startGame, startSite, pitchHz, withPage,
+  DATA, ROOT, afterInput, assertShownRightToLeft, canvasBecomes, canvasPixels, desktopShots,
+  exerciseMenuLines, pixelDifference, press, runAuthor, settled, startGame, startSite, pitchHz, withPage,
 } from './harness.mjs';
 
 const SEED = 7;
@@ -543,6 +543,34 @@ test('the start screen chooses the classroom mode, and the browser remembers it'
 // answers any item: items Ab1..Ab5, each with the answer W.
 const ONE_WORD_PAIRS = Buffer.from([1, 2, 3, 4, 5].map((i) => `Ab${i}\r\n;\r\nW\r\n;\r\n`).join('')
   + 'W\r\n;\r\n'.repeat(4), 'latin1');
+
+// A share link in the classroom mode: choosing the mode on the start screen keeps the link's
+// exercise in the address (and the mode with it), and the page opened from that address goes
+// at once to the linked exercise, drawn as the desktop's --classroom draws it. The link carries
+// the easy word pairs as the medium ones, so that its file is not the bundled one.
+test('a share link opens its exercise in the classroom mode, and choosing the mode keeps the link in the address', async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'milim-link-test-'));
+  try {
+    const linked = readFileSync(join(DATA, 'TowW3.Txt'));
+    writeFileSync(join(dir, 'TowW2.Txt'), linked);
+    const { hash } = new URL(runAuthor(['link', join(dir, 'TowW2.Txt'), '--site', `${site.url}index.html`]).out.trim());
+    const shots = desktopShots('key Space\nkey Space\nkey 1\nkey 2\nshot screen.png\n',
+      { seed: SEED, args: ['--classroom'], data: { 'TowW2.Txt': linked } });
+    await withPage(site, { query: `index.html?seed=${SEED}${hash}` }, async ({ page, problems }) => {
+      await page.evaluate(() => window.milimProbe.ready());
+      await page.click('#mode button[data-mode="classroom"]');
+      assert.equal(page.url(), `${site.url}index.html?seed=${SEED}&classroom${hash}`);
+      await page.reload();
+      await page.evaluate(() => window.milimProbe.ready());
+      assert.match(await page.textContent('#message'), /An exercise from a link: word pairs, medium/);
+      await startGame(page);
+      await canvasBecomes(page, shots.screen, 'the linked exercise in the classroom mode');
+      assertQuietConsole(problems);
+    });
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
 
 test('on a 1024x768 touch page an exercise is played by taps alone to its results', async () => {
   // The same answers by keys on the desktop: Enter on each item, a key to cut each prize short.
