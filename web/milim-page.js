@@ -82,6 +82,9 @@
     { name: 'fullscreen', flag: true,
       he: 'התחלה במסך מלא',
       en: 'Start in fullscreen' },
+    { name: 'classroom', flag: true, page: true,
+      he: 'מצב כיתה: נגיעות במסך, קול אחרי כל תשובה, ואין יציאה מהמשחק במקש אחד (=0: המשחק הרגיל)',
+      en: 'Classroom mode: taps, a voice after every answer, no way out of the game by one key (=0: the classic game)' },
     { name: 'pupil', text: true,
       he: 'שם הילד שמשחק (עד 40 תווים): התוצאות שלו נשמרות בדפדפן הזה, ודף התוצאות מראה אותן',
       en: 'The pupil who plays (up to 40 characters): the runs are kept in this browser, and the results page shows them' },
@@ -124,6 +127,7 @@
     for (const [name, value] of params) given.set(name.toLowerCase(), [name, value]);
     const args = [];
     const on = new Set();
+    const off = new Set();
     const wrong = [];
     let pupil = null;
     for (const [name, [shownName, value]] of given) {
@@ -141,17 +145,60 @@
       } else if (p.text) {
         pupil = value;
       } else if (p.flag) {
-        if (/^(0|false|no|off)$/i.test(value)) continue;
+        if (/^(0|false|no|off)$/i.test(value)) {
+          off.add(name);
+          continue;
+        }
         on.add(name);
         if (!p.page) args.push(`--${name}`);
       } else {
         args.push(`--${name}=${p.values ? value.toLowerCase() : Number(value)}`);
       }
     }
-    return { args, on, wrong, pupil };
+    return { args, on, off, wrong, pupil };
   }
 
   const options = checkParameters();
+
+  // ---- the classic game or the classroom mode: chosen on the start screen and kept in the
+  // browser (a teacher sets it once on a machine); ?classroom or ?classroom=0 in the address
+  // chooses for the visit, and a choice made on the start screen goes into the address, so that
+  // a link copied from it carries the mode.
+
+  const MODE_KEY = 'milim-mode';
+  let classroom = options.on.has('classroom') ? true : options.off.has('classroom') ? false
+    : storedMode() === 'classroom';
+
+  function storedMode() {
+    try {
+      return localStorage.getItem(MODE_KEY);
+    } catch (e) {
+      return null;
+    }
+  }
+
+  function showMode() {
+    for (const b of document.querySelectorAll('#mode button[data-mode]')) {
+      b.setAttribute('aria-pressed', String((b.dataset.mode === 'classroom') === classroom));
+    }
+    document.body.classList.toggle('classroom', classroom);
+  }
+
+  function chooseMode(mode) {
+    classroom = mode === 'classroom';
+    try {
+      localStorage.setItem(MODE_KEY, mode);
+    } catch (e) {
+      // Without storage the choice holds for this visit.
+    }
+    // Only the query changes: a share link's exercise, in the fragment, stays in the address.
+    const query = new URLSearchParams(location.search);
+    if (classroom) query.set('classroom', '');
+    else query.delete('classroom');
+    const search = query.toString().replace(/(^|&)classroom=(?=&|$)/, '$1classroom');
+    history.replaceState(null, '', `${location.pathname}${search && `?${search}`}${location.hash}`);
+    showMode();
+  }
 
   // The start screen: what was left out of the address, and with ?help the parameters.
   function showParameters() {
@@ -359,6 +406,8 @@
     wakeProgram = null;
     clearTimeout(waitTimer);
     touches.clear();
+    clearTimeout(tapRelease);
+    tapRelease = 0;
     starting = false;
     phase = 'loading';
     $('start').hidden = false;
@@ -511,7 +560,10 @@
       linkOpened = true;
       pendingKeys.push('Space', 'Space', exercise.kind.digit, exercise.level.menu);
     }
-    program.callMain(pupil === null ? options.args : [...options.args, `--pupil=${pupil}`]);
+    const args = [...options.args];
+    if (classroom) args.push('--classroom');
+    if (pupil !== null) args.push(`--pupil=${pupil}`);
+    program.callMain(args);
   }
 
   // ---- keys: as the window sends them; Alt+Enter or F11 fullscreen, F12 mute, F10 high contrast
@@ -587,6 +639,7 @@
   // ---- the mouse, and touch on the picture as the mouse: a drag moves, a tap clicks
 
   const touches = new Map(); // pointer id -> { x, y, moved }
+  let tapRelease = 0; // the timer of the last tap's release, until it comes
 
   function motion(dx, dy) {
     if (phase !== 'running' || (dx === 0 && dy === 0)) return;
@@ -601,19 +654,38 @@
     inputGiven();
   }
 
+  // In the classroom mode the program takes the pointer's place on the picture, a finger's as
+  // the mouse's: a tap clicks where it touched. placePointer puts it there before a button,
+  // which the program then takes with it; pointAt is a motion of its own.
+  function placePointer(e) {
+    if (phase !== 'running' || !classroom) return false;
+    const r = canvas.getBoundingClientRect();
+    program._milim_web_mouse_position(e.clientX - r.left, e.clientY - r.top, r.width, r.height);
+    return true;
+  }
+
+  function pointAt(e) {
+    if (placePointer(e)) inputGiven();
+  }
+
   const BUTTONS = [0, 2, 1]; // the page's left, middle, right: the driver's 0, 2, 1
   canvas.addEventListener('pointerdown', (e) => {
     if (phase !== 'running') return;
     e.preventDefault();
     if (e.pointerType === 'mouse') {
+      placePointer(e);
       if (e.button >= 0 && e.button <= 2) button(BUTTONS[e.button], true);
     } else {
+      pointAt(e); // the menu's arrow follows the finger
       touches.set(e.pointerId, { x: e.clientX, y: e.clientY, moved: 0 });
     }
   });
   canvas.addEventListener('pointermove', (e) => {
+    if (classroom) {
+      if (e.pointerType === 'mouse' || touches.has(e.pointerId)) pointAt(e);
+    }
     if (e.pointerType === 'mouse') {
-      motion(e.movementX, e.movementY);
+      if (!classroom) motion(e.movementX, e.movementY);
       return;
     }
     const t = touches.get(e.pointerId);
@@ -623,7 +695,7 @@
     t.x = e.clientX;
     t.y = e.clientY;
     t.moved += Math.abs(dx) + Math.abs(dy);
-    motion(dx, dy);
+    if (!classroom) motion(dx, dy);
   });
   const release = (e) => {
     if (e.pointerType === 'mouse') {
@@ -633,8 +705,19 @@
     const t = touches.get(e.pointerId);
     touches.delete(e.pointerId);
     if (!t || e.type === 'pointercancel' || t.moved >= TAP_SLOP_PX) return;
+    // A tap that comes before the last one's release lets that go first, with the press that
+    // follows: two taps are two clicks, however quick.
+    if (tapRelease) {
+      clearTimeout(tapRelease);
+      tapRelease = 0;
+      program._milim_web_mouse_button(0, 0);
+    }
+    placePointer(e); // the tap clicks where the finger left the picture
     button(0, true);
-    setTimeout(() => button(0, false), TAP_RELEASE_MS);
+    tapRelease = setTimeout(() => {
+      tapRelease = 0;
+      button(0, false);
+    }, TAP_RELEASE_MS);
   };
   canvas.addEventListener('pointerup', release);
   canvas.addEventListener('pointercancel', release);
@@ -646,6 +729,12 @@
     e.preventDefault();
     start();
   });
+
+  $('mode').addEventListener('click', (e) => {
+    const b = e.target.closest('button[data-mode]');
+    if (b) chooseMode(b.dataset.mode);
+  });
+  showMode();
 
   // ---- touch buttons under the picture, shown on a touch screen
 

@@ -5,6 +5,7 @@
 #include "platform/contrast.h"
 #include "platform/platform.h"
 #include "program/maintest.h"
+#include "shell/classroom.h"
 #include "shell/menus.h"
 #include "sound/sound_mode.h"
 
@@ -24,6 +25,7 @@ void ApplyOptions(const Options& options, const DataFolderChoice& data) {
   SetSoundMode(options.sound);
   MAINTEST.VOICE = options.voice;
   SetShuffleScreens(options.shuffle);
+  SetClassroomMode(options.classroom);
 }
 
 void ApplyRecording(const Options& options, RecordSink& sink) {

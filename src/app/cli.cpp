@@ -26,9 +26,52 @@ class HelpFormatter : public CLI::Formatter {
   }
 };
 
-// A line of the help's footer: NAME in the options' column, then what it means.
+// A line of the help's footer: NAME in the options' column, then what it means, wrapped at the
+// help's width into lines that start under the first.
 std::string FooterLine(const std::string& name, const std::string& meaning) {
-  return "  " + name + std::string(name.size() < 32 ? 32 - name.size() : 1, ' ') + meaning + "\n";
+  constexpr std::size_t kColumn = 34, kWidth = 100;
+  std::string out = "  " + name + std::string(name.size() < 32 ? 32 - name.size() : 1, ' ');
+  std::size_t line_start = 0;
+  for (std::size_t at = 0; at < meaning.size();) {
+    std::size_t end = meaning.find(' ', at);
+    if (end == std::string::npos) end = meaning.size();
+    const std::string word = meaning.substr(at, end - at);
+    if (at > line_start && kColumn + (at - line_start) + word.size() > kWidth) {
+      out.back() = '\n';  // the blank before the word
+      out += std::string(kColumn, ' ');
+      line_start = at;
+    }
+    out += word;
+    if (end < meaning.size()) out += ' ';
+    at = end + 1;
+  }
+  return out + "\n";
+}
+
+// The help's part on the classroom mode: everything it changes, all together.
+std::string ClassroomModeHelp() {
+  return "The classroom mode (--classroom) changes all of these together:\n" +
+         FooterLine("Taps",
+                    "Every screen answers to the mouse and to touch. A click or a tap goes on "
+                    "from a screen that waits for a key; in a menu the arrow follows the pointer "
+                    "and a tap chooses its line; a tap on an item chooses it, on a word of the "
+                    "bank answers with it, on a word of a row answers that row; the framed "
+                    "\"exit\" and \"next screen\" at the foot of each screen are Esc and PgDn") +
+         FooterLine("Hearing",
+                    "The praise and try-again clips and the prizes' tones are on (as with "
+                    "--voice), each clip starting as the answer is given") +
+         FooterLine("Staying in",
+                    "Esc in the level menu goes back to the games menu; the exit line and Esc in "
+                    "the games menu ask first (Enter or a tap on yes leaves, Esc or no stays); a "
+                    "digit that is no line's leaves the arrow") +
+         FooterLine("Pace",
+                    "A key or a tap during a prize ends it at once; keys and taps given while an "
+                    "answer is shown are dropped") +
+         FooterLine("Where am I",
+                    "Each exercise screen shows its level and \"screen 3 of 10\" beside the "
+                    "game's name; the results name the game and the level and count the items "
+                    "left without an answer") +
+         FooterLine("The bank", "A word that has answered an item is dimmed (it can still be chosen)");
 }
 
 }  // namespace
@@ -44,7 +87,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   auto formatter = std::make_shared<HelpFormatter>();
   formatter->column_width(34);
   app.formatter(formatter);
-  std::string footer = "Window keys:\n" + FooterLine("Alt+Enter, F11", "Fullscreen on and off") +
+  std::string footer = ClassroomModeHelp() + "\nWindow keys:\n" + FooterLine("Alt+Enter, F11", "Fullscreen on and off") +
                        FooterLine(MUTE_KEY_NAME, "Sound muted and back on") +
                        FooterLine(CONTRAST_KEY_NAME, "High contrast on and off") +
                        "\nExit codes:\n";
@@ -75,6 +118,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   app.add_option("--contrast", contrast, "Colours as they are (the default), or brightened to read")
       ->option_text("normal|high")
       ->check(CLI::IsMember({"normal", "high"}));
+  app.add_flag("--classroom", o.classroom,
+               "A class at tablets: taps, heard answers, no way out by one key");
 
   const std::string sound_group = "Sound";
   app.add_option("--sound", sound,

@@ -28,6 +28,7 @@ struct Options {
   std::optional<std::filesystem::path> record_audio;  // with --headless: the WAV to write
   SoundMode sound = SoundMode::kFm;
   bool voice = false;  // voice clips on the speaker (and the prize tones with them)
+  bool classroom = false;  // the classroom mode (shell/classroom.h)
   // The window.
   bool fullscreen = false;
   int scale = 0;  // 0: none asked, the largest up to 3 that fits the screen

@@ -119,6 +119,20 @@ bool OpenTestFile(std::string_view PREFIX, int screen_lines) {
   return false;
 }
 
+int CountTestFileScreens(std::string_view PREFIX, int screen_lines) {
+  platform::TextFile f;
+  f.Assign(TestFileName(PREFIX).view());
+  if (!f.Reset()) return 0;
+  STRINGWORD line;
+  int screens = 0;
+  for (int lines = 0; !f.Eof(); ++lines) {
+    if (lines % screen_lines == 0) ++screens;
+    f.ReadLn(line);
+  }
+  f.Close();
+  return screens;
+}
+
 void SetShuffleScreens(bool on) {
   g_order.shuffle = on;
 }

@@ -21,6 +21,11 @@ STRINGWORD TestFileName(std::string_view PREFIX);
 // same way, with the screen that says so (SourceFileScreen).
 bool OpenTestFile(std::string_view PREFIX, int screen_lines = kinds::kItemScreen.Lines());
 
+// The screens of the exercise's data file (PREFIX at the level TESTLEVEL), counted as a run
+// reads them: a screen starts every `screen_lines` lines while the file has more, so that a
+// part-screen at its end counts as one. 0 when it cannot be read.
+int CountTestFileScreens(std::string_view PREFIX, int screen_lines);
+
 // With the shuffle on, a run shows the file's screens in a random order from the run time's
 // generator (a fixed seed repeats it); each whole screen comes once, and a part-screen at the
 // file's end stays last. Off (the default), a run reads the file from its start.

@@ -9,6 +9,7 @@
 #include "exercises/genlib_texts.h"
 #include "graphics/graph256.h"
 #include "platform/platform.h"
+#include "shell/classroom.h"
 
 namespace milim {
 
@@ -20,8 +21,9 @@ struct ScreenLine {
 };
 
 // The border and the lines centred on the screen, one every 16 rows from row 88 (texts are
-// placed by their right end); returns after one key. The second code of an extended key is
-// taken too, so that it does not move the menu cursor that comes next.
+// placed by their right end); returns after one key (in the classroom mode, or a tap). The
+// second code of an extended key is taken too, so that it does not move the menu cursor that
+// comes next.
 void FileScreen(std::initializer_list<ScreenLine> lines) {
   CLEARVIEWPORT();
   GRECTANGLE();
@@ -32,7 +34,7 @@ void FileScreen(std::initializer_list<ScreenLine> lines) {
     OUTTEXTXY(static_cast<std::int16_t>(160 + 4 * text.length()), y, text);
     y = static_cast<std::int16_t>(y + 16);
   }
-  if (platform::ReadKey() == 0) platform::ReadKey();
+  if (ReadKeyOrTap() == 0) platform::ReadKey();
   CLEARVIEWPORT();
 }
 

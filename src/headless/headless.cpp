@@ -82,6 +82,11 @@ class HeadlessBackend final : public VirtualClockBackend {
           gave_input_ = true;
           MouseMotion(c.dx, c.dy);
           return;
+        case Command::Kind::Point:
+          Next();
+          gave_input_ = true;
+          MousePosition(c.dx, c.dy);
+          return;
         case Command::Kind::Button:
           Next();
           gave_input_ = true;

@@ -86,8 +86,8 @@ class InterruptsOff {
 };
 
 // ---------------------------------------------------------------------------------------------
-// Mouse driver (interrupt 33h), functions 0 (reset), 0Bh (motion counters), 0Ch (event handler),
-// 13h (double-speed threshold).
+// Mouse driver (interrupt 33h), functions 0 (reset), 3 (position and buttons), 0Bh (motion
+// counters), 0Ch (event handler), 13h (double-speed threshold).
 
 struct Registers {
   std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0, bp = 0, si = 0, di = 0, ds = 0, es = 0, flags = 0;
@@ -103,6 +103,13 @@ void SetMouseDriverPresent(bool present);
 bool MouseDriverPresent();
 void MouseMotion(int dx_mickeys, int dy_mickeys);
 void MouseButton(int button, bool down);  // button 0 left, 1 right, 2 middle
+// The pointer at pixel (x, y) of the 320x200 screen (clamped to it), as an absolute pointing
+// device puts it: the driver's position (x in its 0..639, as in mode 13h) and a motion event.
+void MousePosition(int x, int y);
+// Whether the backends give the pointer's place on the picture (MousePosition), the pointer
+// shown, instead of its motion (the classroom mode's pointer and touch). Off at power-on.
+void SetAbsolutePointer(bool on);
+bool AbsolutePointer();
 
 // ---------------------------------------------------------------------------------------------
 // Time and the run time's random numbers.

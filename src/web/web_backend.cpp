@@ -273,6 +273,12 @@ EMSCRIPTEN_KEEPALIVE void milim_web_mouse_motion(double dx, double dy, double w,
   if (g_web != nullptr) g_web->motion().Move(dx, dy, w, h);
 }
 
+// The pointer at (x, y) of the picture, w x h large, in page pixels from its top-left corner
+// (the classroom mode's absolute pointer).
+EMSCRIPTEN_KEEPALIVE void milim_web_mouse_position(double x, double y, double w, double h) {
+  milim::platform::PointAt(x, y, w, h);
+}
+
 // Button 0 left, 1 right, 2 middle.
 EMSCRIPTEN_KEEPALIVE void milim_web_mouse_button(int button, int down) {
   if (button >= 0 && button <= 2) milim::platform::MouseButton(button, down != 0);

@@ -44,6 +44,7 @@ void ExpectSame(const Options& got, const Options& want) {
   EXPECT_EQ(got.record_audio, want.record_audio);
   EXPECT_EQ(got.sound, want.sound);
   EXPECT_EQ(got.voice, want.voice);
+  EXPECT_EQ(got.classroom, want.classroom);
   EXPECT_EQ(got.fullscreen, want.fullscreen);
   EXPECT_EQ(got.scale, want.scale);
   EXPECT_EQ(got.integer_scaling, want.integer_scaling);
@@ -64,6 +65,7 @@ TEST(ParseCommandLine, GoodValuesSetTheirOwnFieldOnly) {
       {{"--sound", "speaker"}, [](Options& o) { o.sound = SoundMode::kSpeaker; }},
       {{"--sound=off"}, [](Options& o) { o.sound = SoundMode::kOff; }},
       {{"--voice"}, [](Options& o) { o.voice = true; }},
+      {{"--classroom"}, [](Options& o) { o.classroom = true; }},
       {{"--volume", "0"}, [](Options& o) { o.volume = 0; }},
       {{"--volume", "100"}, [](Options& o) { o.volume = 100; }},
       {{"--volume", "37"}, [](Options& o) { o.volume = 37; }},
@@ -182,6 +184,10 @@ TEST(ParseCommandLine, HelpListsEveryOptionTheWindowKeysAndTheExitCodes) {
         "Exit codes:"})
     EXPECT_NE(out.find(text), std::string::npos) << text << " missing from:\n" << out;
   for (const char* text : {"--shuffle", "--contrast", "normal|high", CONTRAST_KEY_NAME})
+    EXPECT_NE(out.find(text), std::string::npos) << text << " missing from:\n" << out;
+  // The classroom mode's part names each of its changes.
+  for (const char* text : {"--classroom", "(--classroom) changes", "  Taps ", "  Hearing ",
+                           "  Staying in ", "  Pace ", "  Where am I ", "  The bank "})
     EXPECT_NE(out.find(text), std::string::npos) << text << " missing from:\n" << out;
   EXPECT_NE(out.find("\n  " + std::to_string(EXIT_NO_DATA) + " "), std::string::npos) << out;
   // One blank line between the parts, none doubled, none at the end.

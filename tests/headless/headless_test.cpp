@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "headless/headless.h"
 #include "platform/platform.h"
@@ -87,10 +89,13 @@ TEST_F(HeadlessTest, AWaitRightAfterAnInputRunsTheProgramsDelays) {
   EXPECT_EQ(at, 100u);
 }
 
+// `point` puts the pointer at a pixel of the screen, where the click that follows presses.
 TEST_F(HeadlessTest, OneInputPerLookAndAClickIsTwoEvents) {
-  Install("key a b\nclick\n");
+  Install("key a b\npoint 7 9\nclick\n");
   static std::vector<std::uint16_t> events;
   events.clear();
+  static std::vector<std::pair<int, int>> places;
+  places.clear();
   static int looks_with_key;
   looks_with_key = 0;
   RunProgram([] {
@@ -99,7 +104,10 @@ TEST_F(HeadlessTest, OneInputPerLookAndAClickIsTwoEvents) {
     ASSERT_EQ(r.ax, 0xFFFF);  // the script uses the mouse: a driver is present
     r.ax = 0x0C;
     r.cx = 0x7F;
-    MouseInt33(r, [](const Registers& e) { events.push_back(e.ax); });
+    MouseInt33(r, [](const Registers& e) {
+      events.push_back(e.ax);
+      places.emplace_back(e.cx, e.dx);
+    });
     for (;;) {
       if (KeyPressed()) {
         ++looks_with_key;
@@ -108,7 +116,8 @@ TEST_F(HeadlessTest, OneInputPerLookAndAClickIsTwoEvents) {
     }
   });
   EXPECT_EQ(looks_with_key, 2);
-  EXPECT_EQ(events, (std::vector<std::uint16_t>{2, 4}));
+  EXPECT_EQ(events, (std::vector<std::uint16_t>{1, 2, 4}));
+  EXPECT_EQ(places, (std::vector<std::pair<int, int>>(3, {14, 9})));
 }
 
 TEST_F(HeadlessTest, NoMouseCommandNoDriver) {

@@ -122,12 +122,17 @@ TEST_F(InstalledTree, DesktopEntryStartsTheGameOnItsInstalledData) {
   EXPECT_EQ(DesktopValue(entry, "Icon"), APP_ID);
   EXPECT_EQ(DesktopValue(entry, "Type"), "Application");
   EXPECT_EQ(DesktopValue(entry, "Name[he]"), "מילים");
-  // The second action starts the game in high contrast.
-  EXPECT_EQ(DesktopValue(entry, "Actions"), "high-contrast;");
+  // The other actions start the game in high contrast and in the classroom mode.
+  EXPECT_EQ(DesktopValue(entry, "Actions"), "high-contrast;classroom;");
   const std::string action = "Desktop Action high-contrast";
   EXPECT_EQ(DesktopValue(entry, "Exec", action),
             "/usr/games/milim --data-dir /usr/share/games/milim --contrast high");
   EXPECT_EQ(DesktopValue(entry, "Name", action), "High contrast");
+  const std::string classroom = "Desktop Action classroom";
+  EXPECT_EQ(DesktopValue(entry, "Exec", classroom),
+            "/usr/games/milim --data-dir /usr/share/games/milim --classroom");
+  EXPECT_EQ(DesktopValue(entry, "Name", classroom), "Classroom mode");
+  EXPECT_EQ(DesktopValue(entry, "Name[he]", classroom), "מצב כיתה");
   EXPECT_EQ(entry.find('@'), std::string::npos) << "a placeholder was left:\n" << entry;
 
   if (!HaveProgram("desktop-file-validate")) GTEST_SKIP() << "desktop-file-validate is missing";

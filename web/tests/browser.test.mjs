@@ -4,12 +4,12 @@
 //   node --test web/tests/   (after make build and make web)
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { closeSync, ftruncateSync, mkdtempSync, openSync, readFileSync, rmSync } from 'node:fs';
+import { closeSync, ftruncateSync, mkdtempSync, openSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  DATA, ROOT, afterInput, assertShownRightToLeft, canvasPixels, desktopShots, exerciseMenuLines,
-  pixelDifference, press, settled, startGame, startSite, pitchHz, withPage,
+  DATA, ROOT, afterInput, assertShownRightToLeft, canvasBecomes, canvasPixels, desktopShots,
+  exerciseMenuLines, pixelDifference, press, runAuthor, settled, startGame, startSite, pitchHz, withPage,
 } from './harness.mjs';
 
 const SEED = 7;
@@ -382,8 +382,10 @@ test('?help shows the page\'s own help; a wrong parameter is said on the start s
   }
 });
 
-// The start screen's way to the exercise editor, under its words.
-const EDITOR_LINK = ['עורך התרגילים: כתבו תרגיל משלכם · The exercise editor: write your own'];
+// Under the start screen's words: the choice of the classic game or the classroom mode, and the
+// way to the exercise editor.
+const START_CHOICES = ['המשחק הרגיל', 'The classic game', 'מצב כיתה', 'Classroom mode',
+  'עורך התרגילים: כתבו תרגיל משלכם · The exercise editor: write your own'];
 
 // The lines of text shown in `selector`.
 async function shownLines(page, selector) {
@@ -400,7 +402,7 @@ test('on a phone and a tablet, either way up, every touch button is on the scree
       query: `?seed=${SEED}`,
       context: { hasTouch: true, isMobile: true, viewport: { width, height } },
     }, async ({ page, problems }) => {
-      assert.deepEqual(await shownLines(page, '#start'), ['געו במסך כדי להתחיל', 'Tap to start', ...EDITOR_LINK], what);
+      assert.deepEqual(await shownLines(page, '#start'), ['געו במסך כדי להתחיל', 'Tap to start', ...START_CHOICES], what);
       await page.tap('#start');
       await settled(page);
       for (let i = 0; i < 2; i++) await afterInput(page, () => page.tap('#touch button[data-key="Enter"]'));
@@ -430,7 +432,7 @@ test('on a phone and a tablet, either way up, every touch button is on the scree
   }
   await withPage(site, {}, async ({ page }) => {
     assert.deepEqual(await shownLines(page, '#start'),
-      ['הקישו על מקש או לחצו כדי להתחיל', 'Press a key or click to start', ...EDITOR_LINK], 'without a touch screen, a key or a click');
+      ['הקישו על מקש או לחצו כדי להתחיל', 'Press a key or click to start', ...START_CHOICES], 'without a touch screen, a key or a click');
   });
 });
 
@@ -495,5 +497,121 @@ test('after the first visit the game starts with the network cut', async () => {
   await startGame(page);
   await assertSamePicture(page, shots.title, 'the title, offline');
   assertQuietConsole(problems);
+  });
+});
+
+// The classroom mode: chosen on the start screen, kept by the browser over a reload and put in
+// the address; ?classroom=0 (or ?classroom) chooses for its visit alone. The game played is the
+// desktop's --classroom.
+test('the start screen chooses the classroom mode, and the browser remembers it', async () => {
+  const classroom = desktopShots(TO_PAIRS_SCRIPT, { seed: SEED, args: ['--classroom'] });
+  const classic = desktopShots(TO_PAIRS_SCRIPT, { seed: SEED });
+  assert.notEqual(pixelDifference(classroom.pairs, classic.pairs).count, 0, 'the modes differ on screen');
+  await withPage(site, { query: `?seed=${SEED}` }, async ({ page, problems }) => {
+    const chosen = () => page.$eval('#mode button[aria-pressed="true"]', (b) => b.dataset.mode);
+    const visit = async (query) => {
+      await page.goto(site.url + query);
+      await page.evaluate(() => window.milimProbe.ready());
+    };
+    await page.evaluate(() => window.milimProbe.ready());
+    assert.equal(await chosen(), 'classic', 'the classic game at first');
+    await page.click('#mode button[data-mode="classroom"]');
+    assert.equal(await chosen(), 'classroom');
+    assert.match(page.url(), /[?&]classroom(&|$)/, 'the address carries the choice');
+    assert.equal(await page.isVisible('#start'), true, 'choosing does not start the game');
+    await visit(`?seed=${SEED}&classroom=0`);
+    assert.equal(await chosen(), 'classic', 'a link\'s ?classroom=0');
+    await visit(`?seed=${SEED}`);
+    assert.equal(await chosen(), 'classroom', 'remembered after a reload without the parameter');
+    await startGame(page);
+    await press(page, ...TO_PAIRS);
+    await assertSamePicture(page, classroom.pairs, 'the classroom mode\'s word pairs');
+
+    await visit(`?seed=${SEED}`);
+    await page.click('#mode button[data-mode="classic"]');
+    assert.doesNotMatch(page.url(), /classroom/, 'the address without it');
+    await visit(`?seed=${SEED}`);
+    assert.equal(await chosen(), 'classic', 'the classic game remembered');
+    await startGame(page);
+    await press(page, ...TO_PAIRS);
+    await assertSamePicture(page, classic.pairs, 'the classic word pairs');
+    assertQuietConsole(problems);
+  });
+});
+
+// One screen of word pairs whose bank holds one word nine times, so that any of its places
+// answers any item: items Ab1..Ab5, each with the answer W.
+const ONE_WORD_PAIRS = Buffer.from([1, 2, 3, 4, 5].map((i) => `Ab${i}\r\n;\r\nW\r\n;\r\n`).join('')
+  + 'W\r\n;\r\n'.repeat(4), 'latin1');
+
+// A share link in the classroom mode: choosing the mode on the start screen keeps the link's
+// exercise in the address (and the mode with it), and the page opened from that address goes
+// at once to the linked exercise, drawn as the desktop's --classroom draws it. The link carries
+// the easy word pairs as the medium ones, so that its file is not the bundled one.
+test('a share link opens its exercise in the classroom mode, and choosing the mode keeps the link in the address', async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'milim-link-test-'));
+  try {
+    const linked = readFileSync(join(DATA, 'TowW3.Txt'));
+    writeFileSync(join(dir, 'TowW2.Txt'), linked);
+    const { hash } = new URL(runAuthor(['link', join(dir, 'TowW2.Txt'), '--site', `${site.url}index.html`]).out.trim());
+    const shots = desktopShots('key Space\nkey Space\nkey 1\nkey 2\nshot screen.png\n',
+      { seed: SEED, args: ['--classroom'], data: { 'TowW2.Txt': linked } });
+    await withPage(site, { query: `index.html?seed=${SEED}${hash}` }, async ({ page, problems }) => {
+      await page.evaluate(() => window.milimProbe.ready());
+      await page.click('#mode button[data-mode="classroom"]');
+      assert.equal(page.url(), `${site.url}index.html?seed=${SEED}&classroom${hash}`);
+      await page.reload();
+      await page.evaluate(() => window.milimProbe.ready());
+      assert.match(await page.textContent('#message'), /An exercise from a link: word pairs, medium/);
+      await startGame(page);
+      await canvasBecomes(page, shots.screen, 'the linked exercise in the classroom mode');
+      assertQuietConsole(problems);
+    });
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('on a 1024x768 touch page an exercise is played by taps alone to its results', async () => {
+  // The same answers by keys on the desktop: Enter on each item, a key to cut each prize short.
+  const answers = [1, 2, 3, 4, 5].map((i) => `${i > 1 ? 'key Down\n' : ''}key Enter\nkey Space\n`).join('');
+  const shots = desktopShots(`${TO_PAIRS_SCRIPT}${answers}key Space\nshot results.png\n`,
+    { seed: SEED, args: ['--classroom'], data: { 'TowW3.Txt': ONE_WORD_PAIRS } });
+  await withPage(site, {
+    query: `?seed=${SEED}&classroom`,
+    context: { hasTouch: true, isMobile: true, viewport: { width: 1024, height: 768 } },
+  }, async ({ page, problems }) => {
+    await dropFiles(page, { 'TowW3.Txt': ONE_WORD_PAIRS });
+    await page.tap('#start');
+    await settled(page);
+    // A tap at pixel (x, y) of the 320x200 picture as it lies now (the menus' digits under it
+    // make it smaller): the finger down, then up, which clicks; then the program's second look
+    // after the click (the first may come before it takes the click, during an animation).
+    const touch = await page.context().newCDPSession(page);
+    const tap = async (x, y) => {
+      // Where the picture lies once the page has laid it out for what the program shows.
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      const box = await page.locator('#canvas').boundingBox();
+      const point = { x: box.x + ((x + 0.5) * box.width) / 320, y: box.y + ((y + 0.5) * box.height) / 200 };
+      await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+      await afterInput(page, () => touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }));
+      await settled(page);
+    };
+    await tap(160, 100); // the title
+    await tap(160, 100); // the instructions
+    await tap(220, 59); // the games menu's line 1, word pairs
+    await tap(200, 84); // the level menu's line 1, easy
+    await assertSamePicture(page, desktopShots(TO_PAIRS_SCRIPT,
+      { seed: SEED, args: ['--classroom'], data: { 'TowW3.Txt': ONE_WORD_PAIRS } }).pairs, 'the word pairs');
+    // Item i's word ends at column 279 of its line, 18 rows apart from row 30; bank word i, in
+    // reading order, ends at column 309, 209 or 109 of rows 135, 153, 171.
+    for (let i = 1; i <= 5; i++) {
+      await tap(268, 18 * i + 16);
+      await tap(305 - 100 * ((i - 1) % 3), 139 + 18 * Math.floor((i - 1) / 3));
+      await tap(160, 100); // the prize, cut short
+    }
+    await tap(160, 100); // the intermission
+    await assertSamePicture(page, shots.results, 'the results');
+    assertQuietConsole(problems);
   });
 });

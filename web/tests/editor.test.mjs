@@ -8,8 +8,8 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  ROOT, desktopShots, pageIn, pixelDifference, press, printedDiagnostics, runAuthor, scriptToScreen,
-  startGame, startSite, workerInControl,
+  ROOT, canvasBecomes, desktopShots, pageIn, pixelDifference, press, printedDiagnostics, runAuthor,
+  scriptToScreen, startGame, startSite, workerInControl,
 } from './harness.mjs';
 
 let site;
@@ -86,18 +86,6 @@ async function pixelsOf(page, id) {
 
 function assertSame(actual, expected, what) {
   const d = pixelDifference(actual, expected);
-  assert.equal(d.count, 0, `${what}: ${d.count} pixels differ, the first at ${JSON.stringify(d.first)}`);
-}
-
-// The game's canvas, until it shows `expected` (the page goes to the exercise key by key).
-async function gameShows(page, expected, what) {
-  let d;
-  for (let i = 0; i < 100; i++) {
-    const bytes = await pixelsOf(page, 'canvas');
-    d = pixelDifference(bytes, expected);
-    if (d.count === 0) return;
-    await page.waitForTimeout(100);
-  }
   assert.equal(d.count, 0, `${what}: ${d.count} pixels differ, the first at ${JSON.stringify(d.first)}`);
 }
 
@@ -282,7 +270,7 @@ test('Play opens the game on the exercise with the teacher\'s file in place of t
     await page.goto(`${site.url}index.html?seed=7#go=TowW2.Txt`);
     await page.evaluate(() => window.milimProbe.ready());
     await page.keyboard.press('Space');
-    await gameShows(page, shots.screen, 'the teacher\'s file on its exercise and level');
+    await canvasBecomes(page, shots.screen, 'the teacher\'s file on its exercise and level');
     assertQuietConsole(problems);
   });
 });
@@ -303,7 +291,7 @@ test('a share link opens the game on its exercise; milim-author link makes the s
     await pupil.evaluate(() => window.milimProbe.ready());
     assert.match(await pupil.textContent('#message'), /An exercise from a link: sentence completion, easy/);
     await pupil.keyboard.press('Space');
-    await gameShows(pupil, shots.screen, 'the linked exercise at once');
+    await canvasBecomes(pupil, shots.screen, 'the linked exercise at once');
 
     const bundled = desktopShots(scriptToScreen('CompS3.Txt', 1, 'screen'), { seed: 7 });
     const hash = new URL(link).hash;
@@ -314,7 +302,7 @@ test('a share link opens the game on its exercise; milim-author link makes the s
     assert.match(note, /damaged or cut short/);
     await startGame(damaged);
     await press(damaged, 'Space', 'Space', '5', '1');
-    await gameShows(damaged, bundled.screen, 'the bundled file plays');
+    await canvasBecomes(damaged, bundled.screen, 'the bundled file plays');
     assertQuietConsole([...problems, ...pupilProblems, ...damagedProblems]);
   });
 });

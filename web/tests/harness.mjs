@@ -245,6 +245,18 @@ export async function canvasPixels(page) {
   return Uint8Array.from(bytes);
 }
 
+// Until the canvas shows `expected`, for a picture that the page reaches with no look to wait
+// for (a share link's exercise, through the keys the page gives at each wait); 10 s at the most.
+export async function canvasBecomes(page, expected, what) {
+  let d;
+  for (let i = 0; i < 100; i++) {
+    d = pixelDifference(await canvasPixels(page), expected);
+    if (d.count === 0) return;
+    await page.waitForTimeout(100);
+  }
+  assert.equal(d.count, 0, `${what}: ${d.count} pixels differ, the first at ${JSON.stringify(d.first)}`);
+}
+
 // A headless desktop run of `script` in a folder of its own; returns each shot as RGBA bytes.
 // `data` maps file names to contents that replace (or, as null, remove) the bundled files.
 export function desktopShots(script, { seed = 7, args = [], data = {} } = {}) {

@@ -10,7 +10,9 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
-import { DATA, MILIM, ROOT, assertShownRightToLeft, press, pageIn, settled, startSite } from './harness.mjs';
+import {
+  DATA, MILIM, ROOT, assertShownRightToLeft, canvasBecomes, desktopShots, press, pageIn, settled, startSite,
+} from './harness.mjs';
 
 const SEED = 7;
 const REPORT = process.env.MILIM_REPORT_BINARY || join(dirname(MILIM), '..', '..', 'tools', 'report', 'milim-report');
@@ -56,13 +58,14 @@ const RUN_KEYS = ['Space', 'Space', '1', '1', 'ArrowDown', 'ArrowLeft', 'Enter',
 const RUN_SCRIPT = 'key Space\nkey Space\nkey 1\nkey 1\nkey Down\nkey Left\nkey Enter\nkey Esc\nkey Space\n' +
   'key Space\nkey Space\nkey 6\n';
 
-// The desktop's record of the same keys.
-function desktopRecord(pupil) {
+// The desktop's record of the same keys, with `args` (in the classroom mode the exit asks, and
+// Enter answers yes).
+function desktopRecord(pupil, args = []) {
   const dir = mkdtempSync(join(tmpdir(), 'milim-records-test-'));
   try {
-    writeFileSync(join(dir, 'run.script'), RUN_SCRIPT);
+    writeFileSync(join(dir, 'run.script'), args.includes('--classroom') ? `${RUN_SCRIPT}key Enter\n` : RUN_SCRIPT);
     execFileSync(MILIM, ['--headless', '--script', 'run.script', '--data-dir', DATA, '--seed', String(SEED),
-      '--sound', 'off', '--pupil', pupil, '--results', 'r.jsonl'], { cwd: dir, stdio: 'ignore' });
+      '--sound', 'off', '--pupil', pupil, '--results', 'r.jsonl', ...args], { cwd: dir, stdio: 'ignore' });
     return JSON.parse(readFileSync(join(dir, 'r.jsonl'), 'utf8'));
   } finally {
     rmSync(dir, { recursive: true, force: true });
@@ -124,6 +127,64 @@ test('a pupil chosen on the start screen plays, and her run is on the teacher\'s
     assertQuietConsole(childProblems);
   } finally {
     await ctx.close();
+  }
+});
+
+// The class list beside the choice of the game and the way to the editor: on a phone and a
+// tablet, either way up, the start screen's parts lie apart and each button is what a tap at its
+// middle reaches (scrolled to, where the start screen is taller than the page). A name tapped in the classroom
+// mode plays in that mode, recorded as the desktop's --classroom records the same keys.
+test('with a class list the start screen\'s parts lie apart and each button takes its own tap; a name tapped in the classroom mode plays and records that mode', async () => {
+  const viewports = [['phone', 360, 740], ['phone on its side', 740, 360], ['tablet', 1024, 768],
+    ['tablet upright', 768, 1024]];
+  for (const [what, width, height] of viewports) {
+    const ctx = await site.browser.newContext({ hasTouch: true, isMobile: true, viewport: { width, height } });
+    try {
+      const teacher = await teachersPage(ctx);
+      await teacher.evaluate(() => window.milimRecords.setClassList(['נועה', 'איתי', 'מאיה', 'Daniel']));
+      const { page, problems } = await pageIn(ctx, site.url + `?seed=${SEED}`);
+      await page.evaluate(() => window.milimProbe.ready());
+      await page.waitForFunction(() => document.querySelectorAll('#pupil-buttons button').length === 5);
+      // What the start screen shows lies apart, the whole of it (scrolled) as well as its view.
+      const parts = await page.$$eval('#start > *', (all) => all.filter((e) => e.getClientRects().length)
+        .map((e) => {
+          const r = e.getBoundingClientRect();
+          const top = r.y + e.parentElement.scrollTop;
+          return { name: e.id || e.className, x: r.x, y: top, right: r.right, bottom: top + r.height };
+        }));
+      for (const a of parts) {
+        for (const b of parts) {
+          const apart = a === b || a.x >= b.right || b.x >= a.right || a.y >= b.bottom || b.y >= a.bottom;
+          assert.ok(apart, `${what}: ${a.name} and ${b.name} apart`);
+        }
+      }
+      const controls = page.locator('#mode button, #pupil-buttons button, #start .editor-link a');
+      assert.equal(await controls.count(), 8);
+      for (let i = 0; i < 8; i++) {
+        const control = controls.nth(i);
+        await control.scrollIntoViewIfNeeded();
+        // The middle of its first box (a link that wraps has one a line).
+        const reached = await control.evaluate((c) => {
+          const r = c.getClientRects()[0];
+          return c.contains(document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2));
+        });
+        assert.ok(reached, `${what}: "${(await control.innerText()).trim()}" takes its tap`);
+      }
+      if (what !== 'tablet') continue;
+      await page.tap('#mode button[data-mode="classroom"]');
+      await page.tap('#pupil-buttons button >> text=נועה');
+      await settled(page);
+      await press(page, ...RUN_KEYS.slice(0, 4));
+      const { pairs } = desktopShots('key Space\nkey Space\nkey 1\nkey 1\nshot pairs.png\n', { seed: SEED, args: ['--classroom'] });
+      await canvasBecomes(page, pairs, `${what}: the classroom mode's word pairs`);
+      await press(page, ...RUN_KEYS.slice(4));
+      await page.waitForFunction(() => window.milimProbe.records.length === 1);
+      const kept = (await page.evaluate(() => window.milimProbe.records))[0];
+      assert.deepEqual(played(kept), played(desktopRecord('נועה', ['--classroom'])));
+      assertQuietConsole(problems);
+    } finally {
+      await ctx.close();
+    }
   }
 });
 
