@@ -268,7 +268,7 @@ constexpr std::pair<std::string_view, std::string_view> kGlossary[] = {
     {"synonyms", "מילים נרדפות"},
     {"odd-word-out", "מילים יוצאות דופן"},
     {"sentences", "השלמת משפטים"},
-    {"kh", "ח'"},
+    {"kh", "כ רפה"},
     {"f", "פ רפה"},
 };
 
