@@ -37,7 +37,7 @@
   const POINTS = [
     ['\u05B0', 'שווא'], ['\u05B2', 'חטף פתח'], ['\u05B4', 'חיריק'], ['\u05B5', 'צירה'],
     ['\u05B6', 'סגול'], ['\u05B7', 'פתח'], ['\u05B8', 'קמץ'], ['\u05B9', 'חולם'],
-    ['\u05BB', 'קובוץ'], ['\u05BC', 'דגש'], ['\u05C1', 'שין'], ['\u05C2', 'שׂין'],
+    ['\u05BB', 'קובוץ'], ['\u05BC', 'דגש'], ['\u05C1', 'נקודת שין'], ['\u05C2', 'נקודת שׂין'],
   ];
 
   let tool = null; // milim-author's code
@@ -222,7 +222,7 @@
     const image = c.createImageData(320, 200);
     image.data.set(preview.HEAPU8.subarray(at, at + 320 * 200 * 4));
     c.putImageData(image, 0, 0);
-    note.textContent = file.alone ? 'המסך לבדו: במסך אחר יש שגיאה, וסדר המילים במחסן עשוי להיות אחר' : '';
+    note.textContent = file.alone ? 'המסך הזה לבדו: יש שגיאה במסך אחר, ולכן סדר המילים בבנק עשוי להיות שונה מזה שבמשחק' : '';
     const ms = performance.now() - since;
     probe()?.onPreview?.(ms);
   }
@@ -263,8 +263,9 @@
       li.classList.toggle('current', d.id === draft.id);
       const what = document.createElement('span');
       what.className = 'what';
-      const first = d.screens[0]?.items?.[0]?.text || d.screens[0]?.rows?.[0]?.words.join(' ') || '';
-      what.textContent = `${kindOf(d).he}, רמה ${levelOf(d).he}: ${d.screens.length} מסכים` +
+      const first = tidy(d.screens[0]?.items?.[0]?.text || d.screens[0]?.rows?.[0]?.words.join(' ') || '');
+      const screens = d.screens.length === 1 ? 'מסך אחד' : `${d.screens.length} מסכים`;
+      what.textContent = `${kindOf(d).he}, רמה ${levelOf(d).he}: ${screens}` +
         `${first ? ` (${first})` : ''}, ${new Date(d.updated).toLocaleString('he-IL')}`;
       const open = button('פתיחה', () => openDraft(d));
       open.dataset.action = 'open';
@@ -357,7 +358,7 @@
         item.text = all.join(' ');
         rowEl.replaceWith(sentenceRow(item, rowEl.dataset.index));
         changed(e.timeStamp || performance.now());
-      }, blank ? 'להחזיר את המילה' : 'לעשות מהמילה הזאת את החסר');
+      }, blank ? 'להחזיר את המילה' : 'להפוך את המילה הזאת לחסר');
       b.classList.toggle('blank', blank);
       b.dataset.word = String(k);
       chips.append(b);
@@ -402,7 +403,7 @@
 
   function extraRow(screen, index) {
     const row = rowOf('extra', 'extra', index);
-    const f = textField(screen.extras[index], `מילה נוספת ${index + 1} במחסן`, (v) => { screen.extras[index] = v; });
+    const f = textField(screen.extras[index], `מילה נוספת לבנק, מספר ${index + 1}`, (v) => { screen.extras[index] = v; });
     f.dataset.field = 'extra';
     row.append(numberCell(index + 1), f, messagesList());
     return row;
@@ -447,11 +448,11 @@
       fields.append(partTitle('השורות'), ...screen.rows.map(oddRow));
     } else {
       $('how').textContent = layout === 'sentences'
-        ? 'חמישה משפטים: כותבים את כל המשפט ולוחצים על המילה שתהיה החסר (החסר יהיה באורך המילה). אחר כך ארבע מילים נוספות למחסן.'
-        : 'חמש מילים, ליד כל אחת התשובה שלה, ואחר כך ארבע מילים נוספות למחסן המילים.';
+        ? 'חמישה משפטים: כותבים את כל המשפט ולוחצים על המילה שתהיה החסר (החסר יהיה באורך המילה). אחר כך ארבע מילים נוספות לבנק המילים.'
+        : 'חמש מילים, ליד כל אחת התשובה שלה, ואחר כך ארבע מילים נוספות לבנק המילים.';
       fields.append(partTitle(layout === 'sentences' ? 'המשפטים' : 'המילים והתשובות'),
         ...screen.items.map((it, k) => (layout === 'sentences' ? sentenceRow(it, k) : matchingRow(it, k))),
-        partTitle('מילים נוספות במחסן'), ...screen.extras.map((_, k) => extraRow(screen, k)));
+        partTitle('מילים נוספות בבנק המילים'), ...screen.extras.map((_, k) => extraRow(screen, k)));
     }
   }
 
@@ -515,16 +516,29 @@
     return shown;
   }
 
+  // The tool's English, each quoted Hebrew text in it isolated: without that, a number after the
+  // quote would join the Hebrew's right-to-left run and show before it.
+  function englishOf(message) {
+    const en = document.createElement('span');
+    en.lang = 'en';
+    en.dir = 'ltr';
+    let at = 0;
+    for (const m of message.matchAll(/"[^"]*[\u0590-\u05FF][^"]*"/g)) {
+      const quoted = document.createElement('bdi');
+      quoted.textContent = m[0];
+      en.append(message.slice(at, m.index), quoted);
+      at = m.index + m[0].length;
+    }
+    en.append(message.slice(at));
+    return en;
+  }
+
   function messageItem(d) {
     const li = document.createElement('li');
     li.className = d.severity;
     li.dataset.id = d.id;
-    const en = document.createElement('span');
-    en.lang = 'en';
-    en.dir = 'ltr';
-    en.textContent = d.message;
     const flagged = markedWord(d);
-    li.append(...(flagged ? [flagged, ' '] : []), d.hebrew, en);
+    li.append(...(flagged ? [flagged, ' '] : []), d.hebrew, englishOf(d.message));
     return li;
   }
 
@@ -599,7 +613,7 @@
   function putPoint(point) {
     const f = lastField;
     if (!f || !f.isConnected) {
-      say('בחרו קודם שדה ואות: הסימן נכנס לאות שלפני הסמן');
+      say('בחרו קודם שדה ואות: הסימן נוסף לאות שלפני הסמן');
       return;
     }
     const at = f.selectionStart ?? f.value.length;
@@ -685,7 +699,7 @@
       code.addData(link);
       code.make();
       qr.innerHTML = code.createSvgTag({ cellSize: 3, margin: 3 });
-      $('share-note').textContent = 'הקישור והקוד מביאים את התרגיל למשחק. התרגיל נמצא בקישור עצמו: שום שרת אינו מקבל אותו.';
+      $('share-note').textContent = 'הקישור וקוד ה-QR פותחים את המשחק בתרגיל הזה. התרגיל נמצא בתוך הקישור עצמו, ושום שרת אינו רואה אותו.';
     } catch (e) {
       $('share-note').textContent = 'הקישור ארוך מכדי להיכנס לקוד QR, אבל הוא עדיין קישור שאפשר לשלוח.';
     }
@@ -712,7 +726,7 @@
     current = 0;
     render();
     changed();
-    say(`נפתח ${file.name}`);
+    say(`נפתח הקובץ ${file.name}`);
   }
 
   // ---- the screens' tools, the kind and the level

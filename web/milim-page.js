@@ -83,7 +83,7 @@
       he: 'התחלה במסך מלא',
       en: 'Start in fullscreen' },
     { name: 'classroom', flag: true, page: true,
-      he: 'מצב כיתה: נגיעות במסך, קול אחרי כל תשובה, ואין יציאה מהמשחק במקש אחד (=0: המשחק הרגיל)',
+      he: 'מצב כיתה: נגיעות במסך, תגובה קולית לכל תשובה, ואי אפשר לצאת מהמשחק בלחיצה אחת (\u2066=0\u2069: המשחק הרגיל)',
       en: 'Classroom mode: taps, a voice after every answer, no way out of the game by one key (=0: the classic game)' },
     { name: 'pupil', text: true,
       he: 'שם הילד שמשחק (עד 40 תווים): התוצאות שלו נשמרות בדפדפן הזה, ודף התוצאות מראה אותן',

@@ -20,7 +20,7 @@ constexpr auto T_OF = " ךותמ "_cp862;               // "of", between the two
 constexpr auto T_EASY = "הלק המר"_cp862;            // level: easy
 constexpr auto T_MEDIUM = "תינוניב המר"_cp862;      // level: medium
 constexpr auto T_HARD = "השק המר"_cp862;            // level: hard
-constexpr auto T_RESULTS = " - תואצות"_cp862;        // "results - ", before the game's name
+constexpr auto T_RESULTS = " :תואצות"_cp862;         // "results: ", before the game's name
 constexpr auto T_UNANSWERED = " - הבושת ילב וראשנ"_cp862;  // left without an answer -
 
 constexpr std::int16_t CORNER_RIGHT = 313;  // inside the border, as the foot's last column
@@ -103,10 +103,14 @@ void DrawUsedBankWord(int k) {
 
 void DrawResultsTitle(std::int16_t y) {
   const kinds::ExerciseKind* kind = ClassroomRun().kind;
-  // "results - <game>, <level>", read from the right.
+  // "results: <game>, <level>", read from the right; the game's name with one space between its
+  // words (its screens' title spreads them), so that the longest name at the longest level
+  // stays inside the border.
   ANYSTR title(LevelText());
   title += " ,";
-  if (kind != nullptr) title += kind->title;
+  if (kind != nullptr)
+    for (const char c : kind->title)
+      if (c != ' ' || title.view().back() != ' ') title += c;
   title += T_RESULTS;
   OUTTEXTXY(static_cast<std::int16_t>(160 + 4 * title.length()), y, title);
 }

@@ -1,15 +1,17 @@
 // A source saved in another encoding than UTF-8 gets one message that names the likely encoding
-// and how to save the file as UTF-8, not an error on every line; a UTF-8 file with a damaged
-// line still gets that line's error and the rest checked.
+// and how to save the file as UTF-8 (in Hebrew too), not an error on every line; a UTF-8 file
+// with a damaged line still gets that line's error and the rest checked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "author.h"
 #include "hebrew_text.h"
+#include "message_catalog.h"
 #include "test_files.h"
 
 namespace milim::author {
@@ -74,6 +76,16 @@ TEST(Encoding, AFileInAnotherEncodingGetsOneMessageThatNamesIt) {
     EXPECT_EQ(found[0].severity, Severity::kError);
     for (const std::string& part : c.told)
       EXPECT_NE(found[0].message.find(part), std::string::npos) << found[0].message;
+    // The editor's Hebrew for it gives the same commands.
+    const std::optional<MessageText> m = ClassifyMessage(found[0].message);
+    ASSERT_TRUE(m) << "no template for: " << found[0].message;
+    EXPECT_EQ(FillEnglish(*FindMessageTemplate(m->id), m->args), found[0].message);
+    const std::string hebrew = HebrewMessage(found[0].message);
+    for (const std::string& part : c.told) {
+      if (part.starts_with("iconv") || part.starts_with("milim-author")) {
+        EXPECT_NE(hebrew.find(part), std::string::npos) << hebrew;
+      }
+    }
   }
 }
 

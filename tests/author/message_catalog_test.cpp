@@ -28,6 +28,8 @@ std::set<std::string> Places(std::string_view text) {
   return places;
 }
 
+// Each place of the Hebrew text is one of the English's, and each of the English's is in the
+// Hebrew: the teacher reads beside the field all that the tool says.
 TEST(MessageCatalog, EveryTemplateHasAnIdentifierOnceAndAHebrewTextWithItsPlaces) {
   std::set<std::string_view> ids;
   for (const MessageTemplate& t : MessageTemplates()) {
@@ -38,8 +40,11 @@ TEST(MessageCatalog, EveryTemplateHasAnIdentifierOnceAndAHebrewTextWithItsPlaces
     const std::set<std::string> english = Places(t.english);
     for (std::size_t n = 1; n <= english.size(); ++n)
       EXPECT_TRUE(english.count("{" + std::to_string(n) + "}")) << "the places count from {1}";
-    for (const std::string& p : Places(t.hebrew))
+    const std::set<std::string> hebrew = Places(t.hebrew);
+    for (const std::string& p : hebrew)
       EXPECT_TRUE(english.count(p)) << p << " is in the Hebrew text only";
+    for (const std::string& p : english)
+      EXPECT_TRUE(hebrew.count(p)) << p << " of the English is missing from the Hebrew text";
   }
 }
 
@@ -155,7 +160,8 @@ TEST(MessageCatalog, TheHebrewTextCarriesTheWordsAndNumbersAndNamesThePointsInHe
             "בתשובה \"אָכַל\" יש 3 תווים, אבל בחסר רק 2");
   EXPECT_EQ(HebrewMessage("in \"אֱמֶת\": hataf segol on א cannot be stored; change the pointing "
                           "or the word"),
-            "ב-\"אֱמֶת\": את החטף סגול על א המשחק אינו יכול לצייר; שנו את הניקוד או את המילה");
+            "ב-\"אֱמֶת\": אי אפשר לשמור חטף סגול על א בקובץ של המשחק; שנו את הניקוד או את "
+            "המילה");
   // The more particular template wins over the general one that matches it too.
   EXPECT_EQ(ClassifyMessage("in \"תַּפּוּחַ\": dagesh on פ without a vowel cannot be drawn and is "
                             "left out")

@@ -1,9 +1,9 @@
 // The classroom mode in the exercises: a whole run of each kind played by taps at the words'
 // cells alone ends with the results the same answers give by keys; the targets reach a margin
 // round each word's cells; each answer's clip starts at once; the level and the screen's number;
-// a bank word used for a right answer dimmed and still chosen; the input given during an
-// answer's feedback dropped; Esc in the level menu. A named pupil's run by taps is recorded as
-// the same answers by keys are.
+// the results' title of each game and level inside the border; a bank word used for a right
+// answer dimmed and still chosen; the input given during an answer's feedback dropped; Esc in the
+// level menu. A named pupil's run by taps is recorded as the same answers by keys are.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,10 +55,19 @@ constexpr auto kResultsPrompt = "ךשמהל שקמ לכ לע ץחל"_cp862;
 constexpr auto kUnanswered = " - הבושת ילב וראשנ"_cp862;
 constexpr auto kScreenWord = " ךסמ"_cp862;
 constexpr auto kOf = " ךותמ "_cp862;
-constexpr auto kResults = " - תואצות"_cp862;
+constexpr auto kResults = " :תואצות"_cp862;
 constexpr auto kLevelEasy = "הלק המר"_cp862;
 constexpr auto kLevelMedium = "תינוניב המר"_cp862;
 constexpr auto kLevelHard = "השק המר"_cp862;
+
+// The results' title of `kind` at `level` (display order): the game's name with one space between
+// its words, then the level.
+std::string ResultsTitle(const kinds::ExerciseKind& kind, std::string_view level) {
+  std::string name;
+  for (const char c : kind.title)
+    if (c != ' ' || (!name.empty() && name.back() != ' ')) name += c;
+  return std::string(level) + " ," + name + std::string(kResults.view());
+}
 
 // "screen n of m", in display order.
 std::string ScreenOf(int n, int m) {
@@ -363,9 +372,7 @@ TEST_P(ClassroomRuns, TapsAtTheWordsAloneGiveTheResultsAndTheRecordOfTheSameAnsw
   // The results: the game and its level in the title, the items left open beside the counts,
   // the score as without the mode.
   const Screen& shown = by_taps.results;
-  const std::string title = std::string(kLevelEasy.view()) + " ," + std::string(kind.title) +
-                            std::string(kResults.view());
-  EXPECT_TRUE(FindText(title, shown.data()));
+  EXPECT_TRUE(FindText(ResultsTitle(kind, kLevelEasy.view()), shown.data()));
   const auto label = FindText(kUnanswered.view(), shown.data());
   const auto number = FindText(std::to_string(unanswered), shown.data());
   ASSERT_TRUE(label && number);
@@ -485,6 +492,35 @@ TEST(ClassroomScreens, EachScreenShowsItsLevelAndItsNumberOfTheFilesScreens) {
     RunExercise(kinds::Of(kinds::Kind::kOddWordOut));
     EXPECT_EQ(backend.Pending(), 0u);
   }
+}
+
+// The results' title for every kind at every level: the game's name with single spaces and the
+// level, all of it inside the border with a margin (the longest, the odd word out at the medium
+// level, among them).
+TEST(ClassroomScreens, TheResultsTitleOfEachGameAndLevelStandsInsideTheBorder) {
+  constexpr int kInsideLeft = 3, kInsideRight = 316;  // within GRECTANGLE's three lines a side
+  constexpr int kMargin = 4;                          // clear pixels between them and the text
+  const std::pair<char, std::string_view> levels[] = {
+      {'3', kLevelEasy.view()}, {'2', kLevelMedium.view()}, {'1', kLevelHard.view()}};
+  for (const kinds::ExerciseKind& kind : kinds::kKinds)
+    for (const auto& [file_level, level] : levels) {
+      SCOPED_TRACE(std::string(kind.keyword) + " " + file_level);
+      auto [backend, dir] = ClassroomMachine();
+      ClassroomRunBegins(kind);
+      TVARTYP.TESTLEVEL = file_level;
+      TVARTYP.ANSWERNUM = 1;
+      const std::string title = ResultsTitle(kind, level);
+      std::optional<std::pair<int, int>> at;
+      backend.Add([&] {
+        at = FindText(title);
+        Push(keys::ESC);
+      });
+      for (int i = 0; i < 4; ++i) backend.Add(testing::Key(' '));
+      TESTRESULT();
+      ASSERT_TRUE(at) << "the title is not shown whole";
+      EXPECT_GE(at->first - 8 * static_cast<int>(title.size()), kInsideLeft + kMargin);
+      EXPECT_LE(at->first - 1, kInsideRight - kMargin);
+    }
 }
 
 // After a right answer its word is dimmed in the bank; tapped again it still answers.

@@ -10,55 +10,78 @@ namespace {
 constexpr MessageTemplate kTemplates[] = {
     // The source file.
     {"line-not-utf8", "the line is not valid UTF-8", "השורה אינה כתובה בקידוד UTF-8 תקין"},
-    {"file-utf16", "the file is in UTF-16, not UTF-8; {1}",
-     "הקובץ שמור בקידוד UTF-16 ולא ב-UTF-8; שמרו אותו מחדש בקידוד UTF-8"},
-    {"file-not-utf8-from-here", "the file is not in UTF-8 from this line on; {1}",
-     "מהשורה הזאת והלאה הקובץ אינו בקידוד UTF-8; שמרו אותו מחדש בקידוד UTF-8"},
-    {"file-not-utf8", "the file is not in UTF-8: {1}",
-     "הקובץ אינו שמור בקידוד UTF-8; שמרו אותו מחדש בקידוד UTF-8"},
+    // A file in another encoding: {1} is the iconv command that turns it into UTF-8.
+    {"file-utf16",
+     "the file is in UTF-16, not UTF-8; save it as UTF-8 ({1}, or \"Save as\" with the encoding "
+     "UTF-8 in an editor)",
+     "הקובץ שמור בקידוד UTF-16 ולא ב-UTF-8; שמרו אותו מחדש בקידוד UTF-8 ({1}, או \"שמירה בשם\" "
+     "בקידוד UTF-8 בעורך טקסט)"},
+    {"file-not-utf8-from-here",
+     "the file is not in UTF-8 from this line on; save it as UTF-8 (\"Save as\" with the encoding "
+     "UTF-8 in an editor, or {1})",
+     "מהשורה הזאת והלאה הקובץ אינו בקידוד UTF-8; שמרו אותו מחדש בקידוד UTF-8 (\"שמירה בשם\" "
+     "בקידוד UTF-8 בעורך טקסט, או {1})"},
+    {"file-not-utf8-windows-1255",
+     "the file is not in UTF-8: its bytes look like Hebrew in Windows-1255; save it as UTF-8 ({1}, "
+     "or \"Save as\" with the encoding UTF-8 in an editor)",
+     "הקובץ אינו בקידוד UTF-8: הבתים שלו נראים כמו עברית בקידוד Windows-1255; שמרו אותו מחדש "
+     "בקידוד UTF-8 ({1}, או \"שמירה בשם\" בקידוד UTF-8 בעורך טקסט)"},
+    {"file-not-utf8-hebrew",
+     "the file is not in UTF-8: its bytes look like Hebrew in Windows-1255 or ISO-8859-8; save it "
+     "as UTF-8 ({1}, or \"Save as\" with the encoding UTF-8 in an editor)",
+     "הקובץ אינו בקידוד UTF-8: הבתים שלו נראים כמו עברית בקידוד Windows-1255 או ISO-8859-8; "
+     "שמרו אותו מחדש בקידוד UTF-8 ({1}, או \"שמירה בשם\" בקידוד UTF-8 בעורך טקסט)"},
+    {"file-not-utf8-cp862",
+     "the file is not in UTF-8: its bytes look like Hebrew in code page 862, the game's own; if it "
+     "is a game file, milim-author extract turns it into a source, else save it as UTF-8 ({1})",
+     "הקובץ אינו בקידוד UTF-8: הבתים שלו נראים כמו עברית בדף קוד 862, הקידוד של המשחק; אם זה "
+     "קובץ משחק, הפקודה milim-author extract הופכת אותו לקובץ מקור, ואם לא, שמרו אותו מחדש "
+     "בקידוד UTF-8 ({1})"},
     {"source-line-too-long", "the line has {1} bytes; a line of a source holds at most {2}",
      "בשורה יש {1} בתים; שורה של קובץ מקור מכילה לכל היותר {2}"},
     {"second-kind-line", "a second \"kind:\" line", "שורת \"kind:\" שנייה"},
-    {"unknown-kind", "unknown kind {1}; use {2}", "סוג תרגיל לא מוכר {1}; הסוגים הם {2}"},
+    {"unknown-kind", "unknown kind {1}; use {2}", "סוג תרגיל לא מוכר: {1}; כתבו אחד מאלה: {2}"},
     {"kind-line-first", "the file must begin with a \"kind:\" line, such as \"kind: pairs\"",
      "הקובץ צריך להתחיל בשורת \"kind:\", למשל \"kind: pairs\""},
     {"no-kind-line", "the file has no \"kind:\" line", "אין בקובץ שורת \"kind:\""},
     {"no-screen", "the file has no screen", "אין בקובץ אף מסך"},
     {"row-needs-equals", "a row needs \"=\" and then its odd word",
      "בשורה צריך לבוא \"=\" ואחריו המילה היוצאת דופן"},
-    {"two-equals", "more than one \"=\" on the line", "יותר מ-\"=\" אחד בשורה"},
+    {"two-equals", "more than one \"=\" on the line", "בשורה יש יותר מסימן \"=\" אחד"},
     {"nothing-before-equals", "nothing before \"=\"", "אין דבר לפני \"=\""},
     {"nothing-after-equals", "nothing after \"=\"", "אין דבר אחרי \"=\""},
-    {"screen-rows", "the screen has {1} rows; it needs {2}", "במסך יש {1} שורות; צריך {2}"},
+    {"screen-rows", "the screen has {1} rows; it needs {2}", "מספר השורות במסך: {1}; צריך {2}"},
     {"screen-items",
      "the screen has {1} items and {2} extra words; it needs {3} items and {4} extra words",
-     "במסך יש {1} זוגות ו-{2} מילים נוספות; צריך {3} זוגות ו-{4} מילים נוספות"},
+     "מספר הזוגות במסך: {1}, ומספר המילים הנוספות: {2}; צריך {3} זוגות ו-{4} מילים נוספות"},
     {"screen-sentences",
      "the screen has {1} sentences and {2} extra words; it needs {3} sentences and {4} extra "
      "words",
-     "במסך יש {1} משפטים ו-{2} מילים נוספות; צריך {3} משפטים ו-{4} מילים נוספות"},
+     "מספר המשפטים במסך: {1}, ומספר המילים הנוספות: {2}; צריך {3} משפטים ו-{4} מילים "
+     "נוספות"},
     {"kind-mismatch", "the kind is {1} but the game reads {2} as {3}",
-     "סוג התרגיל הוא {1}, אבל המשחק קורא את {2} כ{3}"},
+     "סוג התרגיל הוא {1}, אבל המשחק קורא את {2} כתרגיל של {3}"},
 
     // Points and characters.
-    {"point-on-no-letter", "in {1}: {2} stands on no letter", "ב-{1}: {2} לא נמצא על אות"},
+    {"point-on-no-letter", "in {1}: {2} stands on no letter", "ב-{1}: יש {2} במקום שאין בו אות"},
     {"character-not-stored", "in {1}: the character {2} ({3}) cannot be stored",
      "ב-{1}: את התו {2} ({3}) אי אפשר לשמור בקובץ של המשחק"},
     {"two-vowels", "in {1}: two vowels on {2}; the game draws one per letter",
      "ב-{1}: שתי תנועות על {2}; המשחק מצייר תנועה אחת לכל אות"},
     {"dagesh-without-vowel",
      "in {1}: dagesh on {2} without a vowel cannot be drawn and is left out",
-     "ב-{1}: דגש על {2} בלי תנועה המשחק אינו יכול לצייר, והוא מושמט"},
+     "ב-{1}: המשחק אינו יכול לצייר דגש על {2} בלי תנועה, ולכן הדגש מושמט"},
     {"point-dropped", "in {1}: {2} on {3} cannot be drawn and is left out",
-     "ב-{1}: את ה{2} על {3} המשחק אינו יכול לצייר, והוא מושמט"},
+     "ב-{1}: המשחק אינו יכול לצייר {2} על {3}, ולכן הסימן מושמט"},
     {"point-refused", "in {1}: {2} on {3} cannot be stored; change the pointing or the word",
-     "ב-{1}: את ה{2} על {3} המשחק אינו יכול לצייר; שנו את הניקוד או את המילה"},
+     "ב-{1}: אי אפשר לשמור {2} על {3} בקובץ של המשחק; שנו את הניקוד או את המילה"},
     {"point-on-non-letter", "in {1}: a vowel point stands on {2}, which is not a letter",
-     "ב-{1}: סימן ניקוד נמצא על {2}, שאינו אות"},
+     "ב-{1}: סימן ניקוד נמצא על התו {2}, שאינו אות"},
     {"qubuts-without-dagesh",
      "in {1}: qubuts without dagesh on {2} cannot be stored (the game draws qubuts only with a "
      "dagesh)",
-     "ב-{1}: קובוץ בלי דגש על {2} המשחק אינו יכול לצייר (הוא מצייר קובוץ רק עם דגש)"},
+     "ב-{1}: אי אפשר לשמור קובוץ בלי דגש על {2} בקובץ של המשחק (המשחק מצייר קובוץ רק עם "
+     "דגש)"},
 
     // The pointing rules.
     {"final-form-inside", "in {1}: final {2} inside a word; write {3}",
@@ -72,14 +95,14 @@ constexpr MessageTemplate kTemplates[] = {
     {"initial-dagesh-loanword",
      "in {1}: {2} at the start of a word takes a dagesh, unless the word is a loanword said "
      "with {3}",
-     "ב-{1}: {2} בתחילת מילה באה בדגש, אלא אם המילה לועזית ונהגית ב-{3}"},
+     "ב-{1}: {2} בתחילת מילה באה בדגש, אלא אם זו מילה לועזית שנהגית ב-{3}"},
     {"initial-dagesh", "in {1}: {2} at the start of a word takes a dagesh",
      "ב-{1}: {2} בתחילת מילה באה בדגש"},
     {"patah-genuvah-mappiq",
      "in {1}: a final {2} with mappiq after a long vowel takes a patah (patah genuvah)",
-     "ב-{1}: {2} סופית במפיק אחרי תנועה גדולה באה בפתח (פתח גנובה)"},
+     "ב-{1}: {2} במפיק בסוף מילה, אחרי תנועה גדולה, באה בפתח (פתח גנובה)"},
     {"patah-genuvah", "in {1}: a final {2} after a long vowel takes a patah (patah genuvah)",
-     "ב-{1}: {2} סופית אחרי תנועה גדולה באה בפתח (פתח גנובה)"},
+     "ב-{1}: {2} בסוף מילה, אחרי תנועה גדולה, באה בפתח (פתח גנובה)"},
     {"article-segol-or-qamats",
      "in {1}: before {2} with qamats the article is {3} with segol (or qamats, when that qamats "
      "is stressed)",
@@ -116,10 +139,10 @@ constexpr MessageTemplate kTemplates[] = {
     // The texts of a screen.
     {"control-character", "control character {1} in the text", "תו בקרה {1} בטקסט"},
     {"odd-word-empty", "the odd word is empty; every word of the row would count as right",
-     "המילה היוצאת דופן ריקה; כל מילה בשורה הייתה נחשבת לתשובה נכונה"},
+     "המילה היוצאת דופן ריקה; כך כל מילה בשורה תיחשב לתשובה נכונה"},
     {"item-word-empty", "item word is empty", "המילה ריקה"},
     {"answer-empty", "answer is empty", "התשובה ריקה"},
-    {"bank-word-empty", "bank word is empty", "המילה במחסן ריקה"},
+    {"bank-word-empty", "bank word is empty", "המילה בבנק ריקה"},
     {"sentence-empty", "sentence is empty", "המשפט ריק"},
     {"row-empty", "row is empty", "השורה ריקה"},
     {"item-word-too-long", "item word {1} has {2} characters; at most {3} fit",
@@ -129,7 +152,7 @@ constexpr MessageTemplate kTemplates[] = {
     {"answer-too-long", "answer {1} has {2} characters; at most {3} fit",
      "בתשובה {1} יש {2} תווים; נכנסים לכל היותר {3}"},
     {"bank-word-too-long", "bank word {1} has {2} characters; at most {3} fit",
-     "במילה {1} שבמחסן יש {2} תווים; נכנסים לכל היותר {3}"},
+     "במילה {1} שבבנק יש {2} תווים; נכנסים לכל היותר {3}"},
     {"sentence-too-long", "sentence {1} has {2} characters; at most {3} fit",
      "במשפט {1} יש {2} תווים; נכנסים לכל היותר {3}"},
     {"row-too-long", "row {1} has {2} characters; at most {3} fit",
@@ -141,35 +164,36 @@ constexpr MessageTemplate kTemplates[] = {
     {"blank-longer-than-answer",
      "the blank has {1} underscores but the answer {2} {3} characters; a right answer would leave "
      "underscores (write the blank \"___\" to have it made as long as the answer)",
-     "בחסר יש {1} קווים תחתונים, אבל בתשובה {2} רק {3} תווים; תשובה נכונה תשאיר קווים (כתבו "
-     "\"___\" כדי שהחסר יהיה באורך התשובה)"},
+     "בחסר יש {1} קווים תחתונים, אבל בתשובה {2} רק {3} תווים; תשובה נכונה תשאיר קווים "
+     "תחתונים (כתבו את החסר \"___\", והוא יהיה באורך התשובה)"},
     {"answer-length-unique",
      "the answer {1} is the only word of the bank with {2} characters, so its blank's length "
      "gives it away",
-     "התשובה {1} היא המילה היחידה במחסן שיש בה {2} תווים, ולכן אורך החסר מסגיר אותה"},
+     "התשובה {1} היא המילה היחידה בבנק שיש בה {2} תווים, ולכן אורך החסר מסגיר אותה"},
     {"row-spacing", "row {1} must have its words separated by single spaces, with none at its ends",
      "בשורה {1} צריך רווח אחד בין מילה למילה, ובלי רווחים בקצוות"},
-    {"row-word-count", "row {1} has {2} words; it needs 5", "בשורה {1} יש {2} מילים; צריך 5"},
+    {"row-word-count", "row {1} has {2} words; it needs 5", "מספר המילים בשורה {1}: {2}; צריך 5"},
     {"odd-word-not-in-row", "the odd word {1} is not one of the words of its row",
      "המילה היוצאת דופן {1} אינה אחת המילים שבשורה"},
     {"odd-word-twice", "the odd word {1} stands {2} times in its row",
      "המילה היוצאת דופן {1} מופיעה {2} פעמים בשורה"},
     {"bank-word-like-answer",
      "bank word {1} is spelled like the answer of item {2} and counts as its answer",
-     "המילה {1} שבמחסן כתובה כמו התשובה של זוג {2}, ונחשבת גם היא לתשובה שלו"},
+     "המילה {1} שבבנק כתובה כמו תשובה מספר {2}, ולכן גם היא מתקבלת כתשובה נכונה למספר {2}"},
     {"odd-word-place",
      "the odd word is word {1} of its row (in reading order) in {2} of the file's {3} rows; at "
      "most a third ({4}) may share a place, and this row is the first beyond",
-     "המילה היוצאת דופן היא המילה ה-{1} בשורה ב-{2} מתוך {3} השורות בקובץ; לכל היותר שליש "
-     "({4}) יכולות להיות באותו מקום, והשורה הזאת היא הראשונה שמעבר לכך"},
+     "המילה היוצאת דופן היא המילה ה-{1} בשורה (לפי סדר הקריאה) ב-{2} מתוך {3} השורות בקובץ; "
+     "היא יכולה לעמוד באותו מקום לכל היותר בשליש מהשורות ({4}), והשורה הזאת היא הראשונה שחורגת "
+     "מכך"},
 
     // The game's file: line ends, mark lines, screens.
     {"mark-no-semicolon", "mark line has no \";\"", "בשורת הניקוד אין \";\""},
     {"mark-after-semicolon",
      "mark line has {1} characters after \";\"; they shift every mark to the left",
-     "בשורת הניקוד יש {1} תווים אחרי \";\"; הם מזיזים את כל הניקוד שמאלה"},
+     "מספר התווים אחרי \";\" בשורת הניקוד: {1}; הם מזיזים את כל הניקוד שמאלה"},
     {"mark-count", "mark line has {1} codes for a text of {2} characters",
-     "בשורת הניקוד יש {1} סימנים לטקסט של {2} תווים"},
+     "מספר הסימנים בשורת הניקוד: {1}, ומספר התווים בטקסט: {2}"},
     {"mark-not-letter", "mark code at position {1} stands under a character that is not a letter",
      "סימן הניקוד במקום {1} נמצא מתחת לתו שאינו אות"},
     {"file-line-too-long", "line has {1} characters; the game reads only the first 255",
@@ -178,15 +202,15 @@ constexpr MessageTemplate kTemplates[] = {
     {"ctrl-z", "the file ends at a Ctrl-Z character; the text after it is never read",
      "הקובץ נגמר בתו Ctrl-Z; המשחק אינו קורא את מה שאחריו"},
     {"bare-line-feed-one",
-     "{1} line ends in a line feed without carriage return; the game does not see these line "
-     "ends and reads the lines as one",
-     "שורה {1} נגמרת בירידת שורה (LF) בלי חזרת גררה (CR); המשחק אינו רואה את סוף השורה וקורא "
-     "את השורות כאחת"},
+     "1 line ends in a line feed without carriage return; the game does not see these line ends "
+     "and reads the lines as one",
+     "שורה אחת נגמרת בירידת שורה (LF) בלי חזרת גררה (CR); המשחק אינו רואה את סוף השורה הזה "
+     "וקורא אותה ואת השורה שאחריה כשורה אחת"},
     {"bare-line-feeds",
      "{1} lines end in a line feed without carriage return; the game does not see these line "
      "ends and reads the lines as one",
      "{1} שורות נגמרות בירידת שורה (LF) בלי חזרת גררה (CR); המשחק אינו רואה את סופי השורות "
-     "וקורא אותן כאחת"},
+     "האלה וקורא כל אחת מהן ואת השורה שאחריה כשורה אחת"},
     {"file-no-screen", "the file holds no screen", "אין בקובץ אף מסך"},
     {"empty-line-after-last", "an empty line after the last screen starts one more screen",
      "שורה ריקה אחרי המסך האחרון מתחילה מסך נוסף"},
@@ -208,12 +232,12 @@ constexpr MessageTemplate kTemplates[] = {
     {"list-word-not-letters", "the word of an entry must be Hebrew letters without points",
      "המילה ברשומה צריכה להיות אותיות עבריות בלי ניקוד"},
     {"list-line-twice", "the line is listed twice", "השורה רשומה פעמיים"},
-    {"list-word-twice", "{1} is listed twice", "{1} רשומה פעמיים"},
+    {"list-word-twice", "{1} is listed twice", "המילה {1} רשומה פעמיים"},
     {"list-line-not-entry",
      "an entry's line is an item, a sentence or a row, then \"=\" and its answer, in UTF-8",
      "השורה ברשומה היא זוג, משפט או שורה, ואחריה \"=\" והתשובה, בקידוד UTF-8"},
     {"more-problems", "{1} more problems are not shown ({2} of them errors)",
-     "עוד {1} בעיות אינן מוצגות ({2} מהן שגיאות)"},
+     "בעיות נוספות שאינן מוצגות: {1} (מהן שגיאות: {2})"},
 };
 
 // The tool's English words that stand in a message's places, and their Hebrew.
@@ -244,7 +268,7 @@ constexpr std::pair<std::string_view, std::string_view> kGlossary[] = {
     {"synonyms", "מילים נרדפות"},
     {"odd-word-out", "מילים יוצאות דופן"},
     {"sentences", "השלמת משפטים"},
-    {"kh", "ח'"},
+    {"kh", "כ רפה"},
     {"f", "פ רפה"},
 };
 

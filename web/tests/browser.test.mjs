@@ -8,8 +8,9 @@ import { closeSync, ftruncateSync, mkdtempSync, openSync, readFileSync, rmSync, 
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  DATA, ROOT, afterInput, assertShownRightToLeft, canvasBecomes, canvasPixels, desktopShots,
-  exerciseMenuLines, pixelDifference, press, runAuthor, settled, startGame, startSite, pitchHz, withPage,
+  DATA, ROOT, afterInput, assertShownLeftToRight, assertShownRightToLeft, canvasBecomes, canvasPixels,
+  desktopShots, exerciseMenuLines, pixelDifference, press, runAuthor, settled, startGame, startSite, pitchHz,
+  withPage,
 } from './harness.mjs';
 
 const SEED = 7;
@@ -372,6 +373,8 @@ test('?help shows the page\'s own help; a wrong parameter is said on the start s
         const said = await page.$$eval('#help dd', (d) => d.map((x) => [x.lang || 'he', x.textContent]));
         assert.equal(said.filter(([lang, t]) => lang === 'he' && /[א-ת]/.test(t)).length, help.length, 'each in Hebrew');
         assert.equal(said.filter(([lang]) => lang === 'en').length, help.length, 'and in English');
+        // A value inside a Hebrew line reads as it is typed.
+        await assertShownLeftToRight(page, '#help dd:has-text("מצב כיתה")', '=0');
       }
       await startGame(page);
       await assertSamePicture(page, title, `${query}: the title`);

@@ -157,6 +157,11 @@ test('a teacher makes a sentence screen and an odd-word-out screen with keys and
     await page.tap('#new-draft');
     await chooseWithKeys(page, '#kind', 'odd-word-out');
     await chooseWithKeys(page, '#level', '1');
+    // Its draft, still empty, is listed by its game, level and one screen, with no words.
+    const drafts = () => page.$$eval('#drafts li .what', (l) => l.map((x) => x.textContent));
+    await page.waitForFunction(() => [...document.querySelectorAll('#drafts li .what')]
+      .some((x) => x.textContent.startsWith('מילים יוצאות דופן, רמה קשה: ')));
+    assert.match((await drafts())[0], /^מילים יוצאות דופן, רמה קשה: מסך אחד, [^(]*$/);
     const words = ['אדום', 'כחול', 'ירוק', 'לבן'];
     for (let r = 0; r < 9; r++) {
       const place = r % 5;
@@ -173,8 +178,12 @@ test('a teacher makes a sentence screen and an odd-word-out screen with keys and
     const odd = await assertSavedAsTheToolBuilds(page, 'OutW1.Txt');
     const pointed = `ס${TSERE}פ${SEGOL}ר`;
     assert.ok(odd.source.includes(`\n${pointed} אדום כחול ירוק לבן = ${pointed}\n`), odd.source);
-    // Both stay as drafts.
+    // Both stay as drafts, each listed with its first words.
     await page.waitForFunction(() => document.querySelectorAll('#drafts li').length === 2);
+    await page.waitForFunction(() => document.querySelector('#drafts li .what').textContent.includes('('));
+    const [oddDraft, sentencesDraft] = await drafts();
+    assert.ok(oddDraft.startsWith(`מילים יוצאות דופן, רמה קשה: מסך אחד (${pointed} אדום כחול ירוק לבן), `), oddDraft);
+    assert.ok(sentencesDraft.startsWith('השלמת משפטים, רמה קלה: מסך אחד (הילד ___ תפוח), '), sentencesDraft);
     assertQuietConsole(problems);
   });
 });
@@ -197,6 +206,33 @@ async function openSource(page, name, bytes) {
 // The messages at a row, by identifier.
 function messagesAt(page, selector) {
   return page.$$eval(`${selector} .messages li`, (l) => l.map((x) => x.dataset.id));
+}
+
+// Asserts that the tool's English at `selector` reads in its order where a quoted Hebrew text
+// stands between `before` and `after`: on one line, every character of the quote right of
+// `before` and left of `after`.
+async function assertQuoteInItsPlace(page, selector, before, after) {
+  const shown = await page.$eval(selector, (en, [before, after]) => {
+    const places = [];
+    const walk = document.createTreeWalker(en, NodeFilter.SHOW_TEXT);
+    for (let node = walk.nextNode(); node; node = walk.nextNode()) {
+      for (let i = 0; i < node.data.length; i++) {
+        const range = document.createRange();
+        range.setStart(node, i);
+        range.setEnd(node, i + 1);
+        const r = range.getBoundingClientRect();
+        places.push([r.x + r.width / 2, Math.round(r.y)]);
+      }
+    }
+    const text = en.textContent;
+    const from = text.indexOf(before) + before.length; // the space before the quote
+    const to = text.indexOf(after, from); // after the space after it
+    return { text, before: places[from - 1], quote: places.slice(from + 1, to - 1), after: places[to] };
+  }, [before, after]);
+  for (const [x, y] of shown.quote) {
+    assert.ok(y === shown.before[1] && y === shown.after[1], `"${shown.text}": on one line`);
+    assert.ok(shown.before[0] < x && x < shown.after[0], `"${shown.text}" as shown: ${JSON.stringify(shown)}`);
+  }
 }
 
 test('each fault shows the tool\'s message at its field and in the list, the same as milim-author check --strict, and goes once mended', async () => {
@@ -238,6 +274,10 @@ test('each fault shows the tool\'s message at its field and in the list, the sam
       }
       const hebrew = await page.$eval(`${at} .messages li[data-id="${id}"]`, (li) => [...li.childNodes].find((n) => n.nodeType === 3 && n.textContent.trim()).textContent);
       assert.match(hebrew, /[א-ת]/, `${what}: in Hebrew`);
+      if (id === 'blank-longer-than-answer') {
+        // A number right after the quoted answer stays after it in the English.
+        await assertQuoteInItsPlace(page, `${at} .messages li[data-id="${id}"] [lang="en"]`, 'but the answer', '3 characters');
+      }
       if (id === 'point-on-no-letter') {
         assert.equal(await page.$eval(`${at} .messages li[data-id="${id}"] mark`, (m) => m.textContent), '\u05B8',
           `${what}: the point marked where it stands`);

@@ -198,36 +198,48 @@ export async function afterInput(page, act) {
   await page.evaluate(() => window.milimProbe.looked);
 }
 
-// The words of `part`, a text in one of the text nodes of `selector`, each with the middle of
-// where it is shown (x); null when no text node holds it.
-function shownWords(page, selector, part) {
-  return page.$eval(selector, (box, part) => {
+// The pieces of `part`, a text in one of the text nodes of `selector` (its words, or with
+// `characters` its characters), each with the middle of where it is shown (x); null when no text
+// node holds it.
+function shownPieces(page, selector, part, characters = false) {
+  return page.$eval(selector, (box, [part, characters]) => {
     const walk = document.createTreeWalker(box, NodeFilter.SHOW_TEXT);
     for (let node = walk.nextNode(); node; node = walk.nextNode()) {
       const at = node.data.indexOf(part);
       if (at < 0) continue;
-      const words = [];
-      for (const m of part.matchAll(/\S+/g)) {
+      const pieces = [];
+      for (const m of part.matchAll(characters ? /./gsu : /\S+/g)) {
         const range = document.createRange();
         range.setStart(node, at + m.index);
         range.setEnd(node, at + m.index + m[0].length);
         const r = range.getBoundingClientRect();
-        words.push([m[0], r.x + r.width / 2]);
+        pieces.push([m[0], r.x + r.width / 2]);
       }
-      return words;
+      return pieces;
     }
     return null;
-  }, part);
+  }, [part, characters]);
 }
 
 // Asserts that `part` of `selector`'s text reads right to left as shown: each word left of the
 // one before it, whatever the direction of the text around it.
 export async function assertShownRightToLeft(page, selector, part) {
-  const words = await shownWords(page, selector, part);
+  const words = await shownPieces(page, selector, part);
   assert.ok(words, `${selector} holds "${part}"`);
   for (let i = 1; i < words.length; i++) {
     assert.ok(words[i][1] < words[i - 1][1],
       `"${part}": "${words[i][0]}" is shown left of "${words[i - 1][0]}" (${JSON.stringify(words)})`);
+  }
+}
+
+// Asserts that `part` of `selector`'s text (a value or a name inside a Hebrew line) reads left to
+// right as shown: each character right of the one before it.
+export async function assertShownLeftToRight(page, selector, part) {
+  const characters = await shownPieces(page, selector, part, true);
+  assert.ok(characters, `${selector} holds "${part}"`);
+  for (let i = 1; i < characters.length; i++) {
+    assert.ok(characters[i][1] > characters[i - 1][1],
+      `"${part}": "${characters[i][0]}" is shown right of "${characters[i - 1][0]}" (${JSON.stringify(characters)})`);
   }
 }
 
