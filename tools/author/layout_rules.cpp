@@ -84,7 +84,7 @@ void CheckSentence(const Entry& e, Diagnostics& diag) {
                                std::to_string(blanks[0].second));
   } else if (e.fit.line != 0 && !e.fit.text.empty() && e.fit.text.size() < blanks[0].second) {
     diag.Rule(e.base.line, "the blank has " + std::to_string(blanks[0].second) +
-                               " underscores but the answer " + Quoted(e.fit) + " " +
+                               " underscores but the answer " + Quoted(e.fit) + " has " +
                                std::to_string(Length(e.fit)) +
                                " characters; a right answer would leave underscores (write the "
                                "blank \"___\" to have it made as long as the answer)");

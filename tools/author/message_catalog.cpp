@@ -162,7 +162,7 @@ constexpr MessageTemplate kTemplates[] = {
     {"blanks-many", "sentence {1} has {2} blanks; it needs exactly one",
      "במשפט {1} יש {2} חסרים; צריך בדיוק אחד"},
     {"blank-longer-than-answer",
-     "the blank has {1} underscores but the answer {2} {3} characters; a right answer would leave "
+     "the blank has {1} underscores but the answer {2} has {3} characters; a right answer would leave "
      "underscores (write the blank \"___\" to have it made as long as the answer)",
      "בחסר יש {1} קווים תחתונים, אבל בתשובה {2} רק {3} תווים; תשובה נכונה תשאיר קווים "
      "תחתונים (כתבו את החסר \"___\", והוא יהיה באורך התשובה)"},
