@@ -41,10 +41,12 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   auto formatter = std::make_shared<HelpFormatter>();
   formatter->column_width(34);
   app.formatter(formatter);
-  std::string footer = "Window keys:\n" + FooterLine("Alt+Enter, F11", "Fullscreen on and off") +
-                       FooterLine(MUTE_KEY_NAME, "Sound muted and back on") +
-                       FooterLine(CONTRAST_KEY_NAME, "High contrast on and off") +
-                       "\nExit codes:\n";
+  std::string footer =
+      "Window keys:\n" + FooterLine("Alt+Enter, F11", "Fullscreen on and off") +
+      FooterLine(MUTE_KEY_NAME, "Sound muted and back on") +
+      FooterLine(CONTRAST_KEY_NAME, "High contrast on and off") +
+      FooterLine(POINTS_KEY_NAME, "Full pointing on and off, from the next screen") +
+      "\nExit codes:\n";
   for (const auto& [code, meaning] : std::initializer_list<std::pair<int, const char*>>{
            {EXIT_ENDED, "The game was left through its menu"},
            {EXIT_NO_WINDOW, "No window could be opened, or the display went away"},
@@ -59,7 +61,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   app.footer(footer);
 
   Options o;
-  std::string data_dir, sound = "fm", record_audio, contrast = "normal";
+  std::string data_dir, sound = "fm", record_audio, contrast = "normal", points = "default";
   std::int32_t seed = 0;
   app.add_option("--data-dir", data_dir, "Read the game's files from DIR")
       ->option_text("DIR")
@@ -72,6 +74,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   app.add_option("--contrast", contrast, "Colours as they are (the default), or brightened to read")
       ->option_text("normal|high")
       ->check(CLI::IsMember({"normal", "high"}));
+  app.add_option("--points", points,
+                 "Points as always (the default), or all: shin dots, every dagesh")
+      ->option_text("default|full")
+      ->check(CLI::IsMember({"default", "full"}));
 
   const std::string sound_group = "Sound";
   app.add_option("--sound", sound,
@@ -142,6 +148,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   if (!record_audio.empty()) o.record_audio = record_audio;
   o.sound = ParseSoundMode(sound).value_or(SoundMode::kFm);  // checked above
   o.high_contrast = contrast == "high";
+  o.full_points = points == "full";
   return {o, EXIT_ENDED};
 }
 

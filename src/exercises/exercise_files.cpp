@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "exercises/genlib.h"
+#include "exercises/points_block.h"
 #include "exercises/testlib.h"
 #include "platform/platform.h"
 
@@ -13,11 +14,19 @@ namespace milim {
 
 namespace {
 
-// The order of a shuffled run: the byte ranges of its screens, and the next one to read.
+// A screen of the file: its byte range, and the line (from 0) it starts on.
+struct ScreenRange {
+  std::uint64_t from, to;
+  int first_line;
+};
+
+// The order of a shuffled run: its screens, and the next one to read; and the line (from 0)
+// that FILEPTR reads next, which gives each text its line's points.
 struct ScreenOrderState {
   bool shuffle = false;
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> screens;
+  std::vector<ScreenRange> screens;
   std::size_t next = 0;
+  int line = 0;
 };
 ScreenOrderState g_order;
 [[maybe_unused]] const bool RESET_REGISTERED = platform::RegisterStateReset([] { g_order = {}; });
@@ -38,7 +47,8 @@ void ShuffleScreens(int screen_lines) {
   }
   const std::uint64_t end = f.Tell();
   for (std::size_t i = 0; i < starts.size(); ++i)
-    g_order.screens.emplace_back(starts[i], i + 1 < starts.size() ? starts[i + 1] : end);
+    g_order.screens.push_back({starts[i], i + 1 < starts.size() ? starts[i + 1] : end,
+                               static_cast<int>(i) * screen_lines});
   std::size_t whole = g_order.screens.size();
   if (lines % screen_lines != 0) --whole;
   // Fisher-Yates; the generator draws below 65536, enough for any file a class uses.
@@ -46,23 +56,32 @@ void ShuffleScreens(int screen_lines) {
     std::swap(g_order.screens[i - 1],
               g_order.screens[platform::Random(static_cast<std::uint16_t>(i))]);
   if (g_order.screens.empty()) return;  // an empty file stays at its end
-  f.SetRange(g_order.screens[0].first, g_order.screens[0].second);
+  f.SetRange(g_order.screens[0].from, g_order.screens[0].to);
+  g_order.line = g_order.screens[0].first_line;
 }
 
 // After a screen is read: a shuffled run goes on with the next screen of its order.
 void NextScreen() {
   if (!g_order.shuffle || g_order.next + 1 >= g_order.screens.size()) return;
-  const auto& [from, to] = g_order.screens[++g_order.next];
-  TVARTYP.FILEPTR.SetRange(from, to);
+  const ScreenRange& screen = g_order.screens[++g_order.next];
+  TVARTYP.FILEPTR.SetRange(screen.from, screen.to);
+  g_order.line = screen.first_line;
+}
+
+// Reads a text line, with the points of the full view that its mark line cannot carry, and its
+// mark line.
+void ReadText(STRINGWORD& text, STRINGWORD& points, STRINGWORD& marks) {
+  auto& f = TVARTYP.FILEPTR;
+  points = TextLinePoints(g_order.line / 2 + 1);
+  f.ReadLn(text);
+  f.ReadLn(marks);
+  g_order.line += 2;
 }
 
 // Reads the four lines of one item or row; a freshly read item is open and has no errors.
 void ReadItem(TWOWORD& item) {
-  auto& f = TVARTYP.FILEPTR;
-  f.ReadLn(item.BASEWORD);
-  f.ReadLn(item.GBASE);
-  f.ReadLn(item.FITWORD);
-  f.ReadLn(item.GFIT);
+  ReadText(item.BASEWORD, item.base_points, item.GBASE);
+  ReadText(item.FITWORD, item.fit_points, item.GFIT);
   item.ERRORCOUNT = 0;
   item.DONE = false;
 }
@@ -82,6 +101,8 @@ bool OpenTestFile(std::string_view PREFIX, int screen_lines) {
   if (f.IsOpen()) f.Close();
   f.Assign(name.view());
   if (f.Reset()) {
+    g_order.line = 0;
+    OpenPointsBlock(name.view());
     if (g_order.shuffle) ShuffleScreens(screen_lines);
     return true;
   }
@@ -113,10 +134,10 @@ void LOADTESTDATA() {
     if (j <= 5) {
       slot.WRD = T.TESTDATA[j].FITWORD;
       slot.GWRD = T.TESTDATA[j].GFIT;
+      slot.wrd_points = T.TESTDATA[j].fit_points;
       ++j;
     } else {
-      f.ReadLn(slot.WRD);
-      f.ReadLn(slot.GWRD);
+      ReadText(slot.WRD, slot.wrd_points, slot.GWRD);
     }
     slot.FILL = true;
   }

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "kinds/points_block.h"
+
 namespace milim::author {
 
 namespace {
@@ -11,12 +13,15 @@ namespace {
 struct Reordered {
   std::string chars;
   std::string marks;
+  std::string points;
 };
 
 // Lays out code page 862 characters (and their codes) as a right-to-left paragraph shows them.
-Reordered Reorder(std::string_view chars, std::string_view marks) {
+Reordered Reorder(std::string_view chars, std::string_view marks, std::string_view points) {
   const auto n = static_cast<FriBidiStrIndex>(chars.size());
-  Reordered out{std::string(chars.size(), ' '), std::string(chars.size(), kNoMark)};
+  Reordered out{
+      std::string(chars.size(), ' '), std::string(chars.size(), kNoMark),
+      std::string(points.size() == chars.size() ? chars.size() : 0, kinds::points::kNoPoints)};
   if (n == 0) return out;
   std::vector<FriBidiChar> logical(chars.size());
   for (std::size_t i = 0; i < chars.size(); ++i)
@@ -31,6 +36,7 @@ Reordered Reorder(std::string_view chars, std::string_view marks) {
     // A mirrored glyph outside the code page keeps the character as it was.
     out.chars[v] = b ? static_cast<char>(*b) : chars[i];
     if (i < marks.size()) out.marks[v] = marks[i];
+    if (!out.points.empty()) out.points[v] = points[i];
   }
   return out;
 }
@@ -38,13 +44,16 @@ Reordered Reorder(std::string_view chars, std::string_view marks) {
 }  // namespace
 
 StoredText ToDisplayOrder(const LogicalText& text) {
-  Reordered r = Reorder(text.chars, text.marks);
-  return {std::move(r.chars), std::move(r.marks) + ';', 0};
+  Reordered r = Reorder(text.chars, text.marks, text.points);
+  StoredText out{std::move(r.chars), std::move(r.marks) + ';'};
+  out.points = std::move(r.points);
+  return out;
 }
 
-LogicalText ToReadingOrder(std::string_view display_text, std::string_view codes) {
-  Reordered r = Reorder(display_text, codes);
-  return {std::move(r.chars), std::move(r.marks)};
+LogicalText ToReadingOrder(std::string_view display_text, std::string_view codes,
+                           std::string_view points) {
+  Reordered r = Reorder(display_text, codes, points);
+  return {std::move(r.chars), std::move(r.marks), std::move(r.points)};
 }
 
 std::string CodesUnderText(const StoredText& stored) {
@@ -61,7 +70,7 @@ std::string CodesUnderText(const StoredText& stored) {
 }
 
 std::u32string ReadingText(const StoredText& stored) {
-  return DecodeToSource(ToReadingOrder(stored.text, CodesUnderText(stored)));
+  return DecodeToSource(ToReadingOrder(stored.text, CodesUnderText(stored), stored.points));
 }
 
 std::string Readable(const StoredText& stored) {
