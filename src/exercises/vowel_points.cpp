@@ -142,8 +142,9 @@ namespace points = kinds::points;
 // holam, over the shin's strokes: the shin dot over the right one, the sin dot over the left.
 // A shin's own holam moves to the left corner, so that the two dots stand at the two corners as
 // in print; a sin's own holam is its dot, as in print. The dagesh is the codes' in the letters
-// that have room for it (kinds/points_block.h), where the mark codes draw it but in the tav,
-// whose left leg stands there: between its legs. In the others it is the mark code's, as ever.
+// that have room for it (kinds/points_block.h) and under qubuts (whose mark code always has one),
+// where the mark codes draw it but in the tav, whose left leg stands there: between its legs.
+// Elsewhere it is the mark code's, as ever.
 void DrawFullCell(MarkCode m, unsigned bits, std::uint8_t letter, int x0, int y) {
   const bool shin_dot = (bits & points::kShinDot) != 0;
   const bool sin_dot = (bits & points::kSinDot) != 0;
@@ -153,7 +154,9 @@ void DrawFullCell(MarkCode m, unsigned bits, std::uint8_t letter, int x0, int y)
     DrawVowel(m.vowel, x0, y);
   if (shin_dot) Dot(x0 + 6, y - 1);
   if (sin_dot) Dot(x0, y - 1);
-  const bool dagesh = points::TakesDagesh(letter) ? (bits & points::kDagesh) != 0 : m.dagesh;
+  const bool dagesh = points::TakesDagesh(letter) || m.vowel == Vowel::QUBUTS
+                          ? (bits & points::kDagesh) != 0
+                          : m.dagesh;
   // The shuruk is the vav's dagesh, drawn as its vowel.
   if (dagesh && m.vowel != Vowel::SHURUK) Dot(x0 + (letter == points::kTav ? 3 : 2), y + 3);
 }

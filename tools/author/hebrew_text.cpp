@@ -305,11 +305,11 @@ LogicalText EncodeSourceText(std::u32string_view text, int line, Diagnostics& di
       // says that there is none.
       const Pointing marked = p.vowel == Vowel::kQubuts ? Pointing{Vowel::kQubuts, true} : p;
       code = MarkCode(marked, *ch == kCp862Vav).value_or(kNoMark);
-      // In a letter that has no room for it, the dagesh is drawn where a mark code has it, as
-      // the screens always drew it, and nowhere else.
+      // In a letter that has no room for it, the dagesh is drawn where a mark code has it (as
+      // the screens always drew it) but under qubuts, whose code always has one.
       if (p.dagesh && points::TakesDagesh(*ch)) {
         bits |= points::kDagesh;
-      } else if (p.dagesh && code == kNoMark) {
+      } else if (p.dagesh && (code == kNoMark || p.vowel == Vowel::kQubuts)) {
         diag.Warning(line, where + "dagesh on " + letter + " cannot be drawn and is left out");
       }
     }
@@ -333,9 +333,10 @@ std::u32string DecodeToSource(const LogicalText& text) {
     std::optional<Pointing> p = i < text.marks.size()
                                     ? PointingOfCode(static_cast<unsigned char>(text.marks[i]))
                                     : std::nullopt;
-    // With points codes the dagesh is theirs in the letters that have room for it, but for the
-    // shuruk, which is the vav's dagesh.
-    if (with_points && p && points::TakesDagesh(ch) && !(p->vowel == Vowel::kNone && p->dagesh))
+    // With points codes the dagesh is theirs in the letters that have room for it and under
+    // qubuts, but for the shuruk, which is the vav's dagesh.
+    if (with_points && p && (points::TakesDagesh(ch) || p->vowel == Vowel::kQubuts) &&
+        !(p->vowel == Vowel::kNone && p->dagesh))
       p->dagesh = (bits & points::kDagesh) != 0;
     if (with_points && !p && (bits & points::kDagesh) != 0) p = Pointing{Vowel::kNone, true};
     // Canonical order: the vowel, the dagesh, the dot.
