@@ -33,12 +33,9 @@ import { gzipSync } from 'node:zlib';
 const here = dirname(fileURLToPath(import.meta.url));
 const harness = await import(join(here, '..', 'web', 'tests', 'harness.mjs'));
 const { SITE, afterInput, openPage, settled, startSite } = harness;
+const { keyToCanvas, ms, numberOption: option, pct, sleep } = await import(join(here, 'page-bench.mjs'));
 
 const args = process.argv.slice(2);
-const option = (name, value) => {
-  const i = args.indexOf(name);
-  return i >= 0 ? Number(args[i + 1]) : value;
-};
 const quick = args.includes('--quick');
 const seconds = quick ? 1 : option('--seconds', 10);
 const keys = quick ? 4 : option('--keys', 100);
@@ -47,16 +44,6 @@ const TICK = 100; // clock ticks a second in /proc (USER_HZ)
 // The latency hint the page gives its audio output (web/milim-page.js).
 const PAGE_LATENCY_HINT = /latencyHint: '(\w+)'/.exec(readFileSync(join(SITE, 'milim-page.js'), 'utf8'))[1];
 
-function pct(values, p) {
-  const v = [...values].sort((a, b) => a - b);
-  if (!v.length) return NaN;
-  const k = ((v.length - 1) * p) / 100;
-  const lo = Math.floor(k);
-  const hi = Math.min(lo + 1, v.length - 1);
-  return v[lo] + (v[hi] - v[lo]) * (k - lo);
-}
-const ms = (v) => v.toFixed(2).padStart(8);
-const sleep = (t) => new Promise((r) => setTimeout(r, t));
 
 // ---- the desktop's figures, by its own scripts
 
@@ -303,44 +290,6 @@ async function transfer(site) {
   return entries;
 }
 
-// ---- key to canvas
-
-async function latency(site) {
-  const { ctx, page } = await openPage(site);
-  await page.evaluate(() => {
-    const p = window.milimProbe;
-    p.keyAt = [];
-    p.drawnAt = [];
-    window.addEventListener('keydown', (e) => p.keyAt.push(e.timeStamp), true);
-    const present = p.onPresent.bind(p);
-    p.onPresent = () => {
-      present();
-      p.drawnAt.push(performance.now());
-    };
-  });
-  await page.keyboard.press('Space');
-  await settled(page);
-  await afterInput(page, () => page.keyboard.press('Space'));
-  await afterInput(page, () => page.keyboard.press('Space'));
-  for (let i = 0; i < keys; i++) {
-    await afterInput(page, () => page.keyboard.press(i % 2 === 0 ? 'ArrowDown' : 'ArrowUp'));
-    await sleep(50);
-  }
-  await sleep(200);
-  const { keyAt, drawnAt } = await page.evaluate(() => {
-    const p = window.milimProbe;
-    return { keyAt: p.keyAt, drawnAt: p.drawnAt };
-  });
-  await ctx.close();
-  const last = keyAt.slice(-keys);
-  const drawn = [];
-  for (const k of last) {
-    const d = drawnAt.find((t) => t >= k);
-    if (d !== undefined) drawn.push(d - k);
-  }
-  return { drawn };
-}
-
 // ---- the report
 
 async function main() {
@@ -381,7 +330,7 @@ async function main() {
     }
     if (cpu.problems.length) console.log('  console: ' + cpu.problems.join('; '));
 
-    const lat = await latency(site);
+    const lat = await keyToCanvas(site, keys);
     console.log(`\nkey to canvas, ${lat.drawn.length} keys at the menu (ms):`);
     console.log(`  to the canvas drawn: median ${ms(pct(lat.drawn, 50))}  99th ${ms(pct(lat.drawn, 99))}  max ${ms(Math.max(...lat.drawn))}   target within one frame (16.7)  ${pct(lat.drawn, 99) <= 16.7 ? 'ok' : 'OVER'}`);
     if (!lat.drawn.length) throw new Error('no key reached the canvas');

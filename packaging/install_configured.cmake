@@ -56,7 +56,7 @@ function(milim_install_compressed file dir)
   file(INSTALL DESTINATION "${full_dir}" TYPE FILE FILES "${installed}")
 endfunction()
 
-foreach(page milim milim-author milim-pic milim-voice)
+foreach(page milim milim-author milim-pic milim-voice milim-report)
   configure_file("${MILIM_SOURCE}/${page}.6.in" "${MILIM_WORK}/${page}.6" @ONLY)
   milim_install_compressed("${MILIM_WORK}/${page}.6" "${MILIM_MAN_DEST}")
 endforeach()

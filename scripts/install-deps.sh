@@ -4,7 +4,7 @@
 set -euo pipefail
 PACKAGES=(
   cmake make g++ pkg-config clang
-  libsdl2-dev libasound2-dev libx11-dev libpng-dev libadplug-dev libbinio-dev libfribidi-dev libcli11-dev
+  libsdl2-dev libasound2-dev libx11-dev libpng-dev libadplug-dev libbinio-dev libfribidi-dev zlib1g-dev libcli11-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   hspell xvfb xauth xdotool x11-apps imagemagick openbox wmctrl
   espeak-ng sox time

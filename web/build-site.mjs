@@ -1,4 +1,4 @@
-// Writes the static site: the page, the program, the data and the service worker. files.json,
+// Writes the static site: the pages, the programs, the data and the service worker. files.json,
 // the site's manifest, lists the data files for the page and holds each file's SHA-256 and the
 // build's version (a hash of them all); the service worker gets the same hashes and version
 // written in, so that it keeps only this build's files and knows a new build when one comes.
@@ -11,6 +11,7 @@ import {
 } from 'node:fs';
 import { basename, dirname, join, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { resultsPage } from './bundle-results.mjs';
 
 const USAGE = 'usage: build-site.mjs PROGRAM_DIR ICONS_DIR DATA_DIR SITE_DIR [--data DIR]...';
 
@@ -49,10 +50,29 @@ rmSync(site, { recursive: true, force: true });
 mkdirSync(join(site, 'data'), { recursive: true });
 mkdirSync(join(site, 'icons'), { recursive: true });
 
+// The game's page, the teacher's results page and the exercise editor's (editor.html), the
+// programs (the game, and the editor's milim-author and milim-preview), and the npm libraries
+// the pages load as they are shipped (pinned in package-lock.json).
 const pageFiles = ['index.html', 'milim.css', 'milim-page.js', 'milim-update.js',
-  'manifest.webmanifest'];
+  'milim-records.js', 'milim-pupils.js', 'milim-link.js', 'milim-store.js', 'manifest.webmanifest',
+  'editor.html', 'editor.css', 'editor.js', 'editor-tool.js'];
 for (const f of pageFiles) copyFileSync(join(here, f), join(site, f));
-for (const f of ['milim.js', 'milim.wasm']) copyFileSync(join(programDir, f), join(site, f));
+// The teacher's page, whole (its charting library written in).
+writeFileSync(join(site, 'results.html'), resultsPage());
+pageFiles.push('results.html');
+const programFiles = ['milim.js', 'milim.wasm', 'milim-author.js', 'milim-author.wasm',
+  'milim-preview.js', 'milim-preview.wasm'];
+for (const f of programFiles) copyFileSync(join(programDir, f), join(site, f));
+const libraries = {
+  'pako.min.js': 'pako/dist/pako.min.js',
+  'bidi.min.js': 'bidi-js/dist/bidi.min.js',
+  'qrcode.js': 'qrcode-generator/dist/qrcode.js',
+};
+for (const [f, from] of Object.entries(libraries)) {
+  const path = join(here, 'node_modules', from);
+  if (!existsSync(path)) fail(`no ${path}: run npm ci in web/`);
+  copyFileSync(path, join(site, f));
+}
 const icons = readdirSync(iconsDir).filter((f) => f.endsWith('.png')).sort();
 for (const f of icons) copyFileSync(join(iconsDir, f), join(site, 'icons', f));
 
@@ -71,7 +91,8 @@ for (const path of chosen.values()) copyFileSync(path, join(site, 'data', basena
 // Each file by the address the page and the worker ask for it by.
 const sha256 = (path) => createHash('sha256').update(readFileSync(join(site, path))).digest('hex');
 const siteHashes = {};
-for (const f of [...pageFiles, 'milim.js', 'milim.wasm', ...icons.map((i) => 'icons/' + i)]) {
+for (const f of [...pageFiles, ...programFiles, ...Object.keys(libraries),
+  ...icons.map((i) => 'icons/' + i)]) {
   siteHashes[f] = sha256(f);
 }
 const dataHashes = {};

@@ -34,10 +34,19 @@
   let waitDue = 0;
   let audio = null; // { ctx, open, next, timer, due, queued, spare }: the audio output, below
   let integerLayout = false; // --integer-scaling, as the program tells it
+  // What the address's fragment brings (web/milim-link.js): a share link's exercise, played in
+  // place of the bundled file of its name for this visit, or the editor's Play; the first start
+  // goes to that exercise and level with the keys a pupil would press, one at each wait.
+  const linked = window.MilimLink ? MilimLink.read(location.hash) : null;
+  const pendingKeys = [];
 
   function say(text) {
     messageBox.textContent = text;
   }
+
+  // The message box runs left to right, as the program's own lines do: a Hebrew part that holds
+  // a name, a number or a Latin word is isolated right to left, so that it reads in its order.
+  const rtl = (text) => `\u2067${text}\u2069`;
 
   // The program's own output (its messages, ?help): kept line by line.
   function programSays(line) {
@@ -51,13 +60,13 @@
 
   const PARAMETERS = [
     { name: 'sound', values: ['fm', 'speaker', 'off'],
-      he: 'המנגינה: בכרטיס הקול (fm, כך גם בלי הפרמטר), ברמקול של המחשב (speaker), או בלי קול (off)',
+      he: 'המנגינה: בכרטיס הקול (fm, ברירת המחדל), ברמקול של המחשב (speaker) או בלי קול (off)',
       en: 'The melody on the FM sound card (fm, the default), on the PC speaker, or no sound (off)' },
     { name: 'voice', flag: true,
       he: 'קטעים מוקלטים אחרי תשובות, וגם צלילי הפרסים',
       en: 'Voice clips after answers, and the prize tones' },
     { name: 'volume', range: [0, 100],
-      he: 'עוצמת הקול באחוזים (בלי הפרמטר: 100)',
+      he: 'עוצמת הקול באחוזים (ברירת המחדל: 100)',
       en: 'Volume in per cent (default 100)' },
     { name: 'seed', whole: true,
       he: 'מספר קבוע להגרלות, כך שמשחק חוזר בדיוק כמו שהיה',
@@ -66,7 +75,7 @@
       he: 'המסכים של כל תרגיל בסדר אקראי',
       en: 'Each exercise\'s screens in a random order' },
     { name: 'contrast', values: ['normal', 'high'],
-      he: 'צבעים בהירים שקל לקרוא (high), או הצבעים הרגילים (normal)',
+      he: 'ניגודיות גבוהה בצבעים בהירים שקל לקרוא (high) או הצבעים הרגילים (normal)',
       en: 'Brightened colours that are easy to read (high), or the usual ones (normal)' },
     { name: 'points', values: ['default', 'full'], switched: true,
       he: 'ניקוד מלא (full): דגש בכל אות שיש בה, והנקודה של שׁ ושל שׂ; או הניקוד הרגיל (default). גם המתג במסך הפתיחה',
@@ -75,14 +84,20 @@
       he: 'הגדלה בכפולות שלמות בלבד (פיקסלים חדים, שוליים רחבים יותר)',
       en: 'Scale by whole multiples only (sharp pixels, wider borders)' },
     { name: 'fullscreen', flag: true,
-      he: 'מתחילים במסך מלא',
+      he: 'התחלה במסך מלא',
       en: 'Start in fullscreen' },
+    { name: 'classroom', flag: true, page: true,
+      he: 'מצב כיתה: נגיעות במסך, קול אחרי כל תשובה, ואין יציאה מהמשחק במקש אחד (=0: המשחק הרגיל)',
+      en: 'Classroom mode: taps, a voice after every answer, no way out of the game by one key (=0: the classic game)' },
+    { name: 'pupil', text: true,
+      he: 'שם הילד שמשחק (עד 40 תווים): התוצאות שלו נשמרות בדפדפן הזה, ודף התוצאות מראה אותן',
+      en: 'The pupil who plays (up to 40 characters): the runs are kept in this browser, and the results page shows them' },
     { name: 'help', flag: true, page: true,
       he: 'העזרה הזאת, במסך הפתיחה',
       en: 'This help, on the start screen' },
   ];
   // The command line's options that have nothing to act on in a browser.
-  const DESKTOP_ONLY = ['data-dir', 'scale', 'headless', 'script', 'record-audio', 'version'];
+  const DESKTOP_ONLY = ['data-dir', 'scale', 'headless', 'script', 'record-audio', 'version', 'results'];
 
   // A list in words: "a, b or c", "א, ב או ג".
   function oneOf(values, or) {
@@ -91,9 +106,10 @@
 
   // What a parameter's value may be, in Hebrew and English; null when `value` is one of them.
   function wrongValue(p, value) {
+    if (p.text) return window.milimRecords.nameProblem(value);
     if (p.flag) {
       if (/^(|1|true|yes|on|0|false|no|off)$/i.test(value)) return null;
-      return ['הערך צריך להיות 1 או 0, או שלא יהיה ערך', 'the value must be 1 or 0, or none'];
+      return ['הערך צריך להיות 1 או 0, או בלי ערך', 'the value must be 1 or 0, or none'];
     }
     if (p.values) {
       if (p.values.includes(value.toLowerCase())) return null;
@@ -115,22 +131,29 @@
     for (const [name, value] of params) given.set(name.toLowerCase(), [name, value]);
     const args = [];
     const on = new Set();
+    const off = new Set();
     const switches = new Map();
     const wrong = [];
+    let pupil = null;
     for (const [name, [shownName, value]] of given) {
       const shown = value === '' ? `?${shownName}` : `?${shownName}=${value}`;
       const p = PARAMETERS.find((q) => q.name === name);
       if (!p) {
         wrong.push(DESKTOP_ONLY.includes(name)
-          ? [shown, 'פועל רק בתוכנה שבמחשב, לא בדפדפן', 'works only in the program on a computer, not in a browser']
+          ? [shown, 'פועל רק במשחק המותקן במחשב, לא בדפדפן', 'works only in the program on a computer, not in a browser']
           : [shown, 'אין פרמטר כזה', 'there is no such parameter']);
         continue;
       }
       const why = wrongValue(p, value);
       if (why) {
         wrong.push([shown, ...why]);
+      } else if (p.text) {
+        pupil = value;
       } else if (p.flag) {
-        if (/^(0|false|no|off)$/i.test(value)) continue;
+        if (/^(0|false|no|off)$/i.test(value)) {
+          off.add(name);
+          continue;
+        }
         on.add(name);
         if (!p.page) args.push(`--${name}`);
       } else if (p.switched) {
@@ -139,10 +162,50 @@
         args.push(`--${name}=${p.values ? value.toLowerCase() : Number(value)}`);
       }
     }
-    return { args, on, switches, wrong };
+    return { args, on, off, wrong, pupil, switches };
   }
 
   const options = checkParameters();
+
+  // ---- the classic game or the classroom mode: chosen on the start screen and kept in the
+  // browser (a teacher sets it once on a machine); ?classroom or ?classroom=0 in the address
+  // chooses for the visit, and a choice made on the start screen goes into the address, so that
+  // a link copied from it carries the mode.
+
+  const MODE_KEY = 'milim-mode';
+  let classroom = options.on.has('classroom') ? true : options.off.has('classroom') ? false
+    : storedMode() === 'classroom';
+
+  function storedMode() {
+    try {
+      return localStorage.getItem(MODE_KEY);
+    } catch (e) {
+      return null;
+    }
+  }
+
+  function showMode() {
+    for (const b of document.querySelectorAll('#mode button[data-mode]')) {
+      b.setAttribute('aria-pressed', String((b.dataset.mode === 'classroom') === classroom));
+    }
+    document.body.classList.toggle('classroom', classroom);
+  }
+
+  function chooseMode(mode) {
+    classroom = mode === 'classroom';
+    try {
+      localStorage.setItem(MODE_KEY, mode);
+    } catch (e) {
+      // Without storage the choice holds for this visit.
+    }
+    // Only the query changes: a share link's exercise, in the fragment, stays in the address.
+    const query = new URLSearchParams(location.search);
+    if (classroom) query.set('classroom', '');
+    else query.delete('classroom');
+    const search = query.toString().replace(/(^|&)classroom=(?=&|$)/, '$1classroom');
+    history.replaceState(null, '', `${location.pathname}${search && `?${search}`}${location.hash}`);
+    showMode();
+  }
 
   // The start screen: what was left out of the address, and with ?help the parameters.
   function showParameters() {
@@ -155,7 +218,7 @@
         list.append(li);
       }
       notes.replaceChildren(
-        paragraph(['המשחק מתחיל בלי מה שלא נכון בכתובת:'], ['The game starts without what is wrong in the address:']),
+        paragraph(['המשחק מתחיל בלי הפרמטרים השגויים שבכתובת:'], ['The game starts without what is wrong in the address:']),
         list,
         paragraph([code('?help'), ' מראה את כל הפרמטרים'], [code('?help'), ' lists them all']));
       notes.hidden = false;
@@ -166,7 +229,7 @@
     title.append('פרמטרים בכתובת · ', english('Parameters in the address'));
     const list = document.createElement('dl');
     for (const p of PARAMETERS) {
-      const form = p.flag ? `?${p.name}` : p.values ? `?${p.name}=${p.values.join('|')}`
+      const form = p.flag ? `?${p.name}` : p.text ? `?${p.name}=NAME` : p.values ? `?${p.name}=${p.values.join('|')}`
         : p.range ? `?${p.name}=${p.range.join('..')}` : `?${p.name}=N`;
       const term = document.createElement('dt');
       term.append(code(form));
@@ -180,7 +243,7 @@
     }
     help.replaceChildren(title,
       paragraph(['מוסיפים אותם אחרי כתובת הדף, למשל ', code('?sound=speaker&seed=7'),
-        '. פרמטר בלי ערך מפעיל את מה שהוא אומר, ועם ', code('=0'), ' הוא מכבה אותו.'],
+        '. פרמטר בלי ערך מפעיל את ההגדרה שלו, ועם ', code('=0'), ' הוא מכבה אותה.'],
       ['Add them after the page\'s address, for example ', code('?sound=speaker&seed=7'),
         '. A parameter without a value turns its setting on, with ', code('=0'), ' off.']),
       list,
@@ -221,6 +284,7 @@
       waitDue = performance.now() + timeoutMs;
       armWait();
       probe()?.onWait?.(timeoutMs);
+      if (pendingKeys.length) setTimeout(() => sendKey(pendingKeys.shift()));
     },
     // Rows [y0, y1) of the picture changed: `rgba` holds them.
     present(rgba, y0, y1) {
@@ -248,6 +312,20 @@
       const p = probe();
       p.wantLook = false;
       p.onLook?.();
+    },
+    // A named pupil's record of a run (one line of JSON), into the browser's storage; a failure
+    // is said on the page.
+    keepRecord(line) {
+      let record;
+      try {
+        record = JSON.parse(line);
+      } catch (e) {
+        return false;
+      }
+      window.milimRecords.add(record).then(() => probe()?.onRecord?.(record), (e) => {
+        say(`${rtl(`התוצאות של ${record.pupil} לא נשמרו`)} · The results of ${record.pupil} were not saved: ${e?.message || e}`);
+      });
+      return true;
     },
     ended(code) {
       phase = 'ended';
@@ -317,6 +395,7 @@
     }
     await keptFilesRead;
     for (const { name, bytes } of ownFiles.values()) putFile(m, name, bytes);
+    if (linked?.file) putFile(m, linked.file.name, linked.file.bytes);
     program = m;
     if (phase === 'loading') phase = 'ready';
     probe()?.onReady?.();
@@ -325,7 +404,7 @@
   let loaded = null;
   function load() {
     loaded = loadProgram();
-    loaded.catch((e) => say('milim: the program did not load: ' + e));
+    loaded.catch((e) => say('המשחק לא נטען · milim: the program did not load: ' + e));
   }
 
   // The game has ended: back to the start screen, where the next start runs a new program.
@@ -334,9 +413,12 @@
     wakeProgram = null;
     clearTimeout(waitTimer);
     touches.clear();
+    clearTimeout(tapRelease);
+    tapRelease = 0;
     starting = false;
     phase = 'loading';
     $('start').hidden = false;
+    showClassList();
     load();
   }
 
@@ -455,10 +537,19 @@
     audio = null;
   }
 
+  // The start screen waits for a pupil's button (a class list is shown, and no ?pupil).
+  let choosing = false;
+  function showClassList() {
+    if (options.pupil !== null) return;
+    window.milimPupils.show($('pupils'), (pupil) => start(pupil, true)).then((shown) => { choosing = shown; });
+  }
+
   let starting = false;
-  async function start() {
-    if (starting) return;
+  let linkOpened = false;
+  async function start(chosen = null, fromList = false) {
+    if (starting || (choosing && !fromList)) return;
     starting = true;
+    const pupil = fromList ? chosen : options.pupil;
     if (options.on.has('fullscreen') && !document.fullscreenElement) toggleFullscreen();
     const opening = makeAudioContext(); // inside the gesture
     $('start').hidden = true;
@@ -471,7 +562,16 @@
     // Without one, the program says that it runs silent.
     if (ctx) audio = { ctx, open: false, next: 0, timer: 0, due: 0, queued: [], spare: [] };
     phase = 'running';
-    program.callMain([...options.args, `--points=${pointsSwitch.checked ? 'full' : 'default'}`]);
+    const exercise = linked?.exercise || linked?.go;
+    if (exercise && !linkOpened) {
+      linkOpened = true;
+      pendingKeys.push('Space', 'Space', exercise.kind.digit, exercise.level.menu);
+    }
+    const args = [...options.args];
+    if (classroom) args.push('--classroom');
+    if (pupil !== null) args.push(`--pupil=${pupil}`);
+    args.push(`--points=${pointsSwitch.checked ? 'full' : 'default'}`);
+    program.callMain(args);
   }
 
   // ---- the full-pointing view: the start screen's switch, which the browser remembers, set by
@@ -584,6 +684,7 @@
   // ---- the mouse, and touch on the picture as the mouse: a drag moves, a tap clicks
 
   const touches = new Map(); // pointer id -> { x, y, moved }
+  let tapRelease = 0; // the timer of the last tap's release, until it comes
 
   function motion(dx, dy) {
     if (phase !== 'running' || (dx === 0 && dy === 0)) return;
@@ -598,19 +699,38 @@
     inputGiven();
   }
 
+  // In the classroom mode the program takes the pointer's place on the picture, a finger's as
+  // the mouse's: a tap clicks where it touched. placePointer puts it there before a button,
+  // which the program then takes with it; pointAt is a motion of its own.
+  function placePointer(e) {
+    if (phase !== 'running' || !classroom) return false;
+    const r = canvas.getBoundingClientRect();
+    program._milim_web_mouse_position(e.clientX - r.left, e.clientY - r.top, r.width, r.height);
+    return true;
+  }
+
+  function pointAt(e) {
+    if (placePointer(e)) inputGiven();
+  }
+
   const BUTTONS = [0, 2, 1]; // the page's left, middle, right: the driver's 0, 2, 1
   canvas.addEventListener('pointerdown', (e) => {
     if (phase !== 'running') return;
     e.preventDefault();
     if (e.pointerType === 'mouse') {
+      placePointer(e);
       if (e.button >= 0 && e.button <= 2) button(BUTTONS[e.button], true);
     } else {
+      pointAt(e); // the menu's arrow follows the finger
       touches.set(e.pointerId, { x: e.clientX, y: e.clientY, moved: 0 });
     }
   });
   canvas.addEventListener('pointermove', (e) => {
+    if (classroom) {
+      if (e.pointerType === 'mouse' || touches.has(e.pointerId)) pointAt(e);
+    }
     if (e.pointerType === 'mouse') {
-      motion(e.movementX, e.movementY);
+      if (!classroom) motion(e.movementX, e.movementY);
       return;
     }
     const t = touches.get(e.pointerId);
@@ -620,7 +740,7 @@
     t.x = e.clientX;
     t.y = e.clientY;
     t.moved += Math.abs(dx) + Math.abs(dy);
-    motion(dx, dy);
+    if (!classroom) motion(dx, dy);
   });
   const release = (e) => {
     if (e.pointerType === 'mouse') {
@@ -630,8 +750,19 @@
     const t = touches.get(e.pointerId);
     touches.delete(e.pointerId);
     if (!t || e.type === 'pointercancel' || t.moved >= TAP_SLOP_PX) return;
+    // A tap that comes before the last one's release lets that go first, with the press that
+    // follows: two taps are two clicks, however quick.
+    if (tapRelease) {
+      clearTimeout(tapRelease);
+      tapRelease = 0;
+      program._milim_web_mouse_button(0, 0);
+    }
+    placePointer(e); // the tap clicks where the finger left the picture
     button(0, true);
-    setTimeout(() => button(0, false), TAP_RELEASE_MS);
+    tapRelease = setTimeout(() => {
+      tapRelease = 0;
+      button(0, false);
+    }, TAP_RELEASE_MS);
   };
   canvas.addEventListener('pointerup', release);
   canvas.addEventListener('pointercancel', release);
@@ -643,6 +774,12 @@
     e.preventDefault();
     start();
   });
+
+  $('mode').addEventListener('click', (e) => {
+    const b = e.target.closest('button[data-mode]');
+    if (b) chooseMode(b.dataset.mode);
+  });
+  showMode();
 
   // ---- touch buttons under the picture, shown on a touch screen
 
@@ -792,23 +929,9 @@
     }
   }
 
-  // The browser's storage: one record a file, { key: the name in lower case, name, bytes }.
-  let storage = null;
-  function store(mode, act) {
-    storage ??= new Promise((resolve, reject) => {
-      const open = indexedDB.open('milim', 1);
-      open.onupgradeneeded = () => open.result.createObjectStore('files', { keyPath: 'key' });
-      open.onsuccess = () => resolve(open.result);
-      open.onerror = () => reject(open.error);
-    });
-    return storage.then((db) => new Promise((resolve, reject) => {
-      const t = db.transaction('files', mode);
-      const request = act(t.objectStore('files'));
-      t.oncomplete = () => resolve(request.result);
-      t.onerror = () => reject(t.error);
-      t.onabort = () => reject(t.error);
-    }));
-  }
+  // The browser's storage: one record a file, { key: the name in lower case, name, bytes }
+  // (web/milim-store.js).
+  const store = MilimStore.keptFiles();
 
   // The files kept from earlier visits; a file given meanwhile stays as given.
   const keptFilesRead = store('readonly', (s) => s.getAll()).then((records) => {
@@ -852,7 +975,7 @@
         continue;
       }
       if (f.size > MAX_FILE_BYTES) {
-        refused.push(`${name}: גדול מדי (${sizeText(f.size)}); קובץ של המשחק הוא עד ${MAX_FILE_TEXT} · ` +
+        refused.push(`${name}: ${rtl(`גדול מדי (${sizeText(f.size)}): קובץ של המשחק אינו גדול מ-${MAX_FILE_TEXT}`)} · ` +
           `too large (${sizeText(f.size)}): a file of the game is at most ${MAX_FILE_TEXT}`);
         continue;
       }
@@ -921,6 +1044,13 @@
   // that the service worker's copying and checking do not slow the start
 
   showParameters();
+  if (linked?.error) say(linked.error.join(' · '));
+  const opened = linked?.exercise || linked?.go;
+  if (opened) {
+    say(`${linked.go ? 'התרגיל מהעורך' : 'תרגיל מקישור'}: ${opened.kind.he}, רמה ${opened.level.he} · ` +
+      `${linked.go ? 'The exercise from the editor' : 'An exercise from a link'}: ${opened.kind.en}, ${opened.level.en}`);
+  }
+  showClassList();
   load();
   loaded.then(() => window.dispatchEvent(new Event('milim-loaded'))).catch(() => {});
 })();

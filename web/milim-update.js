@@ -42,7 +42,7 @@
     cover.id = 'not-served';
     cover.className = 'cover';
     cover.append(
-      paragraph('את המשחק צריך לפתוח משרת אינטרנט, לא מתיקייה (כמו מדיסק־און־קי).'),
+      paragraph('את המשחק צריך לפתוח דרך שרת אינטרנט, לא ישירות מתיקייה (למשל מדיסק־און־קי).'),
       paragraph('בתיקיית המקור מריצים <code>make web-serve</code> ופותחים את הכתובת '
         + '<code>http://127.0.0.1:8000/</code>. ההסבר המלא נמצא בפרק "העלאה לשרת של בית הספר" '
         + 'במדריך למורה (<code>docs/teachers.he.md</code>).'),

@@ -1,6 +1,8 @@
 #include "app/cli.h"
 
 #include <CLI/CLI.hpp>
+
+#include "app/run_records.h"
 #include <iostream>
 #include <memory>
 #include <string>
@@ -24,9 +26,52 @@ class HelpFormatter : public CLI::Formatter {
   }
 };
 
-// A line of the help's footer: NAME in the options' column, then what it means.
+// A line of the help's footer: NAME in the options' column, then what it means, wrapped at the
+// help's width into lines that start under the first.
 std::string FooterLine(const std::string& name, const std::string& meaning) {
-  return "  " + name + std::string(name.size() < 32 ? 32 - name.size() : 1, ' ') + meaning + "\n";
+  constexpr std::size_t kColumn = 34, kWidth = 100;
+  std::string out = "  " + name + std::string(name.size() < 32 ? 32 - name.size() : 1, ' ');
+  std::size_t line_start = 0;
+  for (std::size_t at = 0; at < meaning.size();) {
+    std::size_t end = meaning.find(' ', at);
+    if (end == std::string::npos) end = meaning.size();
+    const std::string word = meaning.substr(at, end - at);
+    if (at > line_start && kColumn + (at - line_start) + word.size() > kWidth) {
+      out.back() = '\n';  // the blank before the word
+      out += std::string(kColumn, ' ');
+      line_start = at;
+    }
+    out += word;
+    if (end < meaning.size()) out += ' ';
+    at = end + 1;
+  }
+  return out + "\n";
+}
+
+// The help's part on the classroom mode: everything it changes, all together.
+std::string ClassroomModeHelp() {
+  return "The classroom mode (--classroom) changes all of these together:\n" +
+         FooterLine("Taps",
+                    "Every screen answers to the mouse and to touch. A click or a tap goes on "
+                    "from a screen that waits for a key; in a menu the arrow follows the pointer "
+                    "and a tap chooses its line; a tap on an item chooses it, on a word of the "
+                    "bank answers with it, on a word of a row answers that row; the framed "
+                    "\"exit\" and \"next screen\" at the foot of each screen are Esc and PgDn") +
+         FooterLine("Hearing",
+                    "The praise and try-again clips and the prizes' tones are on (as with "
+                    "--voice), each clip starting as the answer is given") +
+         FooterLine("Staying in",
+                    "Esc in the level menu goes back to the games menu; the exit line and Esc in "
+                    "the games menu ask first (Enter or a tap on yes leaves, Esc or no stays); a "
+                    "digit that is no line's leaves the arrow") +
+         FooterLine("Pace",
+                    "A key or a tap during a prize ends it at once; keys and taps given while an "
+                    "answer is shown are dropped") +
+         FooterLine("Where am I",
+                    "Each exercise screen shows its level and \"screen 3 of 10\" beside the "
+                    "game's name; the results name the game and the level and count the items "
+                    "left without an answer") +
+         FooterLine("The bank", "A word that has answered an item is dimmed (it can still be chosen)");
 }
 
 }  // namespace
@@ -35,24 +80,25 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   CLI::App app{
       "milim: Hebrew word games for children.\n"
       "Without options it opens a window and plays. It reads its files from --data-dir, else "
-      "from the\ncurrent directory when they are there, else from the installed data folder.",
+      "from the\ncurrent directory when it holds built exercise files, else from the installed "
+      "data folder,\nwhich also gives the files that the directory chosen lacks.",
       "milim"};
   app.set_version_flag("--version", std::string("milim ") + MILIM_VERSION);
   auto formatter = std::make_shared<HelpFormatter>();
   formatter->column_width(34);
   app.formatter(formatter);
-  std::string footer =
-      "Window keys:\n" + FooterLine("Alt+Enter, F11", "Fullscreen on and off") +
-      FooterLine(MUTE_KEY_NAME, "Sound muted and back on") +
-      FooterLine(CONTRAST_KEY_NAME, "High contrast on and off") +
-      FooterLine(POINTS_KEY_NAME, "Full pointing on and off, from the next screen") +
-      "\nExit codes:\n";
+  std::string footer = ClassroomModeHelp() + "\nWindow keys:\n" +
+                       FooterLine("Alt+Enter, F11", "Fullscreen on and off") +
+                       FooterLine(MUTE_KEY_NAME, "Sound muted and back on") +
+                       FooterLine(CONTRAST_KEY_NAME, "High contrast on and off") +
+                       FooterLine(POINTS_KEY_NAME, "Full pointing on and off, from the next screen") +
+                       "\nExit codes:\n";
   for (const auto& [code, meaning] : std::initializer_list<std::pair<int, const char*>>{
            {EXIT_ENDED, "The game was left through its menu"},
            {EXIT_NO_WINDOW, "No window could be opened, or the display went away"},
-           {EXIT_BAD_USAGE, "A wrong command line, or a script that cannot be read or is wrong"},
+           {EXIT_BAD_USAGE, "A wrong command line or script, or an output that is an input"},
            {EXIT_SCRIPT_DONE, "The script ran out while the game waited for input"},
-           {EXIT_WRITE_FAILED, "A shot or the recording could not be written"},
+           {EXIT_WRITE_FAILED, "A shot or the recording could not be written (old file kept)"},
            {EXIT_NO_DATA, "No folder holds the game's files"},
            {EXIT_STOPPED, "Stopped by a failure of the machine: out of memory or the like"}})
     footer += FooterLine(std::to_string(code), meaning);
@@ -63,7 +109,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   Options o;
   std::string data_dir, sound = "fm", record_audio, contrast = "normal", points = "default";
   std::int32_t seed = 0;
-  app.add_option("--data-dir", data_dir, "Read the game's files from DIR")
+  app.add_option("--data-dir", data_dir, "Read the game's files from DIR (it holds some of them)")
       ->option_text("DIR")
       ->check(CLI::ExistingDirectory);
   auto* seed_opt =
@@ -78,6 +124,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                  "Points as always (the default), or all: shin dots, every dagesh")
       ->option_text("default|full")
       ->check(CLI::IsMember({"default", "full"}));
+  app.add_flag("--classroom", o.classroom,
+               "A class at tablets: taps, heard answers, no way out by one key");
 
   const std::string sound_group = "Sound";
   app.add_option("--sound", sound,
@@ -105,6 +153,18 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                    "Scale by whole multiples only (sharp pixels, wider borders)")
           ->group(window_group);
 
+  const std::string records_group = "A pupil's record (nothing is recorded without --pupil)";
+  std::string pupil, results;
+  auto* pupil_opt = app.add_option("--pupil", pupil,
+                                   "Record the runs of this pupil (any name up to 40 characters)")
+                        ->option_text("NAME")
+                        ->group(records_group);
+  auto* results_opt =
+      app.add_option("--results", results,
+                     "Where the records go (default $XDG_DATA_HOME/milim/results.jsonl)")
+          ->option_text("FILE")
+          ->group(records_group);
+
   const std::string headless_group = "Without a window (tests and recordings)";
   app.add_flag("--headless", o.headless, "Run without a window, driven by a script")
       ->group(headless_group);
@@ -124,6 +184,13 @@ ParseResult ParseCommandLine(int argc, char** argv) {
       throw CLI::ValidationError("--script works only with --headless");
     if (record->count() > 0 && !o.headless)
       throw CLI::ValidationError("--record-audio works only with --headless");
+    if (pupil_opt->count() > 0)
+      if (const auto problem = PupilNameProblem(pupil))
+        throw CLI::ValidationError("--pupil: " + *problem);
+    if (results_opt->count() > 0 && pupil_opt->count() == 0)
+      throw CLI::ValidationError("--results works only with --pupil");
+    if (results_opt->count() > 0 && results.empty())
+      throw CLI::ValidationError("--results needs a file name");
     for (const CLI::Option* window_only : {fullscreen, scale, integer_scaling})
       if (window_only->count() > 0 && o.headless)
         throw CLI::ValidationError(window_only->get_name() +
@@ -146,6 +213,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   if (!data_dir.empty()) o.data_dir = data_dir;
   if (seed_opt->count() > 0) o.seed = seed;
   if (!record_audio.empty()) o.record_audio = record_audio;
+  if (pupil_opt->count() > 0) o.pupil = pupil;
+  if (!results.empty()) o.results = results;
   o.sound = ParseSoundMode(sound).value_or(SoundMode::kFm);  // checked above
   o.high_contrast = contrast == "high";
   o.full_points = points == "full";

@@ -31,11 +31,16 @@ struct Options {
   std::optional<std::filesystem::path> record_audio;  // with --headless: the WAV to write
   SoundMode sound = SoundMode::kFm;
   bool voice = false;  // voice clips on the speaker (and the prize tones with them)
+  bool classroom = false;  // the classroom mode (shell/classroom.h)
   // The window.
   bool fullscreen = false;
   int scale = 0;  // 0: none asked, the largest up to 3 that fits the screen
   bool integer_scaling = false;
   int volume = 100;
+  // The pupil whose runs are recorded, and the file they go to (the desktop's; default
+  // DefaultResultsFile()). Without a pupil nothing is recorded.
+  std::optional<std::string> pupil;
+  std::optional<std::filesystem::path> results;
 };
 
 // Exit codes of the program.

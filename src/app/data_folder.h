@@ -1,5 +1,7 @@
-// Where `milim` reads its files: the folder given with --data-dir; else the current folder when
-// it holds the game's files; else the installed data folder, found from the program's own place.
+// Where `milim` reads its files: the folder given with --data-dir when it holds any of the
+// game's files; else the current folder when it holds built exercise files; else the installed
+// data folder, found from the program's own place. A file that the chosen folder lacks is read
+// from the installed data.
 #pragma once
 
 #include <filesystem>
@@ -10,18 +12,37 @@
 namespace milim::app {
 
 struct DataFolderSearch {
-  std::optional<std::filesystem::path> given;  // --data-dir: taken as it is
-  std::filesystem::path current = ".";         // never made absolute: it may have been removed
+  std::optional<std::filesystem::path> given;  // --data-dir
+  // The desktop's current folder, never made absolute: it may have been removed. None in the
+  // browser, whose folder of the game's files is its installed data.
+  std::optional<std::filesystem::path> current = ".";
   std::optional<std::filesystem::path> installed;
 };
 
 struct DataFolderChoice {
-  std::optional<std::filesystem::path> folder;  // empty: none of the folders holds the files
-  std::vector<std::string> tried;               // the folders looked at, for the message
+  std::optional<std::filesystem::path> folder;    // empty: none of the folders holds the files
+  std::optional<std::filesystem::path> fallback;  // the installed data, for what `folder` lacks
+  std::vector<std::string> tried;                 // the folders looked at, for the message
+  bool from_current = false;    // `folder` is the current folder
+  bool mixed = false;           // the fallback gives some of the files that `folder` lacks
+  std::filesystem::path folder_path;  // `folder`'s full path, as the run names it
+  // Whether the run says where its files come from (WhereMessage, WhereNote): not when they
+  // all come from the folder --data-dir names or from the installed data.
+  bool told = false;
+  // Exercise sources (a teacher's texts for milim-author) seen in the current folder or the
+  // one given, which do not count as the game's files.
+  std::vector<std::filesystem::path> sources;
 };
 
-// Whether `folder` holds the title picture or one of the exercise files (in any letter case).
+// The game's files: the exercise files of the kinds' table at every level and the other files
+// of kinds/game_files.h.
+std::vector<std::string> GameFileNames();
+
+// Whether `folder` holds any of the game's files (in any letter case, a source in an exercise
+// file's place not counted).
 bool HoldsGameFiles(const std::filesystem::path& folder);
+// Whether `folder` holds an exercise file as the game reads it (built, not a source).
+bool HoldsBuiltExercises(const std::filesystem::path& folder);
 
 DataFolderChoice ChooseDataFolder(const DataFolderSearch& search);
 
@@ -30,5 +51,14 @@ std::optional<std::filesystem::path> InstalledDataFolder();
 
 // The line for standard error when no folder holds the files (without "milim: " and newline).
 std::string NoDataMessage(const std::vector<std::string>& tried);
+
+// The line for standard error that says where a told run's files come from, and the note the
+// exercise menu shows for it (two lines in code page 862, display order: what is read from the
+// folder, and the folder).
+std::string WhereMessage(const DataFolderChoice& choice);
+std::vector<std::string> WhereNote(const DataFolderChoice& choice);
+
+// The line for standard error about the sources seen (empty when there were none).
+std::string SourcesMessage(const DataFolderChoice& choice);
 
 }  // namespace milim::app

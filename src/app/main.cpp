@@ -1,5 +1,6 @@
 // `milim`: plays the game in a window, or headless from a script (for tests and recordings).
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,9 +15,12 @@
 #include "app/cli.h"
 #include "app/data_folder.h"
 #include "app/no_data_screen.h"
+#include "app/results_file.h"
+#include "app/run_records.h"
 #include "headless/headless.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "platform/results_place.h"
 #include "program/maintest.h"
 #include "sdl/sdl_backend.h"
 
@@ -74,8 +78,10 @@ int Run(int argc, char** argv) {
   const app::Options& o = *parsed.options;
 
   const app::DataFolderChoice data =
-      app::ChooseDataFolder({o.data_dir, ".", app::InstalledDataFolder()});
+      app::ChooseDataFolder({o.data_dir, std::filesystem::path("."), app::InstalledDataFolder()});
   app::ApplyOptions(o, data);
+  app::ResultsFile results(o.results.value_or(platform::DefaultResultsFile()));
+  app::ApplyRecording(o, results);
 
   if (o.headless) {
     platform::HeadlessOptions h;
@@ -85,10 +91,19 @@ int Run(int argc, char** argv) {
       return app::EXIT_BAD_USAGE;
     }
     h.script_name = o.script == "-" ? "<stdin>" : o.script;
+    // A script on standard input is a file to keep too when it comes from one.
+    struct stat in;
+    if (o.script != "-") {
+      h.inputs.script_file = o.script;
+    } else if (::fstat(STDIN_FILENO, &in) == 0 && S_ISREG(in.st_mode)) {
+      h.inputs.script_file = "/dev/stdin";
+    }
+    if (data.folder) h.inputs.data_folder = *data.folder;
     h.record_audio = o.record_audio;
     if (auto error = platform::InstallHeadlessBackend(h)) {
-      std::cerr << "milim: " << h.script_name << ":" << error->line << ": " << error->message
-                << "\n";
+      std::cerr << "milim: ";
+      if (error->line > 0) std::cerr << h.script_name << ":" << error->line << ": ";
+      std::cerr << error->message << "\n";
       return app::EXIT_BAD_USAGE;
     }
   } else {
@@ -99,18 +114,25 @@ int Run(int argc, char** argv) {
     if (!platform::InstallSdlBackend(w)) return app::EXIT_NO_WINDOW;
   }
   // Said once the run is sure to start: a wrong script or no display is told alone.
+  if (const std::string sources = app::SourcesMessage(data); !sources.empty())
+    std::cerr << "milim: " << sources << "\n";
   if (!data.folder) std::cerr << "milim: " << app::NoDataMessage(data.tried) << "\n";
+  if (data.told) std::cerr << "milim: " << app::WhereMessage(data) << "\n";
 
   int code = platform::RunProgram(data.folder ? Body : app::NoDataScreen);
   // The sound shutdown ends every run with 0; a run whose display went away did not end well.
   if (!o.headless && platform::WindowDisplayLost()) code = app::EXIT_NO_WINDOW;
   if (o.headless) {
-    const bool written = platform::FinishHeadless();
+    // A run that a failure of the machine stopped keeps its code: its pending shots are not
+    // taken, and what failed was said.
+    const bool stopped = code == app::EXIT_STOPPED;
+    const platform::HeadlessEnd end = platform::FinishHeadless(stopped);
     // A script that ran out while the program waited must not pass for a finished run, even
     // though the exit procedures end the program as a normal exit.
     if (g_body_end == app::EXIT_SCRIPT_DONE) code = app::EXIT_SCRIPT_DONE;
     // Nor may a run whose shots or recording are missing.
-    if (!written) code = app::EXIT_WRITE_FAILED;
+    if (end == platform::HeadlessEnd::kWriteFailed) code = app::EXIT_WRITE_FAILED;
+    if (stopped || end == platform::HeadlessEnd::kStopped) code = app::EXIT_STOPPED;
   }
   // Without its files the game did not run, however the screen that says so was left.
   if (!data.folder) code = app::EXIT_NO_DATA;

@@ -1,11 +1,14 @@
 // `milim` in a browser: the page passes its URL parameters as command-line options
 // (?sound=speaker is --sound=speaker) and starts the program on the pupil's first key or click.
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include "app/apply_options.h"
 #include "app/cli.h"
 #include "app/data_folder.h"
 #include "app/no_data_screen.h"
+#include "app/run_records.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "program/maintest.h"
@@ -20,6 +23,18 @@ void Body() {
   milim::MainProgram();
 }
 
+// A named pupil's records go to the page, which keeps them in the browser's storage.
+class PageRecords : public milim::RecordSink {
+ public:
+  std::optional<std::string> Keep(const milim::RunRecord& record) override {
+    using namespace milim;
+    const std::string line = app::RecordLine(record, app::NewRecordId(), app::LocalTimeIso8601());
+    if (platform::KeepRecordInPage(line)) return std::nullopt;
+    std::cerr << "milim: the page did not take the record of " << record.pupil << "'s run\n";
+    return "the page did not take it";
+  }
+};
+
 int Run(int argc, char** argv) {
   using namespace milim;
   const app::ParseResult parsed = app::ParseCommandLine(argc, argv);
@@ -29,10 +44,13 @@ int Run(int argc, char** argv) {
     std::cerr << "milim: --headless runs only outside a browser\n";
     return app::EXIT_BAD_USAGE;
   }
-  // The page's folder, as the desktop looks at its current folder: without the game's files
-  // (a site that lacks them) the same screen says so.
-  const app::DataFolderChoice data = app::ChooseDataFolder({o.data_dir, DATA_DIR, std::nullopt});
+  // The page's folder is the game's installed data (the teacher's own files are put into it):
+  // without the game's files (a site that lacks them) the desktop's screen says so.
+  const app::DataFolderChoice data =
+      app::ChooseDataFolder({o.data_dir, std::nullopt, std::filesystem::path(DATA_DIR)});
   app::ApplyOptions(o, data);
+  static PageRecords records;
+  app::ApplyRecording(o, records);
 
   platform::WebOptions w;
   w.integer_scaling = o.integer_scaling;

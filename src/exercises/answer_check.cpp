@@ -2,11 +2,14 @@
 // message, the prize and the voice clip.
 #include "exercises/answer_check.h"
 
+#include "exercises/classroom_screen.h"
 #include "exercises/correct.h"
 #include "exercises/genlib.h"
 #include "exercises/genlib_texts.h"
+#include "exercises/run_record.h"
 #include "graphics/graph256.h"
 #include "platform/platform.h"
+#include "shell/classroom.h"
 #include "sound/ukol.h"
 
 namespace milim {
@@ -14,10 +17,6 @@ namespace milim {
 namespace {
 
 namespace txt = genlib_texts;
-
-void DrawHelpLine() {
-  OUTTEXTXY(txt::HELPLINE_X, txt::HELPLINE_Y, ANYSTR(txt::HELPLINE.view()));
-}
 
 // The two eyes of the smiley (its top-left corner is at (135, 87)).
 constexpr std::int16_t EYE_Y = 95;
@@ -103,6 +102,16 @@ void RepaintBorder(std::uint8_t colour, void (*between)()) {
   LINE(4, 196, 315, 196);
 }
 
+void PraiseClip() {
+  KOLVAR.IDBR = static_cast<std::int16_t>(2 + platform::Random(4));
+  KOL(KOLVAR.IDBR);
+}
+
+void TryAgainClip() {
+  KOLVAR.IDBR = 6;
+  KOL(KOLVAR.IDBR);
+}
+
 void MESSAGE(STRINGWORD TEXT) {
   const bool tones = TVARTYP.SWZLL == '1';
   SETCOLOR(145);
@@ -122,6 +131,7 @@ bool CHECKANSWER() {
 
   // After three wrong answers the next Enter reveals the answer, without a word or a count.
   if (item.ERRORCOUNT > 2) {
+    RecordAnswerShown(T.TESTDATAPTR);
     item.DONE = true;
     return true;
   }
@@ -132,26 +142,29 @@ bool CHECKANSWER() {
     return false;
   }
 
-  // Answers are compared as texts: any bank slot holding the same bytes is right.
+  // Answers are compared as texts: any bank slot holding the same bytes is right. In the
+  // classroom mode the clip is heard at once, while the feedback is drawn.
   if (item.FITWORD == T.BANKDATA[T.BANKDATAPTR].WRD) {
     item.DONE = true;
+    RecordRightAnswer(T.TESTDATAPTR);
+    if (ClassroomMode()) PraiseClip();
     BorderRun(RIGHT_ANSWER_RUN);
     MESSAGE(STRINGWORD(txt::MSG_CORRECT.view()));
     ++T.GOODANSWER;
     ++T.ANSWERNUM;
     PRIZE();
-    KOLVAR.IDBR = static_cast<std::int16_t>(2 + platform::Random(4));
-    KOL(KOLVAR.IDBR);
+    if (!ClassroomMode()) PraiseClip();
     RepaintBorder(146, EyesAfterRun);
     SETCOLOR(149);
     DrawHelpLine();
     return true;
   }
 
+  if (ClassroomMode()) TryAgainClip();
   MESSAGE(STRINGWORD(txt::MSG_WRONG.view()));
   ++T.ANSWERNUM;
-  KOLVAR.IDBR = 6;
-  KOL(KOLVAR.IDBR);
+  RecordWrongTry(T.TESTDATAPTR);
+  if (!ClassroomMode()) TryAgainClip();
   ++item.ERRORCOUNT;
   DrawHelpLine();
   return false;

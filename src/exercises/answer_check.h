@@ -28,5 +28,9 @@ void BorderRun(const BorderRunStyle& style);
 // smiley's circles, or nothing), the three rows inside the border cleared to the background.
 void RepaintBorder(std::uint8_t colour, void (*between)() = nullptr);
 void MESSAGE(STRINGWORD TEXT);
+// The voice clips of an answer: a word of praise (one of vt2..vt5, drawn at random), "try
+// again" (vt6).
+void PraiseClip();
+void TryAgainClip();
 
 }  // namespace milim

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "exercises/correct_buffers.h"
+#include "exercises/correct_pace.h"
 #include "graphics/graph256.h"
 #include "platform/platform.h"
 #include "shell/tvartyp.h"
@@ -52,6 +53,7 @@ void PRIZE() {
 
   const std::int16_t r = static_cast<std::int16_t>(platform::Random(8));
   platform::TraceEvent("prize", r);
+  correct_detail::PaceBegins();
   if (r == FACE_CHOICE) {
     ANIMATEFACE();
   } else {

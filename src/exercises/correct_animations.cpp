@@ -2,10 +2,10 @@
 // cut-out parts, and the face that moves its eyes and mouth in place.
 #include "exercises/correct.h"
 #include "exercises/correct_buffers.h"
+#include "exercises/correct_pace.h"
 #include "graphics/graph256.h"
 #include "platform/platform.h"
 #include "shell/tvartyp.h"
-#include "sound/ukol.h"
 
 namespace milim {
 
@@ -20,10 +20,6 @@ constexpr std::uint32_t HALF_CYCLE_MS = 50;
 constexpr std::uint32_t FACE_HALF_CYCLE_MS = 100;
 constexpr std::uint32_t CLOSING_MS = 100;
 constexpr std::uint16_t FACE_F1 = 900, FACE_F2 = 800;
-
-bool TonesOn() {
-  return KOLVAR.SWRM == '1';
-}
 
 void DrawSprite(PICTUREPTR sprite, std::int16_t x, std::int16_t y) {
   if (sprite != nullptr) sprite->ACTINFO(x, y);
@@ -156,11 +152,11 @@ void ANIMATESPRITE(const SpriteRow& row) {
 
   for (int cycle = 1; cycle <= SPRITE_CYCLES; ++cycle) {
     PutParts(parts, row.part_count, x, y, false);
-    if (TonesOn()) platform::Sound(row.tone1);
-    platform::Delay(HALF_CYCLE_MS);
+    correct_detail::PaceTone(row.tone1);
+    correct_detail::PaceWait(HALF_CYCLE_MS);
     PutParts(parts, row.part_count, x, y, true);
-    if (TonesOn()) platform::Sound(row.tone2);
-    platform::Delay(HALF_CYCLE_MS);
+    correct_detail::PaceTone(row.tone2);
+    correct_detail::PaceWait(HALF_CYCLE_MS);
     // The whole sprite one step further covers the parts.
     x = static_cast<std::int16_t>(x + row.dx);
     y = static_cast<std::int16_t>(y + row.dy);
@@ -170,7 +166,7 @@ void ANIMATESPRITE(const SpriteRow& row) {
   platform::NoSound();
   for (int i = 0; i < row.part_count; ++i)
     correct_detail::GiveBack(*parts[static_cast<std::size_t>(i)].buffer);
-  platform::Delay(CLOSING_MS);
+  correct_detail::PaceWait(CLOSING_MS);
 }
 
 void ANIMATEFACE() {
@@ -189,18 +185,18 @@ void ANIMATEFACE() {
 
   for (int cycle = 1; cycle <= FACE_CYCLES; ++cycle) {
     PutParts(parts, 3, x, y, false);
-    if (TonesOn()) platform::Sound(FACE_F1);
-    platform::Delay(FACE_HALF_CYCLE_MS);
+    correct_detail::PaceTone(FACE_F1);
+    correct_detail::PaceWait(FACE_HALF_CYCLE_MS);
     PutParts(parts, 3, x, y, true);
-    if (TonesOn()) platform::Sound(FACE_F2);
-    platform::Delay(FACE_HALF_CYCLE_MS);
+    correct_detail::PaceTone(FACE_F2);
+    correct_detail::PaceWait(FACE_HALF_CYCLE_MS);
   }
 
   platform::NoSound();
   correct_detail::GiveBack(TVARTYP.LEFT);
   correct_detail::GiveBack(TVARTYP.RIGHT);
   correct_detail::GiveBack(TVARTYP.MOU);
-  platform::Delay(CLOSING_MS);
+  correct_detail::PaceWait(CLOSING_MS);
 }
 
 }  // namespace milim

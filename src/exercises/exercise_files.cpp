@@ -2,11 +2,11 @@
 #include "exercises/exercise_files.h"
 
 #include <cstdint>
-#include <utility>
-#include <vector>
 
+#include "exercises/exercise_text.h"
 #include "exercises/genlib.h"
 #include "exercises/points_block.h"
+#include "exercises/screen_order.h"
 #include "exercises/testlib.h"
 #include "platform/platform.h"
 
@@ -14,58 +14,73 @@ namespace milim {
 
 namespace {
 
-// A screen of the file: its byte range, and the line (from 0) it starts on.
-struct ScreenRange {
-  std::uint64_t from, to;
-  int first_line;
-};
-
-// The order of a shuffled run: its screens, and the next one to read; and the line (from 0)
-// that FILEPTR reads next, which gives each text its line's points.
+// A shuffled run: the order of its file's whole screens, where they start, and the place in the
+// order of the screen being read. A part-screen at the file's end comes after the whole ones.
 struct ScreenOrderState {
   bool shuffle = false;
-  std::vector<ScreenRange> screens;
-  std::size_t next = 0;
+  ShuffledOrder order;
+  ScreenStarts starts;
+  int screen_lines = 0;
+  std::uint64_t whole = 0;  // whole screens
+  bool part = false;        // and a part-screen after them
+  std::uint64_t end = 0;    // where the file's text ends
+  std::uint64_t next = 0;   // the place being read
+  // The line (from 0) that FILEPTR reads next, in any order: each text gets its line's points.
   int line = 0;
 };
 ScreenOrderState g_order;
 [[maybe_unused]] const bool RESET_REGISTERED = platform::RegisterStateReset([] { g_order = {}; });
 
-// Finds where each screen of the open FILEPTR starts, puts the whole screens in a random order
-// (a part-screen at the end stays last, so that it is read as it would be at the end) and sets
-// the file to the first of them.
+// Sets the open FILEPTR to the start of `screen` (its number in the file): at the mark before
+// it, then over the lines of the screens between.
+void GoToScreen(std::uint64_t screen) {
+  auto& f = TVARTYP.FILEPTR;
+  const auto [marked, offset] = g_order.starts.MarkBefore(screen);
+  f.SetRange(offset, g_order.end);
+  STRINGWORD line;
+  for (std::uint64_t n = (screen - marked) * static_cast<std::uint64_t>(g_order.screen_lines);
+       n > 0; --n)
+    f.ReadLn(line);
+  g_order.line = static_cast<int>(screen) * g_order.screen_lines;
+}
+
+// Sets the file to the screen at `place` of the run's order, or, past the last, to the end.
+void GoToPlace(std::uint64_t place) {
+  g_order.next = place;
+  if (place < g_order.whole) {
+    GoToScreen(g_order.order.At(place));
+  } else if (place == g_order.whole && g_order.part) {
+    GoToScreen(g_order.whole);
+  } else {
+    TVARTYP.FILEPTR.SetRange(g_order.end, g_order.end);
+  }
+}
+
+// Finds where each screen of the open FILEPTR starts (marks of them: ScreenStarts), draws the
+// order of the whole screens (a part-screen at the end stays last, so that it is read as it
+// would be at the end) and sets the file to the first of them.
 void ShuffleScreens(int screen_lines) {
   auto& f = TVARTYP.FILEPTR;
-  g_order.screens.clear();
-  g_order.next = 0;
+  g_order.starts.Clear();
+  g_order.screen_lines = screen_lines;
   STRINGWORD line;
-  std::vector<std::uint64_t> starts;
-  int lines = 0;
-  for (; !f.Eof(); ++lines) {
-    if (lines % screen_lines == 0) starts.push_back(f.Tell());
+  std::uint64_t screens = 0;
+  int in_screen = 0;
+  for (; !f.Eof(); in_screen = (in_screen + 1) % screen_lines) {
+    if (in_screen == 0) g_order.starts.Add(screens++, f.Tell());
     f.ReadLn(line);
   }
-  const std::uint64_t end = f.Tell();
-  for (std::size_t i = 0; i < starts.size(); ++i)
-    g_order.screens.push_back({starts[i], i + 1 < starts.size() ? starts[i + 1] : end,
-                               static_cast<int>(i) * screen_lines});
-  std::size_t whole = g_order.screens.size();
-  if (lines % screen_lines != 0) --whole;
-  // Fisher-Yates; the generator draws below 65536, enough for any file a class uses.
-  for (std::size_t i = whole; i > 1; --i)
-    std::swap(g_order.screens[i - 1],
-              g_order.screens[platform::Random(static_cast<std::uint16_t>(i))]);
-  if (g_order.screens.empty()) return;  // an empty file stays at its end
-  f.SetRange(g_order.screens[0].from, g_order.screens[0].to);
-  g_order.line = g_order.screens[0].first_line;
+  g_order.end = f.Tell();
+  g_order.part = in_screen != 0;
+  g_order.whole = screens - (g_order.part ? 1 : 0);
+  g_order.order.Draw(g_order.whole);
+  if (screens == 0) return;  // an empty file stays at its end
+  GoToPlace(0);
 }
 
 // After a screen is read: a shuffled run goes on with the next screen of its order.
 void NextScreen() {
-  if (!g_order.shuffle || g_order.next + 1 >= g_order.screens.size()) return;
-  const ScreenRange& screen = g_order.screens[++g_order.next];
-  TVARTYP.FILEPTR.SetRange(screen.from, screen.to);
-  g_order.line = screen.first_line;
+  if (g_order.shuffle) GoToPlace(g_order.next + 1);
 }
 
 // Reads a text line, with the points of the full view that its mark line cannot carry, and its
@@ -99,6 +114,13 @@ bool OpenTestFile(std::string_view PREFIX, int screen_lines) {
   const STRINGWORD name = TestFileName(PREFIX);
   auto& f = TVARTYP.FILEPTR;
   if (f.IsOpen()) f.Close();
+  // A teacher's source in the file's place would show as garbage: it is refused, saying what it
+  // is and how to build the game's file from it.
+  if (const auto path = platform::FindDataFile(name.view());
+      path && ClassifyExerciseFile(*path) == ExerciseText::kSource) {
+    SourceFileScreen(*path, name);
+    return false;
+  }
   f.Assign(name.view());
   if (f.Reset()) {
     g_order.line = 0;
@@ -108,6 +130,20 @@ bool OpenTestFile(std::string_view PREFIX, int screen_lines) {
   }
   MissingFileScreen(name);
   return false;
+}
+
+int CountTestFileScreens(std::string_view PREFIX, int screen_lines) {
+  platform::TextFile f;
+  f.Assign(TestFileName(PREFIX).view());
+  if (!f.Reset()) return 0;
+  STRINGWORD line;
+  int screens = 0;
+  for (int lines = 0; !f.Eof(); ++lines) {
+    if (lines % screen_lines == 0) ++screens;
+    f.ReadLn(line);
+  }
+  f.Close();
+  return screens;
 }
 
 void SetShuffleScreens(bool on) {

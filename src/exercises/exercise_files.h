@@ -17,8 +17,14 @@ STRINGWORD TestFileName(std::string_view PREFIX);
 // Opens the data file of the running exercise in FILEPTR, its screens `screen_lines` lines
 // each (the kind's screen form: LOADTESTDATA reads an item screen, LOADOUTWORDDATA a row
 // screen). When it cannot be opened, shows the missing-file screen until a key is pressed and
-// returns false: the run then has no screens.
+// returns false: the run then has no screens; an exercise source in its place is refused in the
+// same way, with the screen that says so (SourceFileScreen).
 bool OpenTestFile(std::string_view PREFIX, int screen_lines = kinds::kItemScreen.Lines());
+
+// The screens of the exercise's data file (PREFIX at the level TESTLEVEL), counted as a run
+// reads them: a screen starts every `screen_lines` lines while the file has more, so that a
+// part-screen at its end counts as one. 0 when it cannot be read.
+int CountTestFileScreens(std::string_view PREFIX, int screen_lines);
 
 // With the shuffle on, a run shows the file's screens in a random order from the run time's
 // generator (a fixed seed repeats it); each whole screen comes once, and a part-screen at the

@@ -1,9 +1,13 @@
-// The run loop every exercise shares, with its layout's hooks.
+// The run loop every exercise shares, with its layout's hooks, and the classroom mode's
+// additions to it (classroom_run.h).
 #include "exercises/exercise_run.h"
 
+#include "exercises/classroom_run.h"
 #include "exercises/genlib.h"
+#include "exercises/run_record.h"
 #include "graphics/graph256.h"
 #include "platform/platform.h"
+#include "shell/classroom.h"
 #include "shell/intermission.h"
 #include "shell/menus.h"
 
@@ -18,7 +22,7 @@ void PlayScreen(const ExerciseRun& run) {
   if (run.end_test_first) run.end_test(more);
   bool goes_on = true;
   while (more && goes_on) {
-    switch (ReadCommandKey()) {
+    switch (ClassroomMode() ? ClassroomCommand(run) : ReadCommandKey()) {
       case KEY_UP:
         run.up();
         break;
@@ -40,7 +44,10 @@ void PlayScreen(const ExerciseRun& run) {
         T.QUITTEST = true;
         break;
       case ENTER:
-        run.enter();
+        if (ClassroomMode())
+          ClassroomAnswer(run);
+        else
+          run.enter();
         break;
       default:
         break;
@@ -51,21 +58,24 @@ void PlayScreen(const ExerciseRun& run) {
 
 }  // namespace
 
-std::uint8_t ReadCommandKey() {
-  for (;;) {
-    switch (const std::uint8_t key = platform::ReadKey()) {
-      case ENTER:
-      case ESC:
-      case KEY_UP:
-      case KEY_LEFT:
-      case KEY_RIGHT:
-      case KEY_DOWN:
-      case KEY_PGDN:
-        return key;
-      default:
-        break;
-    }
+bool IsCommandKey(std::uint8_t key) {
+  switch (key) {
+    case ENTER:
+    case ESC:
+    case KEY_UP:
+    case KEY_LEFT:
+    case KEY_RIGHT:
+    case KEY_DOWN:
+    case KEY_PGDN:
+      return true;
+    default:
+      return false;
   }
+}
+
+std::uint8_t ReadCommandKey() {
+  for (;;)
+    if (const std::uint8_t key = platform::ReadKey(); IsCommandKey(key)) return key;
 }
 
 const ExerciseRun& RunOf(kinds::Layout layout) {
@@ -85,15 +95,21 @@ void RunExercise(const kinds::ExerciseKind& kind) {
   const ExerciseRun& run = RunOf(kind.layout);
   if (run.before_level != nullptr) run.before_level(kind);
   GETTESTLEVEL();
-  if (!OpenTestFile(kind.prefix, kind.screen.Lines())) {
+  if (Classroom().level_menu_left || !OpenTestFile(kind.prefix, kind.screen.Lines())) {
     T.QUITTEST = false;
     return;
   }
+  if (ClassroomMode()) ClassroomRunBegins(kind);
   if (run.after_open != nullptr) run.after_open();
+  RecordRunBegins(kind);
   while (!T.QUITTEST && !T.FILEPTR.Eof()) {
     CLEARVIEWPORT();
     run.show_screen();
+    if (ClassroomMode()) ClassroomScreenShown();
+    RecordScreenShown();
     PlayScreen(run);
+    if (ClassroomMode()) ClassroomScreenEnds();
+    RecordScreenEnds(T.QUITTEST);
     if (run.intermission) {
       if (run.pause_ms > 0) platform::Delay(run.pause_ms);
       CLEARVIEWPORT();
@@ -101,6 +117,7 @@ void RunExercise(const kinds::ExerciseKind& kind) {
       DISPLAYFIRSTSCREEN();
     }
   }
+  RecordRunEnds(T.QUITTEST);
   TESTRESULT();
   T.FILEPTR.Close();
   if (run.after_run != nullptr) run.after_run();

@@ -31,6 +31,9 @@ struct ExerciseRun {
   std::uint32_t pause_ms;
   // After the results and the file's close, or nothing.
   void (*after_run)();
+  // The classroom mode's tap at pixel (x, y) of the screen: moves the cursors as the arrows
+  // would and returns the key it stands for then (ENTER to answer, KEY_PGDN, ESC), or 0.
+  std::uint8_t (*tap)(std::int16_t x, std::int16_t y);
 };
 
 // Each layout's run, beside its screen: DOTEST's, OUTWORD's, COMPSENTENCES'.
@@ -50,7 +53,9 @@ inline constexpr std::uint8_t KEY_LEFT = 'K';   // 75
 inline constexpr std::uint8_t KEY_RIGHT = 'M';  // 77
 inline constexpr std::uint8_t KEY_DOWN = 'P';   // 80
 inline constexpr std::uint8_t KEY_PGDN = 'Q';   // 81
-// Reads keys until one of Enter, Esc, H, K, M, P, Q arrives; every other code is dropped.
+// Whether the exercise screens act on `key`: Enter, Esc, H, K, M, P, Q.
+bool IsCommandKey(std::uint8_t key);
+// Reads keys until one the screens act on arrives; every other code is dropped.
 std::uint8_t ReadCommandKey();
 
 }  // namespace milim

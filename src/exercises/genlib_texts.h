@@ -34,4 +34,10 @@ inline constexpr auto RES_PRESSKEY = "ךשמהל שקמ לכ לע ץחל"_cp862;
 // "the exercise file is missing", over the file's name.
 inline constexpr auto MISSING_FILE = "רסח ליגרתה ץבוק"_cp862;
 
+// An exercise source in the exercise file's place: "the exercise file is a source file" over the
+// file's name, then "a game file must be built from it by the command:" over the command.
+inline constexpr auto SOURCE_FILE = "רוקמ ץבוק אוה ליגרתה ץבוק"_cp862;
+inline constexpr auto BUILD_WITH = ":הדוקפב קחשמ ץבוק ונממ תונבל שי"_cp862;
+inline constexpr std::string_view BUILD_COMMAND = "milim-author build SOURCE GAMEFILE";
+
 }  // namespace milim::genlib_texts

@@ -5,6 +5,7 @@
 
 #include "exercises/exercise_run.h"
 #include "exercises/genlib.h"
+#include "exercises/screen_targets.h"
 #include "graphics/graph256.h"
 
 namespace milim {
@@ -54,6 +55,7 @@ constinit const ExerciseRun kMatchingRun = {
     .pause_ms = 0,
     // A run ended with Esc leaves no Esc behind.
     .after_run = [] { TVARTYP.QUITTEST = false; },
+    .tap = MatchingTap,
 };
 
 void DOTEST() {

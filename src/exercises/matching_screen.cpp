@@ -2,6 +2,7 @@
 // frames and the connector lines that join the smiley to the selected item and bank word.
 #include "exercises/matching_screen.h"
 
+#include "exercises/classroom_screen.h"
 #include "exercises/genlib.h"
 #include "exercises/genlib_texts.h"
 #include "graphics/graph256.h"
@@ -16,23 +17,13 @@ std::int16_t ToInt16(int v) {
   return static_cast<std::int16_t>(v);
 }
 
-// Top row of item p, and the right end and top row of the word in bank slot k. Slots run in
-// reading order: right to left, then top to bottom.
-std::int16_t ItemY(int p) {
-  return ToInt16(WY * p + 12);
-}
+// Slots run in reading order: right to left, then top to bottom.
 int BankRow(int k) {
   return (k - 1) / 3;
 }
 int BankCol(int k) {
   return (k - 1) % 3;
 }  // column 0 is the rightmost
-std::int16_t BankX(int k) {
-  return ToInt16(310 - 100 * BankCol(k));
-}
-std::int16_t BankY(int k) {
-  return ToInt16(135 + WY * BankRow(k));
-}
 
 // Where the smiley sits, and where its connectors start whatever the picture's size.
 constexpr std::int16_t MIF_X = 135;
@@ -51,6 +42,16 @@ void Ring(std::int16_t x, std::int16_t y, std::int16_t radius) {
 }
 
 }  // namespace
+
+std::int16_t ItemY(int p) {
+  return ToInt16(WY * p + 12);
+}
+std::int16_t BankX(int k) {
+  return ToInt16(310 - 100 * BankCol(k));
+}
+std::int16_t BankY(int k) {
+  return ToInt16(135 + WY * BankRow(k));
+}
 
 void DISPLAYTESTSCRN() {
   auto& T = TVARTYP;
@@ -71,7 +72,7 @@ void DISPLAYTESTSCRN() {
   }
   DRAWMIF();
   DISPBANKDATA();
-  TextAt(txt::HELPLINE_X, txt::HELPLINE_Y, txt::HELPLINE);
+  DrawHelpLine();
 }
 
 void DISPBANKDATA() {

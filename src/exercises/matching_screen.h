@@ -8,6 +8,12 @@
 
 namespace milim {
 
+// Where the matching screen draws: the top row of item p's line, and the right end and top row
+// of the word in bank slot k (texts are placed by their right end).
+std::int16_t ItemY(int p);
+std::int16_t BankX(int k);
+std::int16_t BankY(int k);
+
 void DISPLAYTESTSCRN();
 void GETTESTCURSORCOORD();
 void MOVETESTCURSOR(std::int16_t D);

@@ -1,26 +1,59 @@
-// The screen shown instead of an exercise whose data file cannot be opened.
+// The screens shown instead of an exercise whose data file cannot be played: a missing file, and
+// an exercise source in the file's place.
 #include "exercises/missing_file.h"
+
+#include <cstdio>
+#include <initializer_list>
 
 #include "exercises/genlib.h"
 #include "exercises/genlib_texts.h"
 #include "graphics/graph256.h"
 #include "platform/platform.h"
+#include "shell/classroom.h"
 
 namespace milim {
 
-void MissingFileScreen(const STRINGWORD& NAME) {
+namespace {
+
+struct ScreenLine {
+  std::uint8_t colour;
+  std::string_view text;
+};
+
+// The border and the lines centred on the screen, one every 16 rows from row 88 (texts are
+// placed by their right end); returns after one key (in the classroom mode, or a tap). The
+// second code of an extended key is taken too, so that it does not move the menu cursor that
+// comes next.
+void FileScreen(std::initializer_list<ScreenLine> lines) {
   CLEARVIEWPORT();
   GRECTANGLE();
-  SETCOLOR(145);
-  const ANYSTR line(genlib_texts::MISSING_FILE.view());
-  // Both lines centred on the screen (texts are placed by their right end).
-  OUTTEXTXY(static_cast<std::int16_t>(160 + 4 * line.length()), 88, line);
-  SETCOLOR(142);
-  OUTTEXTXY(static_cast<std::int16_t>(160 + 4 * NAME.length()), 104, NAME);
-  // One key ends the screen; the second code of an extended key is taken too, so that it does
-  // not move the menu cursor that comes next.
-  if (platform::ReadKey() == 0) platform::ReadKey();
+  std::int16_t y = 88;
+  for (const ScreenLine& l : lines) {
+    SETCOLOR(l.colour);
+    const ANYSTR text(l.text);
+    OUTTEXTXY(static_cast<std::int16_t>(160 + 4 * text.length()), y, text);
+    y = static_cast<std::int16_t>(y + 16);
+  }
+  if (ReadKeyOrTap() == 0) platform::ReadKey();
   CLEARVIEWPORT();
+}
+
+}  // namespace
+
+void MissingFileScreen(const STRINGWORD& NAME) {
+  FileScreen({{145, genlib_texts::MISSING_FILE.view()}, {142, NAME.view()}});
+}
+
+void SourceFileScreen(const std::filesystem::path& source, const STRINGWORD& NAME) {
+  std::fprintf(stderr,
+               "milim: %s is an exercise source (UTF-8 text for milim-author), not a file the "
+               "game reads: build %s from it with milim-author build SOURCE GAMEFILE\n",
+               source.c_str(), std::string(NAME.view()).c_str());
+  const STRINGWORD shown(source.filename().string());
+  FileScreen({{145, genlib_texts::SOURCE_FILE.view()},
+              {142, shown.view()},
+              {145, genlib_texts::BUILD_WITH.view()},
+              {142, genlib_texts::BUILD_COMMAND}});
 }
 
 }  // namespace milim

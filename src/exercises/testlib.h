@@ -25,6 +25,11 @@ void OUTWORD();
 void DISPOUTWORDSCRN();
 void GETOUTWORDCURSOR();
 void MOVEOUTWORDCURSOR(std::int16_t T);
+// The cells of word `word` (1..5, in reading order) of row `row` as drawn: its first and last
+// letter's columns, the line's eight rows. Left beyond right when the row has no such word.
+FRAME WordCells(int row, int word);
+// The cursor straight to word `word` of row `row` (a tap), erased where it was.
+void PlaceOutwordCursor(std::int16_t row, std::int16_t word);
 bool CHECKOUTWORD();
 void OUTWORDANSWER();
 void ENDOUTWORD(bool& MORE);

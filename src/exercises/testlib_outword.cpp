@@ -4,10 +4,13 @@
 
 #include "exercises/exercise_run.h"
 #include "exercises/genlib.h"
+#include "exercises/run_record.h"
+#include "exercises/screen_targets.h"
 #include "exercises/testlib.h"
 #include "graphics/graph256.h"
 #include "platform/cp862.h"
 #include "platform/platform.h"
+#include "shell/classroom.h"
 #include "shell/tvartyp.h"
 #include "sound/ukol.h"
 
@@ -72,7 +75,8 @@ void SetCursorFrame() {
 }
 
 // The border runs round the screen one column or row a step, with a new random tone that holds
-// until the next, every 31 steps; the smiley has no part in it.
+// until the next, every 31 steps; the smiley has no part in it. No tone sounds over a voice clip
+// (in the classroom mode the clip plays during the run).
 constexpr BorderRunStyle ODD_WORD_FOUND_RUN = {
     .step = 1,
     .last = 319,
@@ -80,7 +84,11 @@ constexpr BorderRunStyle ODD_WORD_FOUND_RUN = {
     .bottom_colour = 161,
     .step_ms = 3,
     .round = 31,
-    .tone = [] { platform::Sound(static_cast<std::uint16_t>(180 + platform::Random(300))); },
+    .tone =
+        [] {
+          if (platform::ProgramTimeNs() < KOLVAR.clip_ends_ns) return;
+          platform::Sound(static_cast<std::uint16_t>(180 + platform::Random(300)));
+        },
     .tone_first = false,
     .round_end = nullptr,
 };
@@ -101,6 +109,23 @@ void DISPOUTWORDSCRN() {
   GRECTANGLE();
   OUTTEXTXY(200, 10, ANYSTR(ThisKind().title));
   for (int i = 1; i <= ROWS; ++i) DrawNumberedLine(i, TESTLIB.OUTROWS[i]);
+}
+
+FRAME WordCells(int row, int word) {
+  const STRINGWORD& s = TESTLIB.OUTROWS[row].BASEWORD;
+  const WordSpan w = FindWord(s, word);
+  const int l = s.length();
+  const std::int16_t top = LineY(row);
+  return {{static_cast<std::int16_t>(280 - 8 * (l - w.q + 1)), top},
+          {static_cast<std::int16_t>(279 - 8 * (l - w.p)), static_cast<std::int16_t>(top + 7)}};
+}
+
+void PlaceOutwordCursor(std::int16_t row, std::int16_t word) {
+  SetCursorFrame();
+  DRAWCURSOR(TVARTYP.TESTCURSOR, 0);
+  TESTLIB.ROWPTR = row;
+  TESTLIB.WORDPTR = word;
+  GETOUTWORDCURSOR();
 }
 
 void GETOUTWORDCURSOR() {
@@ -152,11 +177,13 @@ void OUTWORDANSWER() {
     MESSAGE(ALREADY_DONE.view());
     return;
   }
+  // In the classroom mode the clip is heard at once, while the feedback is drawn.
   if (CHECKOUTWORD()) {
+    if (ClassroomMode()) PraiseClip();
     BorderRun(ODD_WORD_FOUND_RUN);
     row.DONE = true;
-    KOLVAR.IDBR = static_cast<std::int16_t>(2 + platform::Random(4));
-    KOL(KOLVAR.IDBR);
+    RecordRightAnswer(r);
+    if (!ClassroomMode()) PraiseClip();
     MESSAGE(RIGHT_ANSWER.view());
     ++TVARTYP.GOODANSWER;
     ++TVARTYP.ANSWERNUM;
@@ -165,10 +192,11 @@ void OUTWORDANSWER() {
     RepaintBorder(14);
     SETCOLOR(133);
   } else {
+    if (ClassroomMode()) TryAgainClip();
     MESSAGE(WRONG_ANSWER.view());
-    KOLVAR.IDBR = 6;
-    KOL(6);
+    if (!ClassroomMode()) TryAgainClip();
     ++TVARTYP.ANSWERNUM;
+    RecordWrongTry(r);
   }
 }
 
@@ -199,6 +227,7 @@ constinit const ExerciseRun kOddWordOutRun = {
     .intermission = false,
     .pause_ms = 0,
     .after_run = nullptr,
+    .tap = OddWordTap,
 };
 
 void OUTWORD() {

@@ -2,6 +2,7 @@
 // matching exercises; a right word is written into its sentence's blank.
 #include "exercises/exercise_run.h"
 #include "exercises/genlib.h"
+#include "exercises/screen_targets.h"
 #include "exercises/testlib.h"
 #include "graphics/graph256.h"
 #include "platform/platform.h"
@@ -109,6 +110,7 @@ constinit const ExerciseRun kSentenceRun = {
     .intermission = true,
     .pause_ms = PAUSE_MS,
     .after_run = [] { TVARTYP.SWIZ = 1; },
+    .tap = SentenceTap,
 };
 
 void COMPSENTENCES() {

@@ -5,6 +5,8 @@
 #include <csignal>
 #include <cstdio>
 #include <map>
+#include <new>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,8 +36,9 @@ class HeadlessBackend final : public VirtualClockBackend {
     VirtualClockBackend::OnInstalled();
     if (options_.record_audio) {
       std::string error;
-      if (!recording_.Open(*options_.record_audio, AUDIO_RATE,
-                           options_.record_limit_bytes.value_or(WAV_MAX_DATA_BYTES), error))
+      if (!recording_.Open(options_.record_audio->string(), AUDIO_RATE,
+                           options_.record_limit_bytes.value_or(WAV_MAX_DATA_BYTES), error,
+                           Interrupted))
         Report(error);
     }
     Arrive();
@@ -79,6 +82,11 @@ class HeadlessBackend final : public VirtualClockBackend {
           gave_input_ = true;
           MouseMotion(c.dx, c.dy);
           return;
+        case Command::Kind::Point:
+          Next();
+          gave_input_ = true;
+          MousePosition(c.dx, c.dy);
+          return;
         case Command::Kind::Button:
           Next();
           gave_input_ = true;
@@ -90,19 +98,23 @@ class HeadlessBackend final : public VirtualClockBackend {
 
   void OnProgramEvent(const char* name, int number) override { ++events_[{name, number}]; }
 
-  // The shots up to the next input, taken of the screen as the program left it, and the WAV.
-  // Writes what is still pending; false when any shot or the recording could not be written.
-  // A run stopped by a signal or by a full recording takes no more shots: the screen it left
-  // is not the one they were to show.
-  bool Finish() {
-    const bool stopped = TerminationSignal() != 0 || recording_full_;
-    for (std::size_t i = cursor_; i < script_.commands.size() && !stopped; ++i) {
-      const Command& c = script_.commands[i];
-      if (c.kind == Command::Kind::Shot) {
-        TakeShot(c.file);
-      } else if (c.kind != Command::Kind::Wait) {
-        break;
+  // The shots up to the next input, taken of the screen as the program left it, and the WAV
+  // (see FinishHeadless).
+  HeadlessEnd Finish(bool stopped) {
+    stopped = stopped || TerminationSignal() != 0 || recording_full_;
+    bool out_of_memory = false;
+    try {
+      for (std::size_t i = cursor_; i < script_.commands.size() && !stopped; ++i) {
+        const Command& c = script_.commands[i];
+        if (c.kind == Command::Kind::Shot) {
+          TakeShot(c.file);
+        } else if (c.kind != Command::Kind::Wait) {
+          break;
+        }
       }
+    } catch (const std::bad_alloc&) {
+      std::fputs("milim: out of memory\n", stderr);
+      out_of_memory = true;
     }
     cursor_ = script_.commands.size();
     // With MILIM_TRACE naming a file, the program time the run covered and how often each
@@ -113,7 +125,8 @@ class HeadlessBackend final : public VirtualClockBackend {
       trace.Line("end %llu", static_cast<unsigned long long>(Now()));
     }
     EndRecording();
-    return !write_failed_;
+    if (out_of_memory) return HeadlessEnd::kStopped;
+    return write_failed_ ? HeadlessEnd::kWriteFailed : HeadlessEnd::kWritten;
   }
 
   const std::vector<std::int16_t>& audio() const { return audio_; }
@@ -133,8 +146,8 @@ class HeadlessBackend final : public VirtualClockBackend {
   }
 
   // Writes rendered samples into the recording; false when it has just filled up. A recording
-  // that cannot be written is given up (the run ends with the write failure); one that is full
-  // ends there, and so does the run.
+  // that cannot be written is given up, the old file left in place (the run ends with the write
+  // failure); one that is full ends there, and so does the run.
   bool Record(const std::int16_t* samples, int n) {
     std::string error;
     switch (recording_.Write(samples, static_cast<std::size_t>(n), error)) {
@@ -142,7 +155,7 @@ class HeadlessBackend final : public VirtualClockBackend {
         return true;
       case WavStream::Append::kFailed:
         Report(error);
-        EndRecording();
+        recording_.Discard();
         return true;
       case WavStream::Append::kFull:
         break;
@@ -196,10 +209,19 @@ class HeadlessBackend final : public VirtualClockBackend {
       wait_until_ = Now() + std::uint64_t{script_.commands[cursor_].ms} * 1000000u;
   }
 
+  // A shot that cannot be written is told and fails the run, unless a signal broke it off: the
+  // signal ends the run, and with one pending no shot is begun. Memory running out stops the
+  // program (std::bad_alloc goes on).
   void TakeShot(const std::string& file) {
-    std::string error;
-    if (!WriteScreenPng(file, FrameBuffer(), ShownColours(), error)) Report(error);
+    if (Interrupted()) return;
+    try {
+      WriteScreenPng(file, FrameBuffer(), ShownColours(), Interrupted);
+    } catch (const FileError& e) {
+      if (!Interrupted()) Report(file + ": " + e.what());
+    }
   }
+
+  static bool Interrupted() { return TerminationSignal() != 0; }
 
   HeadlessOptions options_;
   script::Script script_;
@@ -219,11 +241,36 @@ HeadlessBackend* CurrentHeadless() {
   return dynamic_cast<HeadlessBackend*>(&CurrentBackend());
 }
 
+// A shot or the recording that would replace one of the run's inputs, or the other output: the
+// first such, as an error of its line (the recording's on line 0).
+std::optional<ScriptError> RefusedOutput(const HeadlessOptions& options,
+                                         const script::Script& script) {
+  if (options.record_audio) {
+    if (auto why = WhyNotAnOutput(options.record_audio->string(), options.inputs))
+      return ScriptError{0, "--record-audio " + options.record_audio->string() + ": " + *why +
+                                "; choose another name for the recording"};
+  }
+  std::set<std::string> checked;
+  for (const Command& c : script.commands) {
+    if (c.kind != Command::Kind::Shot || !checked.insert(c.file).second) continue;
+    std::optional<std::string> why = WhyNotAnOutput(c.file, options.inputs);
+    if (!why && options.record_audio) {
+      const std::string recording = options.record_audio->string();
+      if (CompareFiles(recording, c.file) != SameFile::kNo || SameNameButForCase(recording, c.file))
+        why = "is the recording";
+    }
+    if (why) return ScriptError{c.line, "shot " + c.file + ": " + *why +
+                                            "; choose another name for the shot"};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<ScriptError> InstallHeadlessBackend(const HeadlessOptions& options) {
   auto parsed = script::Parse(options.script);
   if (auto* error = std::get_if<ScriptError>(&parsed)) return *error;
+  if (auto refused = RefusedOutput(options, std::get<script::Script>(parsed))) return refused;
   // Only a run that comes with a script is a program run that signals may end. A file size
   // limit makes a write fail, as a full disk does, rather than kill the run.
   if (!options.script.empty() || !options.script_name.empty()) {
@@ -235,9 +282,9 @@ std::optional<ScriptError> InstallHeadlessBackend(const HeadlessOptions& options
   return std::nullopt;
 }
 
-bool FinishHeadless() {
-  if (HeadlessBackend* h = CurrentHeadless()) return h->Finish();
-  return true;
+HeadlessEnd FinishHeadless(bool stopped) {
+  if (HeadlessBackend* h = CurrentHeadless()) return h->Finish(stopped);
+  return HeadlessEnd::kWritten;
 }
 
 std::vector<std::int16_t> HeadlessAudio() {

@@ -1,15 +1,15 @@
-// PNG shots through libpng, WAV files written directly (a 44-byte header, then the samples).
+// PNG shots through libpng (encoded in memory, then written whole), WAV files written directly
+// (a 44-byte header, then the samples).
 #include "headless/image_audio_files.h"
 
 #include <png.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <new>
 #include <utility>
-#include <vector>
 
 #include "platform/platform.h"
 
@@ -17,33 +17,73 @@ namespace milim::platform {
 
 namespace {
 
-struct PngState {
-  std::FILE* file = nullptr;
-  png_structp png = nullptr;
-  png_infop info = nullptr;
+// What libpng's callbacks report back. Kept free of C++ objects with destructors: libpng
+// reports errors by longjmp.
+struct PngOut {
+  std::string* bytes = nullptr;
+  bool out_of_memory = false;
+  char message[128] = {};
 };
 
-// Kept free of C++ objects with destructors: libpng reports errors by longjmp.
-bool EncodePng(PngState& s, png_bytep* rows, png_colorp palette) {
-  if (setjmp(png_jmpbuf(s.png))) return false;
-  png_init_io(s.png, s.file);
-  png_set_IHDR(s.png, s.info, SCREEN_WIDTH, SCREEN_HEIGHT, 8, PNG_COLOR_TYPE_PALETTE,
+// libpng's own allocations, so that one that fails is known as memory running out.
+png_voidp PngAllocate(png_structp png, png_alloc_size_t size) {
+  void* block = std::malloc(size);
+  if (block == nullptr) static_cast<PngOut*>(png_get_mem_ptr(png))->out_of_memory = true;
+  return block;
+}
+
+void PngFree(png_structp, png_voidp block) {
+  std::free(block);
+}
+
+// libpng's errors are kept for the one line the run says, never printed by libpng itself.
+void PngError(png_structp png, png_const_charp message) {
+  auto* out = static_cast<PngOut*>(png_get_error_ptr(png));
+  std::snprintf(out->message, sizeof out->message, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+void PngWrite(png_structp png, png_bytep data, png_size_t n) {
+  auto* out = static_cast<PngOut*>(png_get_io_ptr(png));
+  bool appended = true;
+  try {
+    out->bytes->append(reinterpret_cast<const char*>(data), n);
+  } catch (const std::bad_alloc&) {
+    appended = false;
+  }
+  if (!appended) {
+    out->out_of_memory = true;
+    png_error(png, "out of memory");
+  }
+}
+
+void PngFlush(png_structp) {}
+
+bool EncodePng(png_structp png, png_infop info, PngOut* out, png_bytep* rows,
+               png_colorp palette) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, out, PngWrite, PngFlush);
+  png_set_IHDR(png, info, SCREEN_WIDTH, SCREEN_HEIGHT, 8, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(s.png, s.info, palette, 256);
-  png_write_info(s.png, s.info);
-  png_write_image(s.png, rows);
-  png_write_end(s.png, nullptr);
+  png_set_PLTE(png, info, palette, 256);
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, nullptr);
   return true;
 }
 
-void PutLe(std::vector<std::uint8_t>& out, std::uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+void PutLe(std::string& out, std::uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
 }
+
+// The samples are written to the file in pieces of this size.
+constexpr std::size_t WAV_BUFFER_BYTES = 1u << 16;
 
 }  // namespace
 
-bool WriteScreenPng(const std::filesystem::path& file, const std::uint8_t* frame,
-                    const std::uint8_t* dac, std::string& error) {
+std::string ScreenPng(const std::uint8_t* frame, const std::uint8_t* dac) {
   std::array<png_color, 256> palette{};
   for (int i = 0; i < 256; ++i) {
     auto widen = [](std::uint8_t v) {
@@ -55,98 +95,115 @@ bool WriteScreenPng(const std::filesystem::path& file, const std::uint8_t* frame
   std::array<png_bytep, SCREEN_HEIGHT> rows{};
   for (int y = 0; y < SCREEN_HEIGHT; ++y) rows[y] = const_cast<png_bytep>(frame + y * SCREEN_WIDTH);
 
-  PngState s;
-  s.file = std::fopen(file.c_str(), "wb");
-  if (s.file == nullptr) {
-    error = "cannot create " + file.string();
-    return false;
-  }
-  s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (s.png != nullptr) s.info = png_create_info_struct(s.png);
-  bool ok = s.info != nullptr && EncodePng(s, rows.data(), palette.data());
-  png_destroy_write_struct(&s.png, &s.info);
-  if (std::fclose(s.file) != 0) ok = false;
-  if (!ok) error = "cannot write " + file.string();
-  return ok;
+  // Room for the largest the screen can compress to (stored: its bytes, a filter byte a row,
+  // the chunks around them), so that the bytes grow no more on the way.
+  std::string bytes;
+  bytes.reserve(SCREEN_WIDTH * SCREEN_HEIGHT + SCREEN_HEIGHT + 4096);
+  PngOut out;
+  out.bytes = &bytes;
+  png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, &out, PngError, PngWarning,
+                                              &out, PngAllocate, PngFree);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  const bool ok = info != nullptr && EncodePng(png, info, &out, rows.data(), palette.data());
+  png_destroy_write_struct(&png, &info);
+  if (out.out_of_memory || (!ok && out.message[0] == '\0')) throw std::bad_alloc();
+  if (!ok) throw FileError(std::string("cannot be encoded as PNG: ") + out.message);
+  return bytes;
+}
+
+void WriteScreenPng(const std::string& file, const std::uint8_t* frame, const std::uint8_t* dac,
+                    bool (*interrupted)()) {
+  const std::string png = ScreenPng(frame, dac);
+  OutputFile out(file, OutputFile::Others::kStreamed, interrupted);
+  out.Write(png);
+  out.Commit();
 }
 
 WavStream::~WavStream() {
-  std::string ignored;
-  Close(ignored);
+  Discard();
 }
 
-bool WavStream::Open(const std::filesystem::path& file, int rate, std::uint64_t limit_bytes,
-                     std::string& error) {
+bool WavStream::Open(const std::string& file, int rate, std::uint64_t limit_bytes,
+                     std::string& error, bool (*interrupted)()) {
+  Discard();
   path_ = file;
   limit_bytes_ = std::min(limit_bytes, WAV_MAX_DATA_BYTES);
   data_bytes_ = 0;
-  file_ = std::fopen(file.c_str(), "wb");
-  if (file_ == nullptr) {
-    error = "cannot create " + file.string() + ": " + std::strerror(errno);
+  try {
+    out_ = std::make_unique<OutputFile>(file, OutputFile::Others::kStreamed, interrupted);
+  } catch (const FileError& e) {
+    error = file + ": " + e.what();
     return false;
   }
-  std::vector<std::uint8_t> head;
-  head.insert(head.end(), {'R', 'I', 'F', 'F'});
-  PutLe(head, 0xFFFFFFFFu, 4);  // the sizes of a stream of unknown length, until Close
-  head.insert(head.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  PutLe(head, 16, 4);
-  PutLe(head, 1, 2);  // PCM
-  PutLe(head, 1, 2);  // mono
-  PutLe(head, static_cast<std::uint32_t>(rate), 4);
-  PutLe(head, static_cast<std::uint32_t>(rate) * 2, 4);
-  PutLe(head, 2, 2);   // bytes per frame
-  PutLe(head, 16, 2);  // bits per sample
-  head.insert(head.end(), {'d', 'a', 't', 'a'});
-  PutLe(head, 0xFFFFFFFFu, 4);
-  if (std::fwrite(head.data(), 1, head.size(), file_) != head.size()) {
-    error = "cannot write " + file.string() + ": " + std::strerror(errno);
+  buffer_.clear();
+  buffer_.reserve(WAV_BUFFER_BYTES);
+  buffer_.append("RIFF");
+  PutLe(buffer_, 0xFFFFFFFFu, 4);  // the sizes of a stream of unknown length, until Close
+  buffer_.append("WAVEfmt ");
+  PutLe(buffer_, 16, 4);
+  PutLe(buffer_, 1, 2);  // PCM
+  PutLe(buffer_, 1, 2);  // mono
+  PutLe(buffer_, static_cast<std::uint32_t>(rate), 4);
+  PutLe(buffer_, static_cast<std::uint32_t>(rate) * 2, 4);
+  PutLe(buffer_, 2, 2);   // bytes per frame
+  PutLe(buffer_, 16, 2);  // bits per sample
+  buffer_.append("data");
+  PutLe(buffer_, 0xFFFFFFFFu, 4);
+  // Written at once, so that a target that takes nothing is known at the start.
+  if (Flush(error)) return true;
+  Discard();
+  return false;
+}
+
+bool WavStream::Flush(std::string& error) {
+  try {
+    out_->Write(buffer_);
+  } catch (const FileError& e) {
+    error = path_ + ": " + e.what();
     return false;
   }
+  buffer_.clear();
   return true;
 }
 
 WavStream::Append WavStream::Write(const std::int16_t* samples, std::size_t n, std::string& error) {
-  if (file_ == nullptr) return Append::kFailed;
+  if (out_ == nullptr) return Append::kFailed;
   const std::size_t room = static_cast<std::size_t>((limit_bytes_ - data_bytes_) / 2);
   const std::size_t take = std::min(n, room);
-  std::uint8_t bytes[2 * 4096];
-  for (std::size_t done = 0; done < take;) {
-    const std::size_t part = std::min<std::size_t>(take - done, sizeof bytes / 2);
-    for (std::size_t i = 0; i < part; ++i) {
-      const auto v = static_cast<std::uint16_t>(samples[done + i]);
-      bytes[2 * i] = static_cast<std::uint8_t>(v);
-      bytes[2 * i + 1] = static_cast<std::uint8_t>(v >> 8);
-    }
-    if (std::fwrite(bytes, 2, part, file_) != part) {
-      error = "cannot write " + path_.string() + ": " + std::strerror(errno);
-      return Append::kFailed;
-    }
-    data_bytes_ += 2 * part;
-    done += part;
+  for (std::size_t i = 0; i < take; ++i) {
+    const auto v = static_cast<std::uint16_t>(samples[i]);
+    buffer_.push_back(static_cast<char>(v));
+    buffer_.push_back(static_cast<char>(v >> 8));
+    if (buffer_.size() >= WAV_BUFFER_BYTES && !Flush(error)) return Append::kFailed;
   }
+  data_bytes_ += 2 * take;
   return take < n ? Append::kFull : Append::kOk;
 }
 
 bool WavStream::Close(std::string& error) {
-  if (file_ == nullptr) return true;
-  std::FILE* f = std::exchange(file_, nullptr);
-  bool ok = std::fflush(f) == 0;
-  // Written before the sizes, so that a failure to write the sound is told as such.
-  if (!ok) error = "cannot write " + path_.string() + ": " + std::strerror(errno);
-  if (ok && std::fseek(f, 0, SEEK_SET) == 0) {
-    std::vector<std::uint8_t> riff, data;
+  if (out_ == nullptr) return true;
+  // The sound first, so that a failure to write it is told as such.
+  bool ok = Flush(error);
+  if (ok) {
+    std::string riff, data;
     PutLe(riff, static_cast<std::uint32_t>(36 + data_bytes_), 4);
     PutLe(data, static_cast<std::uint32_t>(data_bytes_), 4);
-    ok = std::fseek(f, 4, SEEK_SET) == 0 && std::fwrite(riff.data(), 1, 4, f) == 4 &&
-         std::fseek(f, 40, SEEK_SET) == 0 && std::fwrite(data.data(), 1, 4, f) == 4 &&
-         std::fflush(f) == 0;
-    if (!ok) error = "cannot write " + path_.string() + ": " + std::strerror(errno);
+    try {
+      // A stream that cannot seek keeps the sizes of unknown length.
+      if (out_->WriteAt(4, riff)) out_->WriteAt(40, data);
+      out_->Commit();
+    } catch (const FileError& e) {
+      error = path_ + ": " + e.what();
+      ok = false;
+    }
   }
-  if (std::fclose(f) != 0 && ok) {
-    ok = false;
-    error = "cannot write " + path_.string() + ": " + std::strerror(errno);
-  }
+  out_.reset();
   return ok;
+}
+
+void WavStream::Discard() {
+  out_.reset();
+  buffer_.clear();
 }
 
 }  // namespace milim::platform

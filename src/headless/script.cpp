@@ -178,6 +178,12 @@ std::variant<Script, ScriptError> Parse(std::string_view text) {
         return fail("mouse needs two motions in mickeys (-32768..32767)");
       script.commands.push_back(c);
       script.uses_mouse = true;
+    } else if (verb == "point") {
+      c.kind = Command::Kind::Point;
+      if (args.size() != 2 || !Number(args[0], c.dx, 0, 319) || !Number(args[1], c.dy, 0, 199))
+        return fail("point needs a pixel of the screen: X 0..319, Y 0..199");
+      script.commands.push_back(c);
+      script.uses_mouse = true;
     } else if (verb == "click") {
       if (!args.empty()) return fail("click takes no arguments");
       c.kind = Command::Kind::Button;

@@ -8,6 +8,7 @@
 //   wait MS               MS ms of program time pass before the next input
 //   shot FILE             the screen as a PNG at the next look that finds no key
 //   mouse DX DY           one motion of DX, DY mickeys
+//   point X Y             the pointer at pixel X, Y of the 320x200 screen (0..319, 0..199)
 //   click                 a left press and a release, at two looks
 //   button down|up        one left-button event
 //
@@ -34,13 +35,13 @@ struct ScriptError {
 namespace milim::platform::script {
 
 struct Command {
-  enum class Kind { Key, CtrlBreak, Wait, Shot, Mouse, Button };
+  enum class Kind { Key, CtrlBreak, Wait, Shot, Mouse, Point, Button };
   Kind kind = Kind::Key;
   int line = 0;
   std::uint8_t ascii = 0, scan = 0;  // Key
   std::uint32_t ms = 0;              // Wait
   std::string file;                  // Shot
-  int dx = 0, dy = 0;                // Mouse
+  int dx = 0, dy = 0;                // Mouse; Point: the pixel
   bool down = false;                 // Button
 };
 

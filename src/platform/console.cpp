@@ -106,6 +106,22 @@ void ConsoleWriteLn(std::string_view text) {
   ScreenWrite("\r\n");
 }
 
+void ConsoleShowLine(int row, std::string_view text) {
+  VideoState& v = machine().video;
+  if (row < 0 || row >= ROWS) return;
+  const int saved_row = v.cursor_row;
+  const int saved_col = v.cursor_col;
+  v.cursor_row = row;
+  v.cursor_col = 0;
+  for (std::size_t i = 0; i < text.size() && i < COLUMNS; ++i) {
+    const auto c = static_cast<std::uint8_t>(text[i]);
+    if (v.mode == MODE_GRAPHICS_13H && g_font != nullptr && c >= 32) DrawGlyph(v, c);
+    ++v.cursor_col;
+  }
+  v.cursor_row = saved_row;
+  v.cursor_col = saved_col;
+}
+
 std::string ConsoleReadLn() {
   std::string line;
   for (;;) {

@@ -93,10 +93,33 @@ void Randomize() {
                                        (static_cast<std::uint32_t>(h) << 8) | m);
 }
 
+namespace {
+
+constexpr std::uint32_t RANDOM_FACTOR = 134775813u;
+
+// The factor's inverse modulo 2^32 (it is odd), by Newton's iteration: each step doubles the
+// bits that are right.
+constexpr std::uint32_t InverseFactor() {
+  std::uint32_t x = RANDOM_FACTOR;
+  for (int i = 0; i < 5; ++i) x *= 2u - RANDOM_FACTOR * x;
+  return x;
+}
+static_assert(InverseFactor() * RANDOM_FACTOR == 1u);
+
+}  // namespace
+
 std::uint16_t Random(std::uint16_t n) {
-  const std::uint32_t next = static_cast<std::uint32_t>(RandSeed) * 134775813u + 1u;
+  const std::uint32_t next = static_cast<std::uint32_t>(RandSeed) * RANDOM_FACTOR + 1u;
   RandSeed = static_cast<std::int32_t>(next);
-  return static_cast<std::uint16_t>((static_cast<std::uint64_t>(next) * n) >> 32);
+  return RandomAt(RandSeed, n);
+}
+
+std::uint16_t RandomAt(std::int32_t seed, std::uint16_t n) {
+  return static_cast<std::uint16_t>((std::uint64_t{static_cast<std::uint32_t>(seed)} * n) >> 32);
+}
+
+std::int32_t RandSeedBefore(std::int32_t seed) {
+  return static_cast<std::int32_t>((static_cast<std::uint32_t>(seed) - 1u) * InverseFactor());
 }
 
 // ---- program end

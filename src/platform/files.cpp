@@ -1,6 +1,9 @@
-// Files of the data directory: case-insensitive lookup, untyped files read in records, text
+// Files of the data folders: case-insensitive lookup, untyped files read in records, text
 // files read line by line, the result code of the last operation.
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -9,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -28,7 +32,7 @@ constexpr int IO_READ_ERROR = 100;
 constexpr int IO_NOT_OPEN = 103;
 constexpr char CTRL_Z = 0x1A;
 
-std::filesystem::path g_data_dir = ".";
+std::vector<std::filesystem::path> g_data_dirs = {"."};
 int g_io_result = IO_OK;
 FileFaults g_faults;
 int g_reads_seen = 0;
@@ -49,8 +53,8 @@ bool SafeName(std::string_view name) {
          name.find("..") == std::string_view::npos;
 }
 
-// The data folder's names, read once and looked up by their folded spelling, so that a folder
-// of many files is not read again for every file opened. The list is read again when the
+// A folder's names, read once and looked up by their folded spelling, so that a folder of many
+// files is not read again for every file opened. The list is read again when the
 // folder has changed since (its modification time), and while that time is too recent to
 // tell a change made just after the listing from one made just before.
 class FolderNames {
@@ -119,7 +123,25 @@ class FolderNames {
   std::vector<std::string> names_;  // in FoldedLess order
 };
 
-FolderNames g_folder_names;
+// The names of each folder looked in (the data folders, and those the start looks at).
+std::map<std::filesystem::path, FolderNames> g_folder_names;
+
+// Opens `path` for reading when it is a regular file. The check is made on the file opened, and
+// the open itself never waits: a named pipe or a device put in a file's place is refused, not
+// read (or waited on for a writer).
+std::FILE* OpenRegularFile(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (f == nullptr) ::close(fd);
+  return f;
+}
 
 }  // namespace
 
@@ -127,30 +149,51 @@ void ResetFiles() {
   g_io_result = IO_OK;
   g_faults = FileFaults{};
   g_reads_seen = 0;
-  g_folder_names.Forget();
+  g_folder_names.clear();
 }
 
 void SetDataDir(const std::filesystem::path& dir) {
-  g_data_dir = dir;
-  g_folder_names.Forget();
-}
-const std::filesystem::path& DataDir() {
-  return g_data_dir;
+  SetDataDirs({dir});
 }
 
-std::optional<std::filesystem::path> FindDataFile(std::string_view name) {
+void SetDataDirs(std::vector<std::filesystem::path> dirs) {
+  g_data_dirs = std::move(dirs);
+  g_folder_names.clear();
+}
+
+std::optional<std::filesystem::path> FindFileIn(const std::filesystem::path& dir,
+                                                std::string_view name) {
   if (!SafeName(name)) return std::nullopt;
   std::error_code ec;
-  const std::filesystem::path exact = g_data_dir / std::string(name);
+  // By its name first: a folder that may be entered but not listed still gives its files.
+  const std::filesystem::path exact = dir / std::string(name);
   if (std::filesystem::is_regular_file(exact, ec)) return exact;
   // Several spellings of one name: the first in byte order that is a file, the same on every
   // run.
-  const auto [first, last] = g_folder_names.Find(g_data_dir, name);
+  const auto [first, last] = g_folder_names[dir].Find(dir, name);
   for (auto it = first; it != last; ++it) {
-    std::filesystem::path path = g_data_dir / *it;
+    std::filesystem::path path = dir / *it;
     if (std::filesystem::is_regular_file(path, ec)) return path;
   }
   return std::nullopt;
+}
+
+std::optional<std::filesystem::path> FindDataFile(std::string_view name) {
+  for (const std::filesystem::path& dir : g_data_dirs)
+    if (auto path = FindFileIn(dir, name)) return path;
+  return std::nullopt;
+}
+
+std::optional<std::string> ReadFileStart(const std::filesystem::path& file, std::size_t max) {
+  std::FILE* f = OpenRegularFile(file);
+  if (f == nullptr) return std::nullopt;
+  std::string bytes(max, '\0');
+  const std::size_t got = std::fread(bytes.data(), 1, max, f);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return std::nullopt;
+  bytes.resize(got);
+  return bytes;
 }
 
 int IOResult() {
@@ -196,7 +239,7 @@ bool BinaryFile::Reset(std::uint16_t record_size) {
   if (record_size == 0) return Done(IO_INVALID_FUNCTION) == IO_OK;
   const auto path = FindDataFile(name_);
   if (!path) return Done(IO_FILE_NOT_FOUND) == IO_OK;
-  std::FILE* f = std::fopen(path->c_str(), "rb");
+  std::FILE* f = OpenRegularFile(*path);
   if (f == nullptr) return Done(IO_FILE_NOT_FOUND) == IO_OK;
   if (impl_ == nullptr) impl_ = new Impl;
   impl_->f = f;
@@ -249,7 +292,7 @@ bool BinaryFile::Close() {
 }
 
 // ---- text files: read line by line through a small buffer, so that a file of any size takes
-// no more memory than one line of it
+// no more memory than one line of it, and a signal is acted on between two of its reads
 
 struct TextFile::Impl {
   std::FILE* f = nullptr;
@@ -273,6 +316,9 @@ struct TextFile::Impl {
   int Peek() {
     if (Offset() >= std::min(limit, text_end)) return -1;
     if (pos == len) {
+      // A line of gigabytes is read buffer by buffer: a signal that came meanwhile ends the
+      // program here, as it would at the next look for input.
+      CheckTermination();
       base += len;
       pos = 0;
       len = std::fread(buffer.data(), 1, buffer.size(), f);
@@ -326,7 +372,7 @@ bool TextFile::Reset() {
   impl_->Shut();
   const auto path = FindDataFile(name_);
   if (!path) return Done(IO_FILE_NOT_FOUND) == IO_OK;
-  impl_->f = std::fopen(path->c_str(), "rb");
+  impl_->f = OpenRegularFile(*path);
   if (impl_->f == nullptr) return Done(IO_FILE_NOT_FOUND) == IO_OK;
   // The first read tells a file that cannot be read at all.
   impl_->Peek();

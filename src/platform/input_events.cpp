@@ -1,6 +1,7 @@
-// Named keys, typed text and pointer motion into the keyboard buffer and the mouse driver.
+// Named keys, typed text, pointer motion and place into the keyboard buffer and the mouse driver.
 #include "platform/input_events.h"
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -35,6 +36,12 @@ int TypeText(std::string_view text) {
     i += step.length;
   }
   return given;
+}
+
+void PointAt(double x, double y, double picture_w, double picture_h) {
+  if (picture_w <= 0 || picture_h <= 0) return;
+  MousePosition(static_cast<int>(std::floor(x * SCREEN_WIDTH / picture_w)),
+                static_cast<int>(std::floor(y * SCREEN_HEIGHT / picture_h)));
 }
 
 void PointerMotion::Move(double dx, double dy, double picture_w, double picture_h) {

@@ -78,6 +78,8 @@ struct Machine {
   HeapState heap;
   KeyboardState keyboard;
   MouseDriverState mouse;
+  // Not the driver's: whether the backends give the pointer's absolute place (platform.h).
+  bool absolute_pointer = false;
   InterruptHandler vectors[256]{};
 };
 

@@ -1,5 +1,5 @@
-// The mouse driver's stand-in (interrupt 33h) as the program sees it: reset, motion counters,
-// the event handler with its mask, and the double-speed threshold.
+// The mouse driver's stand-in (interrupt 33h) as the program sees it: reset, position and
+// buttons, motion counters, the event handler with its mask, and the double-speed threshold.
 //
 // A window delivers its events in batches at the program's looks for input, so a quick click
 // (a touchpad tap) would report its press and its release before the program read the
@@ -78,6 +78,11 @@ void MouseInt33(Registers& regs, MouseHandler handler) {
       regs.bx = 3;
       break;
     }
+    case 0x03:
+      regs.bx = m.buttons;
+      regs.cx = static_cast<std::uint16_t>(m.x);
+      regs.dx = static_cast<std::uint16_t>(m.y);
+      break;
     case 0x0B:
       regs.cx = static_cast<std::uint16_t>(m.count_x);
       regs.dx = static_cast<std::uint16_t>(m.count_y);
@@ -107,6 +112,25 @@ void MouseMotion(int dx_mickeys, int dy_mickeys) {
   m.x = std::clamp(m.x + Steps(m.x_frac, dx_mickeys, 1), 0, 639);
   m.y = std::clamp(m.y + Steps(m.y_frac, dy_mickeys, 2), 0, 199);
   Report(EVENT_MOVED);
+}
+
+void MousePosition(int x, int y) {
+  auto& m = ms();
+  if (!m.present) return;
+  const int driver_x = std::clamp(x, 0, SCREEN_WIDTH - 1) * 2;
+  const int driver_y = std::clamp(y, 0, SCREEN_HEIGHT - 1);
+  if (driver_x == m.x && driver_y == m.y) return;
+  m.x = driver_x;
+  m.y = driver_y;
+  m.x_frac = m.y_frac = 0;
+  Report(EVENT_MOVED);
+}
+
+void SetAbsolutePointer(bool on) {
+  machine().absolute_pointer = on;
+}
+bool AbsolutePointer() {
+  return machine().absolute_pointer;
 }
 
 void MouseButton(int button, bool down) {

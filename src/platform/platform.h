@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/rt_types.h"
 
@@ -85,8 +86,8 @@ class InterruptsOff {
 };
 
 // ---------------------------------------------------------------------------------------------
-// Mouse driver (interrupt 33h), functions 0 (reset), 0Bh (motion counters), 0Ch (event handler),
-// 13h (double-speed threshold).
+// Mouse driver (interrupt 33h), functions 0 (reset), 3 (position and buttons), 0Bh (motion
+// counters), 0Ch (event handler), 13h (double-speed threshold).
 
 struct Registers {
   std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0, bp = 0, si = 0, di = 0, ds = 0, es = 0, flags = 0;
@@ -102,6 +103,13 @@ void SetMouseDriverPresent(bool present);
 bool MouseDriverPresent();
 void MouseMotion(int dx_mickeys, int dy_mickeys);
 void MouseButton(int button, bool down);  // button 0 left, 1 right, 2 middle
+// The pointer at pixel (x, y) of the 320x200 screen (clamped to it), as an absolute pointing
+// device puts it: the driver's position (x in its 0..639, as in mode 13h) and a motion event.
+void MousePosition(int x, int y);
+// Whether the backends give the pointer's place on the picture (MousePosition), the pointer
+// shown, instead of its motion (the classroom mode's pointer and touch). Off at power-on.
+void SetAbsolutePointer(bool on);
+bool AbsolutePointer();
 
 // ---------------------------------------------------------------------------------------------
 // Time and the run time's random numbers.
@@ -128,6 +136,10 @@ void Randomize();
 void SetFixedSeed(std::optional<std::int32_t> seed);
 // 0 .. n-1 (0 when n is 0).
 std::uint16_t Random(std::uint16_t n);
+// The generator's draws gone through again, without RandSeed: the number Random(n) gives when
+// its step leaves RandSeed at `seed`, and the seed the step before that one left.
+std::uint16_t RandomAt(std::int32_t seed, std::uint16_t n);
+std::int32_t RandSeedBefore(std::int32_t seed);
 
 // ---------------------------------------------------------------------------------------------
 // Ports: the 8253/8254 timer (40h..43h), the speaker gate (61h), and devices that the sound
@@ -179,15 +191,23 @@ void SetVolume(int percent);
 void SetMuted(bool muted);
 
 // ---------------------------------------------------------------------------------------------
-// Files in the data directory. A name is looked up exactly first; when missing, a name that
-// differs only in letter case is used (from the folder's names, read once and again when the
-// folder changes). Every operation records its result code, which IOResult() reports (0
-// success, else a DOS-style code: 2 file not found, 6 invalid handle, 100 read error, 103 file
-// not open).
+// Files in the data folders. A file is read from the first data folder that holds it (the
+// chosen folder, then the installed data for the files it lacks). In a folder a name is looked
+// up exactly first; when missing, a name that differs only in letter case is used (from the
+// folder's names, read once and again when the folder changes). Only regular files are found
+// and opened: a named pipe or a device is never read. Every operation records its result code,
+// which IOResult() reports (0 success, else a DOS-style code: 2 file not found, 6 invalid
+// handle, 100 read error, 103 file not open).
 
-void SetDataDir(const std::filesystem::path& dir);
-const std::filesystem::path& DataDir();
+void SetDataDir(const std::filesystem::path& dir);  // the one data folder
+void SetDataDirs(std::vector<std::filesystem::path> dirs);  // looked in in this order
 std::optional<std::filesystem::path> FindDataFile(std::string_view name);
+// The file of `name` in `dir` alone, found as FindDataFile finds it in a data folder.
+std::optional<std::filesystem::path> FindFileIn(const std::filesystem::path& dir,
+                                                std::string_view name);
+// The first `max` bytes of a regular file (fewer when it is shorter); nothing when it is not a
+// regular file or cannot be read.
+std::optional<std::string> ReadFileStart(const std::filesystem::path& file, std::size_t max);
 
 int IOResult();  // result of the last file operation
 
@@ -225,7 +245,9 @@ class BinaryFile {
 
 // A text file read line by line. Lines end with CR LF (a lone LF does not end a line); the file
 // ends at its physical end or at the first Ctrl-Z; ReadLn keeps the first 255 characters of a
-// line and skips the rest of it; at the end ReadLn gives an empty string.
+// line and skips the rest of it; at the end ReadLn gives an empty string. The file is read a
+// few kilobytes at a time, and a termination signal noted meanwhile ends the program between
+// two reads (as the next look for input would).
 class TextFile {
  public:
   TextFile() = default;
@@ -291,6 +313,9 @@ inline constexpr std::uint32_t DEFAULT_HEAP_BYTES = 512u * 1024u;
 void SetConsoleFont(const std::uint8_t* glyphs2048);
 void ConsoleWrite(std::string_view text);
 void ConsoleWriteLn(std::string_view text);
+// A note on the screen's console line `row` (0..24) alone, from its first column, where standard
+// error has already been told: drawn as the console draws, the cursor left where it was.
+void ConsoleShowLine(int row, std::string_view text);
 std::string ConsoleReadLn();
 
 // ---------------------------------------------------------------------------------------------

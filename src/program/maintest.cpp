@@ -8,6 +8,7 @@
 #include "kinds/exercise_kinds.h"
 #include "pictures/gr_plus.h"
 #include "platform/cp862.h"
+#include "shell/classroom.h"
 #include "shell/menus.h"
 #include "shell/mouse_unit.h"
 #include "sound/soundb.h"
@@ -93,7 +94,8 @@ void SetStartValues() {
   KOLVAR.KOLSW1 = 0;
   TVARTYP.SWIZ = 1;
   TVARTYP.IPTM = 1;
-  KOLVAR.SWRM = MAINTEST.VOICE ? '1' : '3';
+  // The classroom mode always has the voice clips and the prizes' tones.
+  KOLVAR.SWRM = MAINTEST.VOICE || ClassroomMode() ? '1' : '3';
   TVARTYP.SWZLL = '0';
 }
 

@@ -9,7 +9,8 @@ namespace milim {
 
 struct MaintestState {
   PICTUREPTR GATE = nullptr;  // the title picture while it is on screen
-  // Voice clips on the PC speaker: the start values give SWRM '1' instead of '3' (no clips).
+  // Voice clips on the PC speaker: the start values give SWRM '1' instead of '3' (no clips), as
+  // they do in the classroom mode.
   bool VOICE = false;
 };
 extern MaintestState MAINTEST;

@@ -65,7 +65,8 @@ class SdlBackend final : public Backend {
     SetStartTimeOfDay(static_cast<std::uint32_t>(
         ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100));
     SetMouseDriverPresent(true);
-    SDL_ShowCursor(SDL_DISABLE);
+    // The pointer shows where it is only when the program takes its place (the classroom mode).
+    SDL_ShowCursor(AbsolutePointer() ? SDL_ENABLE : SDL_DISABLE);
     SDL_StartTextInput();
     // Without a device the audio driver's device watch (ALSA's polls its configuration ten
     // times a second) is of no use: the device and its subsystem go.
@@ -249,19 +250,31 @@ class SdlBackend final : public Backend {
       case SDL_TEXTINPUT:
         if ((SDL_GetModState() & (KMOD_CTRL | KMOD_ALT)) == 0) input_.Text(e.text.text);
         break;
-      case SDL_MOUSEMOTION: {
-        double px, py, pw, ph;
-        video_->PictureRect(px, py, pw, ph);
-        input_.Motion(e.motion.xrel, e.motion.yrel, pw, ph);
+      case SDL_MOUSEMOTION:
+        if (AbsolutePointer()) {
+          PointerAt(e.motion.x, e.motion.y);
+        } else {
+          double px, py, pw, ph;
+          video_->PictureRect(px, py, pw, ph);
+          input_.Motion(e.motion.xrel, e.motion.yrel, pw, ph);
+        }
         break;
-      }
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
+        // With the absolute pointer a click is where it is, moved there or not.
+        if (AbsolutePointer()) PointerAt(e.button.x, e.button.y);
         input_.Button(e.button);
         break;
       default:
         break;
     }
+  }
+
+  // The absolute pointer at window pixel (x, y), on the picture as it lies in the window now.
+  void PointerAt(int x, int y) {
+    double px, py, pw, ph;
+    video_->PictureRect(px, py, pw, ph);
+    input_.Point(x, y, px, py, pw, ph);
   }
 
   // The trace first: the audio feed writes into it until it stops.

@@ -102,4 +102,9 @@ void SdlInput::Motion(int xrel, int yrel, double picture_w, double picture_h) {
   motion_.Move(xrel, yrel, picture_w, picture_h);
 }
 
+void SdlInput::Point(int x, int y, double picture_x, double picture_y, double picture_w,
+                     double picture_h) {
+  PointAt(x - picture_x, y - picture_y, picture_w, picture_h);
+}
+
 }  // namespace milim::platform

@@ -1,5 +1,6 @@
 // The window's input as the machine's keyboard and mouse: key presses through the scan-code
-// table, typed text as code page 862 keys, the three buttons, and pointer motion as mickeys.
+// table, typed text as code page 862 keys, the three buttons, and pointer motion as mickeys (or,
+// with the absolute pointer, the pointer's place on the picture).
 #pragma once
 
 #include <SDL.h>
@@ -18,6 +19,10 @@ class SdlInput {
   // A motion of (xrel, yrel) window pixels over a picture `picture_w` x `picture_h` window
   // pixels large.
   void Motion(int xrel, int yrel, double picture_w, double picture_h);
+  // The pointer at window pixel (x, y), the picture at (picture_x, picture_y) and
+  // picture_w x picture_h large in the same pixels (the absolute pointer).
+  void Point(int x, int y, double picture_x, double picture_y, double picture_w,
+             double picture_h);
 
  private:
   PointerMotion motion_;

@@ -1,5 +1,5 @@
 // The intermission between exercise screens: one of two small drawings with a prompt and a little
-// animation that runs until a key is pressed.
+// animation that runs until a key is pressed (or, in the classroom mode, the screen tapped).
 #include "shell/intermission.h"
 
 #include <string>
@@ -8,6 +8,7 @@
 #include "pictures/use256.h"
 #include "platform/cp862.h"
 #include "platform/platform.h"
+#include "shell/classroom.h"
 #include "shell/tvartyp.h"
 
 namespace milim {
@@ -23,7 +24,7 @@ void ShowPrompt(std::uint8_t colour) {
   OUTTEXTXY(PROMPT_X, PROMPT_Y, ANYSTR(PROMPT.view()));
 }
 
-// Drawing 11: six lines over the eyes and two eye circles blink until a key is waiting. The
+// Drawing 11: six lines over the eyes and two eye circles blink until a key (or a tap) waits. The
 // lines take the prompt's colour in the first pass and colour 134 afterwards.
 void Blink() {
   ShowPrompt(148);
@@ -37,7 +38,7 @@ void Blink() {
     CIRCLE(98, 70, 3);
     CIRCLE(109, 70, 3);
   };
-  while (!platform::KeyPressed()) {
+  while (!KeyOrTapWaiting()) {
     lines(false);
     SETCOLOR(141);
     eyes();
@@ -65,7 +66,7 @@ void Wander() {
     ~GiveBack() { platform::FreeMem(block, size); }
   } give_back{figure, size};
   if (figure != nullptr) GETIMAGE(X0, Y0, X1, Y1, figure);
-  while (!platform::KeyPressed()) {
+  while (!KeyOrTapWaiting()) {
     if (figure != nullptr) {
       PUTIMAGE(x, y, figure, XOR_PUT);
       x = static_cast<std::int16_t>(platform::Random(2) == 1 ? x + 4 : x - 4);
@@ -94,7 +95,7 @@ void DISPLAYFIRSTSCREEN() {
   else
     Wander();
   platform::NoSound();
-  platform::ReadKey();
+  ReadKeyOrTap();
 }
 
 }  // namespace milim

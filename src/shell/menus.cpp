@@ -1,13 +1,18 @@
 // The two menus and the selection routine they share: an arrow cursor "->" moved with the
-// arrow keys or the mouse's vertical motion; a line is chosen with Enter, the left button or
-// its digit.
+// arrow keys or the mouse's vertical motion (in the classroom mode, to the line under the
+// pointer); a line is chosen with Enter, the left button (a tap) or its digit.
 #include "shell/menus.h"
 
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "graphics/graph256.h"
 #include "kinds/exercise_kinds.h"
 #include "platform/cp862.h"
+#include "shell/classroom.h"
+#include "shell/leave_question.h"
 #include "shell/mouse_unit.h"
 #include "shell/screen_setup.h"
 #include "shell/tvartyp.h"
@@ -34,7 +39,7 @@ constexpr auto T_EXIT = " האיצי"_cp862;
 constexpr auto T_CREDIT = "     םיבשחמ ק.ז.ג      "_cp862;
 
 // The exercise menu: the heading, then a line for each kind and the exit line, a line every
-// LINE_PITCH rows from FIRST_LINE_Y, then the credit.
+// LINE_PITCH rows from FIRST_LINE_Y, then the credit and, when set, the note under it.
 constexpr MenuLine TEST_MENU_HEADING[] = {{14, 260, 20, T_GAMES_MENU}, {14, 260, 30, T_STARS23}};
 constexpr std::uint8_t TEST_MENU_COLOUR = 13;
 constexpr std::int16_t TEST_MENU_X = 280;
@@ -43,6 +48,19 @@ constexpr MenuLine TEST_MENU_CREDIT = {13, 260, 170, T_CREDIT};
 // The exit line, eight rows high, stays above the credit.
 static_assert(FIRST_LINE_Y + LINE_PITCH * (kinds::kMenuLines - 1) + 8 <= TEST_MENU_CREDIT.y,
               "no room for another menu line above the credit");
+// The note's lines, nine rows apart under the credit, inside the border (rows 197 to 199).
+constexpr std::int16_t NOTE_Y = 180;
+constexpr std::int16_t NOTE_PITCH = 9;
+constexpr std::uint8_t NOTE_COLOUR = 7;
+static_assert(NOTE_Y >= TEST_MENU_CREDIT.y + 8 + 2 &&
+                  NOTE_Y + NOTE_PITCH * static_cast<int>(MENU_NOTE_LINES - 1) + 8 <= 197,
+              "the note does not fit between the credit and the border");
+
+struct MenuNoteState {
+  std::vector<std::string> lines;
+};
+MenuNoteState g_note;
+[[maybe_unused]] const bool RESET_REGISTERED = platform::RegisterStateReset([] { g_note = {}; });
 
 constexpr auto T_CHOOSE_LEVEL = "קחשמה ישוק תמר רחב"_cp862;
 constexpr auto T_STARS18 = "******************"_cp862;
@@ -90,6 +108,13 @@ std::uint8_t LineDigit() {
   return static_cast<std::uint8_t>(TVARTYP.CH + TVARTYP.STEP + 1);
 }
 
+// A digit that chooses a line; in the classroom mode only the digits of the menu's own lines do,
+// so that another digit leaves the arrow where it is.
+bool ChoosesALine(std::uint8_t c) {
+  const auto last = static_cast<std::uint8_t>(ClassroomMode() ? '1' + TVARTYP.MAX : '9');
+  return c >= '1' && c <= last;
+}
+
 std::uint8_t KeyStep() {
   auto& t = TVARTYP;
   std::uint8_t c = platform::ReadKey();
@@ -104,7 +129,7 @@ std::uint8_t KeyStep() {
       ++t.STEP;
       StepCursor(LINE_PITCH);
     }
-  } else if ((c >= '1' && c <= '9') || c == ESC) {
+  } else if (ChoosesALine(c) || c == ESC) {
     PUTCURSOR(CURSOR_OFF);
     t.CH = c;
   } else if (c == ENTER) {
@@ -147,6 +172,37 @@ void ButtonStep() {
   if ((MOUSE.BUTTONS & LEFT_BUTTON_ACTIVE) != 0 && TVARTYP.CH == '0') TVARTYP.CH = LineDigit();
 }
 
+// The classroom mode's pointer: the menu line under it (its band of LINE_PITCH rows, from the
+// arrow's place to past the digit), or -1.
+int LineUnder(COORDINATES p, std::uint16_t first_y) {
+  constexpr int kLeft = MENU_CURSOR_X - 20, kRight = 300, kAbove = 4;
+  if (p.X < kLeft || p.X > kRight) return -1;
+  const int from_top = p.Y - (static_cast<int>(first_y) - kAbove);
+  if (from_top < 0) return -1;
+  const int line = from_top / LINE_PITCH;
+  return line <= TVARTYP.MAX ? line : -1;
+}
+
+// The arrow goes to the line under the pointer; a tap chooses that line (and nothing when the
+// pointer is on none).
+void PointerStep(std::uint16_t first_y) {
+  auto& t = TVARTYP;
+  MOUSE.MOUSE_EVENT = false;
+  const int line = LineUnder(PointerPosition(), first_y);
+  if (line >= 0 && line != t.STEP) {
+    PUTCURSOR(CURSOR_OFF);
+    t.STEP = static_cast<std::int8_t>(line);
+    t.CURSOR_Y = static_cast<std::uint16_t>(first_y + LINE_PITCH * line);
+    PUTCURSOR(CURSOR_ON);
+  }
+  if (!TapWaiting()) return;
+  TakeTap();
+  if (line >= 0 && t.CH == '0') {
+    PUTCURSOR(CURSOR_OFF);
+    t.CH = LineDigit();
+  }
+}
+
 }  // namespace
 
 void PUTCURSOR(std::uint8_t colour) {
@@ -163,13 +219,18 @@ std::uint8_t CHOICE() {
   MOUSE.MOUSE_EVENT = false;
   t.STEP = 0;
   t.VAR_BUFFER_Y = 0;
+  const std::uint16_t first_y = t.CURSOR_Y;
   // The menu and its number of lines (the browser shows their digits as touch buttons).
   platform::MenuShown(t.MAX + 1);
   do {
     if (platform::KeyPressed()) t.CH = KeyStep();
     if (MOUSE.MOUSE_EVENT) {
-      MotionStep();
-      ButtonStep();
+      if (ClassroomMode()) {
+        PointerStep(first_y);
+      } else {
+        MotionStep();
+        ButtonStep();
+      }
     }
   } while (!IsChoiceResult(t.CH));
   platform::MenuShown(0);
@@ -187,11 +248,26 @@ void DISPLAYTESTMENU() {
     DrawTestMenuLine(line++, kind.menu_text, static_cast<std::uint8_t>(kind.digit));
   DrawTestMenuLine(line, T_EXIT, kinds::kExitDigit);
   DrawLine(TEST_MENU_CREDIT);
+  SETCOLOR(NOTE_COLOUR);
+  for (std::size_t i = 0; i < g_note.lines.size(); ++i) {
+    const ANYSTR text(g_note.lines[i]);
+    OUTTEXTXY(static_cast<std::int16_t>(160 + 4 * text.length()),
+              static_cast<std::int16_t>(NOTE_Y + NOTE_PITCH * static_cast<int>(i)), text);
+  }
   t.CURSOR_X = MENU_CURSOR_X;
   t.CURSOR_Y = FIRST_LINE_Y;
   t.MAX = static_cast<std::int8_t>(kinds::kMenuLines - 1);
   t.USERCHOICE = CHOICE();
   if (t.USERCHOICE == ESC) t.USERCHOICE = kinds::kExitDigit;
+  // In the classroom mode leaving asks first; "no" chooses nothing, and the menu comes back.
+  if (t.USERCHOICE == kinds::kExitDigit && ClassroomMode() && !AskToLeave()) t.USERCHOICE = '0';
+}
+
+void SetMenuNote(std::vector<std::string> lines) {
+  if (lines.size() > MENU_NOTE_LINES) lines.resize(MENU_NOTE_LINES);
+  for (std::string& l : lines)
+    if (l.size() > MENU_NOTE_WIDTH) l.resize(MENU_NOTE_WIDTH);
+  g_note.lines = std::move(lines);
 }
 
 void GETTESTLEVEL() {
@@ -202,7 +278,14 @@ void GETTESTLEVEL() {
   t.CURSOR_X = MENU_CURSOR_X;
   t.CURSOR_Y = 80;
   t.MAX = 2;
+  Classroom().level_menu_left = false;
   t.TESTLEVEL = CHOICE();
+  // In the classroom mode Esc goes back to the games menu: the run ends before its file opens.
+  if (t.TESTLEVEL == ESC && ClassroomMode()) {
+    Classroom().level_menu_left = true;
+    CLEARVIEWPORT();
+    return;
+  }
   if (t.TESTLEVEL == ESC) t.TESTLEVEL = '3';
   // A digit beyond the menu's lines was accepted above; wait for a real level key.
   while (t.TESTLEVEL != '1' && t.TESTLEVEL != '2' && t.TESTLEVEL != '3')

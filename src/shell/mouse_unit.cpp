@@ -56,6 +56,7 @@ void MOUSE_HANDLER(const platform::Registers& regs) {
   MOUSE.MOUSE_X_VAR = regs.si;
   MOUSE.MOUSE_Y_VAR = regs.di;
   MOUSE.BUTTONS = regs.bx;
+  if ((regs.ax & ACTIVED_LEFT) != 0) ++MOUSE.left_presses;
   MOUSE.MOUSE_EVENT = true;
 }
 

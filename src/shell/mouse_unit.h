@@ -23,6 +23,8 @@ struct MouseUnitState {
   std::uint16_t MOUSE_X = 0, MOUSE_Y = 0;
   std::uint16_t MOUSE_X_VAR = 0, MOUSE_Y_VAR = 0;
   platform::Registers REGS;
+  // Ours: the left-button presses the handler has seen, counted on (the classroom mode's taps).
+  std::uint16_t left_presses = 0;
 };
 extern MouseUnitState MOUSE;
 

@@ -1,5 +1,6 @@
 #include "shell/tvartyp.h"
 
+#include "shell/classroom.h"
 #include "shell/mouse_unit.h"
 
 namespace milim {
@@ -15,6 +16,11 @@ namespace {
 }  // namespace
 
 void WAITFOREVENT() {
+  // In the classroom mode a key or a tap goes on, the pointer's motion does not.
+  if (ClassroomMode()) {
+    if (const int key = ReadKeyOrTap(); key != TAP) TVARTYP.CH = static_cast<std::uint8_t>(key);
+    return;
+  }
   // Busy poll: the mouse handler raises MOUSE_EVENT asynchronously, the key buffer fills
   // from the keyboard. The last look at the keyboard decides whether a key is taken, so that
   // ending on a mouse event does not look for input once more.

@@ -147,7 +147,8 @@ extern TvartypState TVARTYP;
 // Back to the start values; closes FILEPTR (tests).
 void ResetTvartyp();
 
-// The shared wait for a key or a mouse event; a key is taken into CH.
+// The shared wait for a key or a mouse event (in the classroom mode, a key or a tap); a key is
+// taken into CH.
 void WAITFOREVENT();
 
 }  // namespace milim

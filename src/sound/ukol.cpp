@@ -35,8 +35,9 @@ void PLAY_SPEAKER(const KolPlayBlock& block) {
   if (block.BUF != nullptr && bytes > 0) {
     // Each byte holds eight samples, bit 0 first; the speaker cone follows the bit.
     const std::uint32_t ms = platform::QueueSpeakerBits(block.BUF, bytes * 8u, KOL_SAMPLE_RATE);
+    KOLVAR.clip_ends_ns = platform::ProgramTimeNs() + std::uint64_t{ms} * 1000000u;
     // The clip plays while the program waits for it, as the busy-wait player did.
-    platform::Delay(ms);
+    if (KOLVAR.clip_waits) platform::Delay(ms);
   }
 
   platform::Outp(0x61, static_cast<std::uint8_t>(platform::Inp(0x61) & ~0x03));

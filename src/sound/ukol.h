@@ -34,6 +34,11 @@ struct KolvarState {
   std::int16_t BUFFER_LENGTH = 0;
   KolPlayBlock BLOCK;
   std::int16_t IDBR = 0;
+  // Ours: whether PLAY_SPEAKER waits while its clip plays (the classroom mode starts the clip and
+  // goes on, so that it is heard while the answer is shown), and the program time, in ns, at
+  // which the last clip queued ends.
+  bool clip_waits = true;
+  std::uint64_t clip_ends_ns = 0;
 };
 extern KolvarState KOLVAR;
 

@@ -46,6 +46,9 @@ EM_JS(int, milim_page_time_of_day, (), {
   return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 100;
 });
 EM_JS(void, milim_page_ended, (int code), { Module["web"].ended(code); });
+EM_JS(int, milim_page_keep_record, (const char* text, int length), {
+  return Module["web"].keepRecord(UTF8ToString(text, length)) ? 1 : 0;
+});
 // A test's look at the screen: whether it wants one now, and that the picture it wants is shown.
 EM_JS(int, milim_page_look_wanted, (), { return Module["web"].lookWanted() ? 1 : 0; });
 EM_JS(void, milim_page_looked, (), { Module["web"].looked(); });
@@ -242,6 +245,10 @@ void WebProgramEnded(int code) {
   milim_page_ended(code);
 }
 
+bool KeepRecordInPage(std::string_view line) {
+  return milim_page_keep_record(line.data(), static_cast<int>(line.size())) != 0;
+}
+
 }  // namespace milim::platform
 
 // ---- what the page calls
@@ -265,6 +272,12 @@ EMSCRIPTEN_KEEPALIVE int milim_web_key(const char* name) {
 // Pointer motion in page pixels, with the picture's size in the same pixels.
 EMSCRIPTEN_KEEPALIVE void milim_web_mouse_motion(double dx, double dy, double w, double h) {
   if (g_web != nullptr) g_web->motion().Move(dx, dy, w, h);
+}
+
+// The pointer at (x, y) of the picture, w x h large, in page pixels from its top-left corner
+// (the classroom mode's absolute pointer).
+EMSCRIPTEN_KEEPALIVE void milim_web_mouse_position(double x, double y, double w, double h) {
+  milim::platform::PointAt(x, y, w, h);
 }
 
 // Button 0 left, 1 right, 2 middle.

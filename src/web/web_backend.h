@@ -3,6 +3,8 @@
 // browser (ASYNCIFY), so its flow stays as in the window.
 #pragma once
 
+#include <string_view>
+
 namespace milim::platform {
 
 struct WebOptions {
@@ -14,5 +16,9 @@ void InstallWebBackend(const WebOptions& options);
 
 // The program ended with `code`: the page shows its end.
 void WebProgramEnded(int code);
+
+// Hands a pupil's run record (one line of JSON) to the page, which keeps it in the browser's
+// storage and says on the page when it cannot; false when the page did not take it.
+bool KeepRecordInPage(std::string_view line);
 
 }  // namespace milim::platform

@@ -30,6 +30,10 @@ std::string Joined(const std::vector<std::string>& args) {
   return s;
 }
 
+// Forty Hebrew letters: 80 bytes of UTF-8, the longest name a pupil may have.
+constexpr const char* FORTY_LETTERS =
+    "אבגדהוזחטיכלמנסעפצקרשתאבגדהוזחטיכלמנסעפצ";
+
 void ExpectSame(const Options& got, const Options& want) {
   EXPECT_EQ(got.data_dir, want.data_dir);
   EXPECT_EQ(got.seed, want.seed);
@@ -41,10 +45,13 @@ void ExpectSame(const Options& got, const Options& want) {
   EXPECT_EQ(got.record_audio, want.record_audio);
   EXPECT_EQ(got.sound, want.sound);
   EXPECT_EQ(got.voice, want.voice);
+  EXPECT_EQ(got.classroom, want.classroom);
   EXPECT_EQ(got.fullscreen, want.fullscreen);
   EXPECT_EQ(got.scale, want.scale);
   EXPECT_EQ(got.integer_scaling, want.integer_scaling);
   EXPECT_EQ(got.volume, want.volume);
+  EXPECT_EQ(got.pupil, want.pupil);
+  EXPECT_EQ(got.results, want.results);
 }
 
 TEST(ParseCommandLine, GoodValuesSetTheirOwnFieldOnly) {
@@ -59,6 +66,7 @@ TEST(ParseCommandLine, GoodValuesSetTheirOwnFieldOnly) {
       {{"--sound", "speaker"}, [](Options& o) { o.sound = SoundMode::kSpeaker; }},
       {{"--sound=off"}, [](Options& o) { o.sound = SoundMode::kOff; }},
       {{"--voice"}, [](Options& o) { o.voice = true; }},
+      {{"--classroom"}, [](Options& o) { o.classroom = true; }},
       {{"--volume", "0"}, [](Options& o) { o.volume = 0; }},
       {{"--volume", "100"}, [](Options& o) { o.volume = 100; }},
       {{"--volume", "37"}, [](Options& o) { o.volume = 37; }},
@@ -84,6 +92,13 @@ TEST(ParseCommandLine, GoodValuesSetTheirOwnFieldOnly) {
          o.script = "run.txt";
          o.record_audio = "out.wav";
          o.volume = 50;
+       }},
+      // A pupil's name is any Unicode text up to 40 characters (not bytes).
+      {{"--pupil", "דנה כהן"}, [](Options& o) { o.pupil = "דנה כהן"; }},
+      {{"--pupil", FORTY_LETTERS, "--results", "class/results.jsonl"},
+       [](Options& o) {
+         o.pupil = FORTY_LETTERS;
+         o.results = "class/results.jsonl";
        }},
       {{"--fullscreen", "--scale", "4", "--integer-scaling", "--sound", "speaker", "--voice"},
        [](Options& o) {
@@ -141,6 +156,13 @@ TEST(ParseCommandLine, BadCommandLinesGiveOneLineAndExitCode2) {
       {"--headless", "--script", "run.txt", "--fullscreen"},
       {"--headless", "--script", "run.txt", "--scale", "2"},
       {"--headless", "--script", "run.txt", "--integer-scaling"},
+      {"--pupil", std::string(FORTY_LETTERS) + "א"},
+      {"--pupil", ""},
+      {"--pupil", "   "},
+      {"--pupil", "a\tb"},
+      {"--pupil", "\xff\xfe"},
+      {"--results", "results.jsonl"},
+      {"--pupil", "Dana", "--results", ""},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(Joined(args));
@@ -163,10 +185,15 @@ TEST(ParseCommandLine, HelpListsEveryOptionTheWindowKeysAndTheExitCodes) {
   for (const char* text :
        {"--help", "--version", "--data-dir", "--seed", "--sound", "fm|speaker|off", "--voice",
         "prize tones", "--volume", "--fullscreen", "--scale", "--integer-scaling", "--headless",
-        "--script", "--record-audio", "Alt+Enter", "F11", MUTE_KEY_NAME, "Exit codes:"})
+        "--script", "--record-audio", "--pupil", "--results", "Alt+Enter", "F11", MUTE_KEY_NAME,
+        "Exit codes:"})
     EXPECT_NE(out.find(text), std::string::npos) << text << " missing from:\n" << out;
   for (const char* text : {"--shuffle", "--contrast", "normal|high", CONTRAST_KEY_NAME, "--points",
                            "default|full", POINTS_KEY_NAME})
+    EXPECT_NE(out.find(text), std::string::npos) << text << " missing from:\n" << out;
+  // The classroom mode's part names each of its changes.
+  for (const char* text : {"--classroom", "(--classroom) changes", "  Taps ", "  Hearing ",
+                           "  Staying in ", "  Pace ", "  Where am I ", "  The bank "})
     EXPECT_NE(out.find(text), std::string::npos) << text << " missing from:\n" << out;
   EXPECT_NE(out.find("\n  " + std::to_string(EXIT_NO_DATA) + " "), std::string::npos) << out;
   // One blank line between the parts, none doubled, none at the end.
@@ -215,7 +242,7 @@ TEST(ProgramCommandLine, UnknownOptionAndOutOfRangeValueEndTheProgramWithCode2) 
 
 // A run whose shot or recording cannot be written does not end as a success.
 TEST(ProgramCommandLine, AShotOrRecordingThatCannotBeWrittenEndsWithCode4) {
-  const auto dir = testing::FreshDir(false);
+  const auto dir = testing::FreshDir(true);
   std::ofstream(dir / "shot.script") << "shot no-such-folder/title.png\n";
   std::ofstream(dir / "plain.script") << "shot title.png\n";
   struct Case {

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/cp862.h"
+#include "platform/reading_order.h"
 
 namespace milim::author {
 namespace {
@@ -70,6 +75,40 @@ TEST(MarkAlignment, CountsFromTheEndOfTheMarkLine) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(CodesUnderText({std::string(c.text), std::string(c.marks)}), c.codes);
   }
+}
+
+// The game's own reordering (its run records read the stored lines back) agrees with FriBidi's
+// on every line of the bundled exercise files and on mixed lines of every kind of character the
+// code page has: Hebrew, digits, Latin, blanks, separators, terminators, brackets.
+TEST(GameReadingOrder, AgreesWithFriBidi) {
+  std::vector<std::string> lines;
+  const std::filesystem::path data = std::filesystem::path(MILIM_SOURCE_DIR) / "data";
+  for (const auto& entry : std::filesystem::directory_iterator(data)) {
+    if (entry.path().extension() != ".Txt") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+    }
+  }
+  ASSERT_GT(lines.size(), 100u);
+  const std::string alphabet = Bytes("אבגדהו"_cp862) + "019AbZ  .,:/+-#$%()[]<>!?'\"_*" +
+                               std::string{'\xAE', '\xAF', '\x9B', '\xF8', '\xF1', '\xE0', '\xA0'};
+  std::mt19937 draw(862);
+  for (int i = 0; i < 50000; ++i) {
+    std::string s(1 + draw() % 16, ' ');
+    for (char& c : s) c = alphabet[draw() % alphabet.size()];
+    lines.push_back(s);
+  }
+  int differ = 0;
+  for (const std::string& line : lines) {
+    const std::string fribidi = ToReadingOrder(line, std::string(line.size(), ' ')).chars;
+    if (platform::ReorderRightToLeft(line) != fribidi && ++differ <= 5)
+      ADD_FAILURE() << "\"" << platform::ReadingOrderUtf8(line) << "\": the game reads \""
+                    << platform::ReadingOrderUtf8(platform::ReorderRightToLeft(line))
+                    << "\", FriBidi \"" << platform::ReadingOrderUtf8(fribidi) << "\"";
+  }
+  EXPECT_EQ(differ, 0);
 }
 
 }  // namespace

@@ -21,6 +21,13 @@ inline std::string Quote(const std::string& s) {
   return q + "'";
 }
 
+// Puts the game's title picture into `dir`: a data folder with one of the game's files and no
+// exercise file, whose exercises show the missing-file screen.
+inline void PutTitlePicture(const std::filesystem::path& dir) {
+  std::filesystem::copy_file(std::filesystem::path(MILIM_SOURCE_DIR) / "data" / "Tavit.scr",
+                             dir / "Tavit.scr");
+}
+
 struct RunResult {
   int exit_code = -1;
   std::string out, err;

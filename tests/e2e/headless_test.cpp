@@ -16,7 +16,11 @@ constexpr int CURSOR_COLOUR = 14;
 
 class HeadlessTest : public ::testing::Test {
  protected:
-  void SetUp() override { dir_ = FreshTestDir(); }
+  // The runs' data folder (--data-dir .) holds the title picture and no exercise file.
+  void SetUp() override {
+    dir_ = FreshTestDir();
+    PutTitlePicture(dir_);
+  }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   RunResult RunScript(const std::string& script, const std::string& extra = "") {

@@ -45,8 +45,12 @@ int MismatchedPixels(const RgbImage& grab, const Shot& expected) {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The run inside the X server works in the test's own folder of the build tree.
-    if (std::getenv("MILIM_IN_XVFB") != nullptr) dir_ = FreshTestDir();
+    // The run inside the X server works in the test's own folder of the build tree, with the
+    // title picture for its data.
+    if (std::getenv("MILIM_IN_XVFB") != nullptr) {
+      dir_ = FreshTestDir();
+      PutTitlePicture(dir_);
+    }
   }
   std::filesystem::path dir_;
 };

@@ -217,6 +217,8 @@ TEST_F(CommandLine, EscOnTheFirstScreenShowsTheIntermissionButNoResults) {
 }
 
 TEST_F(CommandLine, MissingExerciseFileSaysSoAndTheMenuComesBack) {
+  // Another exercise's file: the folder holds the game's files, but not this one.
+  fs::copy_file(fs::path(MILIM_SOURCE_DIR) / "data/TowW3.Txt", dir_ / "TowW3.Txt");
   EXPECT_EQ(Run({"shot " + Path("missing.png"), "key Space", "shot " + Path("menu.png"),
                  "key " + testing::ExitMenuKey()}),
             0);
@@ -229,6 +231,33 @@ TEST_F(CommandLine, MissingExerciseFileSaysSoAndTheMenuComesBack) {
   if (auto f = Shot("menu.png")) {
     EXPECT_TRUE(MenuShown(*f));
   }
+}
+
+// A teacher's source in the exercise file's place is refused: the screen says what it is, names
+// it and gives the command that builds the game's file from it, standard error says the same in
+// English, and the menu comes back.
+TEST_F(CommandLine, AnExerciseSourceInTheFilesPlaceIsRefusedWithHowToBuildIt) {
+  const fs::path root(MILIM_SOURCE_DIR);
+  fs::copy_file(root / "content/exercises/SameW3.txt", dir_ / "SameW3.txt");
+  fs::copy_file(root / "data/TowW3.Txt", dir_ / "TowW3.Txt");  // the folder holds a game file
+  EXPECT_EQ(Run({"shot " + Path("source.png"), "key Space", "shot " + Path("menu.png"),
+                 "key " + testing::ExitMenuKey()}),
+            0);
+
+  if (auto f = Shot("source.png")) {
+    EXPECT_TRUE(testing::TextShown(260, 88, txt::SOURCE_FILE.view(), 145, f->data()));
+    EXPECT_TRUE(testing::TextShown(200, 104, "SameW3.txt", 142, f->data()));
+    EXPECT_TRUE(testing::TextShown(284, 120, txt::BUILD_WITH.view(), 145, f->data()));
+    EXPECT_TRUE(testing::TextShown(296, 136, "milim-author build SOURCE GAMEFILE", 142, f->data()));
+    EXPECT_EQ(testing::Pixel(0, 0, f->data()), 147);
+  }
+  if (auto f = Shot("menu.png")) {
+    EXPECT_TRUE(MenuShown(*f));
+  }
+  const std::string log = testing::ReadAll(dir_ / "run.log");
+  EXPECT_EQ(log, "milim: " + (dir_ / "SameW3.txt").string() +
+                     " is an exercise source (UTF-8 text for milim-author), not a file the game "
+                     "reads: build SameW3.Txt from it with milim-author build SOURCE GAMEFILE\n");
 }
 
 }  // namespace

@@ -352,6 +352,75 @@ TEST_F(DataFiles, ShuffledRunKeepsAPartScreenLastAndReadsItAsAtTheEnd) {
   }
 }
 
+// The orders the shuffle has always given these seeds (twelve whole screens, and a part-screen
+// after the items' ones), and the generator where it has always been left after the whole run:
+// a seeded run repeats the runs before it.
+TEST_F(DataFiles, ShuffledOrderIsTheOneEachSeedHasAlwaysGiven) {
+  std::vector<std::string> items, rows;
+  for (char c = 'A'; c <= 'L'; ++c) {
+    const std::string tag(1, c);
+    const auto screen = TaggedScreen(tag).lines();
+    items.insert(items.end(), screen.begin(), screen.end());
+    const auto row_screen = RowLines(tag, 9);
+    rows.insert(rows.end(), row_screen.begin(), row_screen.end());
+  }
+  auto part = TaggedScreen("M").lines();
+  part.resize(20);
+  items.insert(items.end(), part.begin(), part.end());
+  testing::WriteLines(dir_ / "TowW3.Txt", items);
+  testing::WriteLines(dir_ / "OutW3.Txt", rows);
+  struct Case {
+    std::int32_t seed;
+    const char* order;  // the screens' letters
+    std::int32_t items_seed_after, rows_seed_after;
+  };
+  for (const Case& c : {Case{1, "DGHEBLIFKCJA", 832869128, 2039224980},
+                        Case{7, "EFHKDIBAGLJC", -18609770, -723764286},
+                        Case{1234, "GHKBFELCADJI", -199868923, -966869759},
+                        Case{-5, "LIGEFADCHBJK", 1684348026, 507246950}}) {
+    SCOPED_TRACE(::testing::Message() << "seed " << c.seed);
+    std::vector<std::string> want_items, want_rows;
+    for (const char* l = c.order; *l != '\0'; ++l) {
+      want_items.push_back(std::string(1, *l) + "b1");
+      want_rows.push_back("w" + std::string(1, *l) + "1");
+    }
+    want_items.push_back("Mb1");
+    EXPECT_EQ(ScreenOrder("TowW", kinds::kItemScreen.Lines(), true, c.seed), want_items);
+    EXPECT_EQ(platform::RandSeed, c.items_seed_after);
+    EXPECT_EQ(ScreenOrder("OutW", kinds::kRowScreen.Lines(), true, c.seed), want_rows);
+    EXPECT_EQ(platform::RandSeed, c.rows_seed_after);
+  }
+}
+
+// Hundreds of screens, some longer than the marks of where screens start are apart: each is
+// found from the mark before it, and the run reads them all in the whole shuffle's order.
+TEST_F(DataFiles, ShuffledRunFindsEveryScreenOfALongFile) {
+  constexpr int kScreens = 700;
+  std::vector<std::string> lines;
+  for (int n = 0; n < kScreens; ++n) {
+    auto screen = TaggedScreen("S" + std::to_string(n) + "-").lines();
+    if (n % 97 == 3) screen[1] = std::string(70000, ' ') + ";";  // the first item's marks
+    lines.insert(lines.end(), screen.begin(), screen.end());
+  }
+  testing::WriteLines(dir_ / "TowW3.Txt", lines);
+  platform::RandSeed = 42;
+  const std::vector<std::uint64_t> shuffled = testing::WholeShuffle(kScreens);
+  std::vector<std::string> want;
+  for (std::uint64_t n : shuffled) want.push_back("S" + std::to_string(n) + "-b1");
+
+  SetShuffleScreens(true);
+  platform::RandSeed = 42;
+  ASSERT_TRUE(OpenTestFile("TowW"));
+  std::vector<std::string> got;
+  while (!TVARTYP.FILEPTR.Eof() && got.size() <= kScreens) {
+    LOADTESTDATA();
+    got.push_back(TVARTYP.TESTDATA[1].BASEWORD.str());
+    EXPECT_EQ(TVARTYP.TESTDATA[5].FITWORD.str(), got.back().substr(0, got.back().size() - 2) + "f5")
+        << "screen " << got.size() << " read whole";
+  }
+  EXPECT_EQ(got, want);
+}
+
 TEST_F(DataFiles, MissingFileShowsItsNameUntilAKeyAndTakesBothCodesOfTheKey) {
   TVARTYP.TESTLEVEL = '2';
   bool message_shown = false, name_shown = false, border_shown = false;

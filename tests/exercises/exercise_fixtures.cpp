@@ -1,5 +1,8 @@
 #include "exercise_fixtures.h"
 
+#include <numeric>
+#include <utility>
+
 #include "platform/platform.h"
 
 namespace milim::testing {
@@ -34,6 +37,14 @@ std::array<int, 9> ShuffleSlots(std::int32_t seed) {
     slot = s;
   }
   return slots;
+}
+
+std::vector<std::uint64_t> WholeShuffle(std::uint64_t count) {
+  std::vector<std::uint64_t> screens(count);
+  std::iota(screens.begin(), screens.end(), 0);
+  for (std::uint64_t step = count; step > 1; --step)
+    std::swap(screens[step - 1], screens[platform::Random(static_cast<std::uint16_t>(step))]);
+  return screens;
 }
 
 std::string RowWord(int screen, int r, int k) {

@@ -32,6 +32,12 @@ ScreenLines TaggedScreen(std::string_view tag);
 // next free slot upwards, 9 wrapping to 1. Leaves RandSeed changed.
 std::array<int, 9> ShuffleSlots(std::int32_t seed);
 
+// The screens' order in a shuffled run of `count` whole screens from RandSeed, as a Fisher-Yates
+// shuffle over an array of every screen's number gives it: the place before each step swapped
+// with the place drawn for it, the bound's low 16 bits as the generator takes them. Leaves
+// RandSeed where those draws leave it.
+std::vector<std::uint64_t> WholeShuffle(std::uint64_t count);
+
 // Word k (1..5, in reading order) of row r of an odd-word-out screen: two Hebrew letters, unique
 // on the screen.
 std::string RowWord(int screen, int r, int k);

@@ -11,6 +11,8 @@
 #include "graphics/graph256.h"
 #include "platform/platform.h"
 #include "platform/scan_codes.h"
+#include "shell/classroom.h"
+#include "shell/mouse_unit.h"
 #include "shell/tvartyp.h"
 #include "sound/ukol.h"
 #include "support/fresh_machine.h"
@@ -194,6 +196,70 @@ TEST_F(PrizeTest, ManyPrizesLeaveTheFreeHeapAsItWas) {
   EXPECT_EQ(TVARTYP.WIN, nullptr);
   EXPECT_EQ(TVARTYP.TAIL, nullptr);
   EXPECT_EQ(TVARTYP.MOU, nullptr);
+}
+
+// A sprite that paints each of its shows in a colour of its own, so that the screen tells which
+// show came last wherever shows overlap.
+class CountingSprite final : public PICTUREFILE {
+ public:
+  void ACTINFO(std::int16_t X, std::int16_t Y) override {
+    ++shows_;
+    std::uint8_t* fb = platform::FrameBuffer();
+    for (int y = Y; y < Y + SpySprite::H && y <= MAXY; ++y)
+      for (int x = X; x < X + SpySprite::W && x <= MAXX; ++x)
+        fb[y * 320 + x] = static_cast<std::uint8_t>(100 + shows_ % 100);
+  }
+  void DONE() override {}
+
+ private:
+  int shows_ = 0;
+};
+
+// In the classroom mode a key or a tap during a prize ends it at once: the rest of the animation
+// is drawn without its waits (the bear here reaches past the rectangle that is put back, each of
+// its shows in its own colour), so the screen is the one the whole animation leaves; the input is
+// dropped, and input given before the prize began cuts nothing.
+TEST_F(PrizeTest, InTheClassroomModeAKeyOrATapEndsThePrizeAsTheWholeAnimationLeavesIt) {
+  platform::SetMouseDriverPresent(true);
+  INIT_MOUSE();
+  SetClassroomMode(true);
+  const struct {
+    std::string name;
+    std::uint16_t r;
+    TestBackend::Step input;
+  } cases[] = {
+      {"a key during the bear", 6, testing::Key(' ')},
+      {"a tap during the bird", 5, testing::Tap(10, 10)},
+      {"a tap during the face", 1, testing::Tap(300, 190)},
+  };
+  const std::vector<std::uint8_t> background = Screen();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CountingSprite whole_bear, cut_bear;
+    TVARTYP.BEAR = &whole_bear;
+    std::copy(background.begin(), background.end(), platform::FrameBuffer());
+    SeedNextRandom(8, c.r);
+    PRIZE();
+    const std::vector<std::uint8_t> whole = Screen();
+
+    TVARTYP.BEAR = &cut_bear;
+    std::copy(background.begin(), background.end(), platform::FrameBuffer());
+    const std::uint32_t heap = platform::MemAvail();
+    platform::BiosPushKey('x', 0x2D);  // before the prize: dropped, and it cuts nothing
+    const std::uint64_t t0 = backend.NowMs();
+    backend.Add(c.input, t0 + 1000);
+    SeedNextRandom(8, c.r);
+    PRIZE();
+    const std::uint64_t took = backend.NowMs() - t0;
+    EXPECT_GE(took, 1000u);
+    EXPECT_LE(took, 1100u) << "ended within a step of the input";
+    EXPECT_TRUE(Screen() == whole) << "the screen the whole animation leaves";
+    EXPECT_EQ(platform::MemAvail(), heap);
+    EXPECT_EQ(TVARTYP.D, 0);
+    EXPECT_EQ(backend.Pending(), 0u);
+    EXPECT_FALSE(TapWaiting());
+    EXPECT_EQ(platform::Inp(0x61) & 3, 0) << "no tone left sounding";
+  }
 }
 
 // SAVEAREA of the rectangle (50,50)-(200,150) needs 151 * 101 + 4 bytes; DONI's parts need 70,

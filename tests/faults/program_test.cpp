@@ -97,7 +97,8 @@ TEST_F(ProgramFaults, WithoutAMouseEveryExercisePlaysOnKeys) {
 }
 
 // SIGTERM, SIGINT and SIGHUP during a headless run end it in order with 128 + the signal, the
-// recording written and whole, no later shot taken. The first shot goes to a named pipe: once
+// recording written and whole, no later shot taken. The first shot goes to a named pipe, whose
+// reader is there before the run (a shot into a pipe that no program reads fails at once): once
 // it has been read, the program is up with its signal handlers in place and goes on into a
 // wait of a day of its own time, recorded. Only a signal acted on at once ends it before the
 // recording reaches the file size limit set on it (then the run would end with code 4).
@@ -110,6 +111,8 @@ TEST_F(ProgramFaults, TerminationSignalsEndAHeadlessRunInOrderDuringALongRecorde
     std::filesystem::remove(dir_ / "up.fifo");
     std::filesystem::remove(dir_ / "rec.wav");
     ASSERT_EQ(::mkfifo((dir_ / "up.fifo").c_str(), 0600), 0);
+    const int fd = ::open((dir_ / "up.fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
     ChildOptions o = Options();
     o.bound = std::chrono::seconds(300);
     o.file_size_limit = 256u << 20;
@@ -117,7 +120,6 @@ TEST_F(ProgramFaults, TerminationSignalsEndAHeadlessRunInOrderDuringALongRecorde
                  "rec.wav"},
                 o);
     // Reads the pipe until the program has written and closed it (or ended, or time is up).
-    const int fd = ::open((dir_ / "up.fifo").c_str(), O_RDONLY | O_NONBLOCK);
     bool written = false;
     char buf[4096];
     while (!child.Poll() && !child.OverBound()) {
@@ -133,6 +135,34 @@ TEST_F(ProgramFaults, TerminationSignalsEndAHeadlessRunInOrderDuringALongRecorde
     EXPECT_TRUE(end.Exited(128 + sig)) << end.Describe();
     Wav wav;
     EXPECT_TRUE(ReadWav(dir_ / "rec.wav", wav)) << "the recording's sizes are not its own";
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "never.png"));
+  }
+}
+
+// A termination signal while the program reads an exercise file of a terabyte (a sparse file
+// of zeros: one line of it, or all of it for --shuffle's index of the screens) ends the run in
+// order with 128 + the signal, the shot taken before written: the read acts on the signal within
+// one of its reads, as a look for input would. The signal is sent once /proc/PID/io shows the
+// read well begun; a read that went on to the file's end would outlast the bound by far.
+TEST_F(ProgramFaults, ASignalDuringTheReadOfAHugeExerciseFileEndsTheRunInOrder) {
+  std::filesystem::resize_file(dir_ / "data" / "TowW3.Txt", 0);
+  std::filesystem::resize_file(dir_ / "data" / "TowW3.Txt", std::uintmax_t{1} << 40);
+  WriteAll(dir_ / "huge.script", "key Space Space\nshot menu.png\nkey 1 1\nshot never.png\n");
+  for (const std::vector<std::string>& extra :
+       {std::vector<std::string>{}, std::vector<std::string>{"--shuffle"}}) {
+    SCOPED_TRACE(extra.empty() ? "the first line" : "--shuffle");
+    std::filesystem::remove(dir_ / "menu.png");
+    std::vector<std::string> args = {"--headless", "--script", "huge.script", "--data-dir", "data"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    ChildOptions o = Options();
+    o.bound = std::chrono::seconds(120);
+    Child child(args, o);
+    ASSERT_TRUE(child.RunsUntil([&] { return child.BytesRead() > (64u << 20); }))
+        << "the read never got going: " << child.Wait().Describe();
+    child.Signal(SIGTERM);
+    const ChildEnd& end = child.Wait();
+    EXPECT_TRUE(end.Exited(128 + SIGTERM)) << end.Describe();
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "menu.png"));
     EXPECT_FALSE(std::filesystem::exists(dir_ / "never.png"));
   }
 }

@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "headless/headless.h"
 #include "platform/platform.h"
@@ -87,10 +89,13 @@ TEST_F(HeadlessTest, AWaitRightAfterAnInputRunsTheProgramsDelays) {
   EXPECT_EQ(at, 100u);
 }
 
+// `point` puts the pointer at a pixel of the screen, where the click that follows presses.
 TEST_F(HeadlessTest, OneInputPerLookAndAClickIsTwoEvents) {
-  Install("key a b\nclick\n");
+  Install("key a b\npoint 7 9\nclick\n");
   static std::vector<std::uint16_t> events;
   events.clear();
+  static std::vector<std::pair<int, int>> places;
+  places.clear();
   static int looks_with_key;
   looks_with_key = 0;
   RunProgram([] {
@@ -99,7 +104,10 @@ TEST_F(HeadlessTest, OneInputPerLookAndAClickIsTwoEvents) {
     ASSERT_EQ(r.ax, 0xFFFF);  // the script uses the mouse: a driver is present
     r.ax = 0x0C;
     r.cx = 0x7F;
-    MouseInt33(r, [](const Registers& e) { events.push_back(e.ax); });
+    MouseInt33(r, [](const Registers& e) {
+      events.push_back(e.ax);
+      places.emplace_back(e.cx, e.dx);
+    });
     for (;;) {
       if (KeyPressed()) {
         ++looks_with_key;
@@ -108,7 +116,8 @@ TEST_F(HeadlessTest, OneInputPerLookAndAClickIsTwoEvents) {
     }
   });
   EXPECT_EQ(looks_with_key, 2);
-  EXPECT_EQ(events, (std::vector<std::uint16_t>{2, 4}));
+  EXPECT_EQ(events, (std::vector<std::uint16_t>{1, 2, 4}));
+  EXPECT_EQ(places, (std::vector<std::pair<int, int>>(3, {14, 9})));
 }
 
 TEST_F(HeadlessTest, NoMouseCommandNoDriver) {
@@ -150,22 +159,30 @@ TEST_F(HeadlessTest, ShotsShowTheScreenAtTheNextEmptyLookAsIndexedColour) {
   EXPECT_EQ(a.palette[9][2], 255);  // BIOS colour 9: light blue
 }
 
+// Pending shots are taken when the program ends itself, and not when a failure of the machine
+// stopped it: the screen it left is not the one they were to show.
 TEST_F(HeadlessTest, FinishWritesTheShotsPendingWhenTheProgramEndsItself) {
   const auto end = dir / "end.png", never = dir / "never.png";
-  Install("key q\nwait 50\nshot " + end.string() + "\nkey z\nshot " + never.string() + "\n");
-  const int code = RunProgram([] {
-    BiosSetVideoMode(MODE_GRAPHICS_13H);
-    ReadKey();
-    FrameBuffer()[100] = 3;
-    Halt(0);
-  });
-  EXPECT_EQ(code, 0);
-  EXPECT_FALSE(std::filesystem::exists(end));
-  FinishHeadless();
-  PngImage img;
-  ASSERT_TRUE(ReadIndexedPng(end, img));
-  EXPECT_EQ(img.pixels[100], 3);
-  EXPECT_FALSE(std::filesystem::exists(never));  // behind an input that never came
+  for (const bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped);
+    std::filesystem::remove(end);
+    Install("key q\nwait 50\nshot " + end.string() + "\nkey z\nshot " + never.string() + "\n");
+    const int code = RunProgram([] {
+      BiosSetVideoMode(MODE_GRAPHICS_13H);
+      ReadKey();
+      FrameBuffer()[100] = 3;
+      Halt(0);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(std::filesystem::exists(end));
+    EXPECT_EQ(FinishHeadless(stopped), HeadlessEnd::kWritten);
+    PngImage img;
+    EXPECT_EQ(ReadIndexedPng(end, img), !stopped);
+    if (!stopped) {
+      EXPECT_EQ(img.pixels[100], 3);
+    }
+    EXPECT_FALSE(std::filesystem::exists(never));  // behind an input that never came
+  }
 }
 
 TEST_F(HeadlessTest, ScriptUsedUpEndsWithThreeAndAnEmptyScriptAtTheFirstLook) {
@@ -198,18 +215,29 @@ TEST_F(HeadlessTest, BadScriptInstallsNothing) {
   EXPECT_EQ(ReadKey(), 'a');
 }
 
+// The recording takes the place of an old file only when it is finished: until then the old
+// file is as it was, and no temporary file is left after.
 TEST_F(HeadlessTest, RecordsEverythingSoundedAsWav) {
   const auto wav = dir / "out.wav";
+  testing::WriteAll(wav, "old");
   HeadlessOptions o;
   o.record_audio = wav;
   Install("key x\n", o);
+  static std::filesystem::path target;
+  static std::string during;
+  target = wav;
   RunProgram([] {
     Sound(1000);
     Delay(100);
     NoSound();
     Delay(100);
+    during = testing::ReadAll(target);
   });
-  FinishHeadless();
+  EXPECT_EQ(during, "old");
+  EXPECT_EQ(FinishHeadless(), HeadlessEnd::kWritten);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);
   std::ifstream in(wav, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_EQ(bytes.size(), 44u + 2u * 8820u);
@@ -265,25 +293,26 @@ TEST_F(HeadlessTest, AFullRecordingEndsWholeAndStopsTheRun) {
   EXPECT_NE(err.find("the recording " + wav.string() + " is full"), std::string::npos) << err;
   EXPECT_NE(err.find("8820 bytes"), std::string::npos) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-  EXPECT_FALSE(FinishHeadless());
+  EXPECT_EQ(FinishHeadless(), HeadlessEnd::kWriteFailed);
   const std::string bytes = testing::ReadAll(wav);
   ASSERT_EQ(bytes.size(), 44u + 8820u);
   EXPECT_EQ(U32At(bytes, 4), 36u + 8820u);
   EXPECT_EQ(U32At(bytes, 40), 8820u);
 }
 
+// Told once, when its header is written at the start; the run goes on and fails at its end.
 TEST_F(HeadlessTest, ARecordingThatCannotBeWrittenIsToldAndFailsTheRun) {
   HeadlessOptions o;
   o.record_audio = "/dev/full";
-  Install("key x\n", o);
   ::testing::internal::CaptureStderr();
+  Install("key x\n", o);
   RunProgram([] {
     Delay(1000);
     ReadKey();
   });
-  EXPECT_FALSE(FinishHeadless());
+  EXPECT_EQ(FinishHeadless(), HeadlessEnd::kWriteFailed);
   const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("cannot write /dev/full"), std::string::npos) << err;
+  EXPECT_EQ(err, "milim: /dev/full: cannot be written: No space left on device\n");
 }
 
 TEST_F(HeadlessTest, TimeOfDayStartsAtTheGivenTimeAndFollowsTheTick) {

@@ -16,6 +16,7 @@ TEST(ScriptParse, ReadsEveryCommand) {
       "wait 250\n"
       "shot out dir/x.png\n"
       "mouse -3 12\n"
+      "point 17 140\n"
       "click\n"
       "button down\n"
       "key CtrlBreak\n");
@@ -31,8 +32,8 @@ TEST(ScriptParse, ReadsEveryCommand) {
       {Kind::Key, 'a', 0},    {Kind::Key, 'Z', 0},    {Kind::Key, '7', 0},  {Kind::Key, '?', 0},
       {Kind::Key, 0x80, 0},   {Kind::Key, 0x9A, 0},   {Kind::Key, 'a', 0},  {Kind::Key, 'b', 0},
       {Kind::Key, ' ', 0x39}, {Kind::Key, 0x81, 0},   {Kind::Key, '#', 0},  {Kind::Wait, 250, 0},
-      {Kind::Shot, 0, 0},     {Kind::Mouse, -3, 12},  {Kind::Button, 1, 0}, {Kind::Button, 0, 0},
-      {Kind::Button, 1, 0},   {Kind::CtrlBreak, 0, 0}};
+      {Kind::Shot, 0, 0},     {Kind::Mouse, -3, 12},  {Kind::Point, 17, 140},
+      {Kind::Button, 1, 0},   {Kind::Button, 0, 0},   {Kind::Button, 1, 0}, {Kind::CtrlBreak, 0, 0}};
   ASSERT_EQ(s.commands.size(), want.size());
   for (std::size_t i = 0; i < want.size(); ++i) {
     const Command& c = s.commands[i];
@@ -47,6 +48,7 @@ TEST(ScriptParse, ReadsEveryCommand) {
         EXPECT_EQ(c.ms, static_cast<std::uint32_t>(want[i].a));
         break;
       case Kind::Mouse:
+      case Kind::Point:
         EXPECT_EQ(c.dx, want[i].a);
         EXPECT_EQ(c.dy, want[i].b);
         break;
@@ -71,6 +73,7 @@ TEST(ScriptParse, KeysOnlyScriptHasNoMouse) {
 TEST(ScriptParse, BadLinesAreReportedWithTheirNumberAndWhatIsWrong) {
   const std::string kWait = "wait needs a number of milliseconds (0..86400000)";
   const std::string kMouse = "mouse needs two motions in mickeys (-32768..32767)";
+  const std::string kPoint = "point needs a pixel of the screen: X 0..319, Y 0..199";
   const struct {
     const char* text;
     int line;
@@ -94,6 +97,12 @@ TEST(ScriptParse, BadLinesAreReportedWithTheirNumberAndWhatIsWrong) {
       {"mouse 32768 0\n", 1, kMouse},
       {"mouse 0 -32769\n", 1, kMouse},
       {"mouse 0 32768\n", 1, kMouse},
+      {"point 5\n", 1, kPoint},
+      {"point 5 6 7\n", 1, kPoint},
+      {"point -1 0\n", 1, kPoint},
+      {"point 320 0\n", 1, kPoint},
+      {"point 0 200\n", 1, kPoint},
+      {"point 3.5 4\n", 1, kPoint},
       {"click now\n", 1, "click takes no arguments"},
       {"button\n", 1, "button needs 'down' or 'up'"},
       {"button left\n", 1, "button needs 'down' or 'up'"},
@@ -120,6 +129,8 @@ TEST(ScriptParse, NumbersAtTheEndsOfTheirRangesAreAccepted) {
       {"wait 86400000\n", Kind::Wait, 86400000, 0},
       {"mouse -32768 32767\n", Kind::Mouse, -32768, 32767},
       {"mouse 32767 -32768\n", Kind::Mouse, 32767, -32768},
+      {"point 0 0\n", Kind::Point, 0, 0},
+      {"point 319 199\n", Kind::Point, 319, 199},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

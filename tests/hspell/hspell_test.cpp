@@ -10,6 +10,7 @@
 #include <string>
 
 #include "hebrew_text.h"
+#include "giveaway_rules.h"
 #include "spelling.h"
 
 namespace {
@@ -51,7 +52,9 @@ bool ReadVocabulary(Vocabulary& v) {
   for (const auto& d : list_problems.all()) ADD_FAILURE() << author::FormatDiagnostic(d);
   EXPECT_FALSE(v.listed.empty()) << "the list of words hspell cannot know is missing or empty";
   for (const auto& entry : fs::directory_iterator(dir)) {
-    if (entry.path().extension() != ".txt" || entry.path().filename() == author::kUnknownWordsFile)
+    if (entry.path().extension() != ".txt" ||
+        entry.path().filename() == author::kUnknownWordsFile ||
+        entry.path().filename() == author::kAllowedGiveawaysFile)
       continue;
     const auto w = WordsOf(entry.path());
     v.words.insert(w.begin(), w.end());

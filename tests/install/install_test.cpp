@@ -76,6 +76,18 @@ TEST_F(InstalledTree, HoldsTheProgramsTheDataAndTheDesktopFiles) {
   for (const char* guide :
        {"players.md", "players.he.md", "teachers.md", "teachers.he.md", "authoring.md"})
     EXPECT_TRUE(fs::exists(root_ / "share/doc/milim" / guide)) << guide;
+  // Every picture a teacher's guide shows is installed beside it.
+  for (const char* guide : {"teachers.md", "teachers.he.md"}) {
+    const std::string text = ReadText(SOURCE / "docs" / guide);
+    int pictures = 0;
+    for (std::size_t at = text.find("](images/"); at != std::string::npos;
+         at = text.find("](images/", at + 1), ++pictures) {
+      const std::string picture = text.substr(at + 2, text.find(')', at) - at - 2);
+      EXPECT_EQ(ReadText(root_ / "share/doc/milim" / picture), ReadText(SOURCE / "docs" / picture))
+          << guide << ": " << picture;
+    }
+    EXPECT_GT(pictures, 0) << guide;
+  }
   EXPECT_FALSE(fs::exists(root_ / "share/doc/milim/performance.md")) << "notes for developers";
   EXPECT_FALSE(fs::exists(root_ / "bin")) << "the programs belong in games/";
 }
@@ -112,15 +124,19 @@ TEST_F(InstalledTree, DesktopEntryStartsTheGameOnItsInstalledData) {
   EXPECT_EQ(DesktopValue(entry, "Icon"), APP_ID);
   EXPECT_EQ(DesktopValue(entry, "Type"), "Application");
   EXPECT_EQ(DesktopValue(entry, "Name[he]"), "מילים");
-  // The actions start the game in high contrast, and in the full-pointing view.
-  EXPECT_EQ(DesktopValue(entry, "Actions"), "high-contrast;full-pointing;");
-  for (const auto& [id, option, name] :
-       {std::tuple{"high-contrast", "--contrast high", "High contrast"},
-        std::tuple{"full-pointing", "--points full", "Full pointing (first grades)"}}) {
+  // The other actions start the game in high contrast, in the classroom mode and in the
+  // full-pointing view.
+  EXPECT_EQ(DesktopValue(entry, "Actions"), "high-contrast;classroom;full-pointing;");
+  for (const auto& [id, option, name, hebrew] :
+       {std::tuple{"high-contrast", "--contrast high", "High contrast", "ניגודיות גבוהה"},
+        std::tuple{"classroom", "--classroom", "Classroom mode", "מצב כיתה"},
+        std::tuple{"full-pointing", "--points full", "Full pointing (first grades)",
+                   "ניקוד מלא (כיתות א׳–ב׳)"}}) {
     const std::string action = std::string("Desktop Action ") + id;
     EXPECT_EQ(DesktopValue(entry, "Exec", action),
               std::string("/usr/games/milim --data-dir /usr/share/games/milim ") + option);
     EXPECT_EQ(DesktopValue(entry, "Name", action), name);
+    EXPECT_EQ(DesktopValue(entry, "Name[he]", action), hebrew);
   }
   EXPECT_EQ(entry.find('@'), std::string::npos) << "a placeholder was left:\n" << entry;
 
@@ -160,7 +176,8 @@ TEST_F(InstalledTree, ManPagesFormatCleanlyAndListEveryOption) {
     std::string program;
     std::vector<std::string> helps;  // the arguments that print a help
   };
-  std::vector<Page> pages = {{"milim-pic", {"--help"}}, {"milim-voice", {"--help"}}};
+  std::vector<Page> pages = {
+      {"milim-pic", {"--help"}}, {"milim-voice", {"--help"}}, {"milim-report", {"--help"}}};
   if (MILIM_HAVE_GAME) pages.push_back({"milim", {"--help"}});
   for (const std::string& program : InstalledPrograms())
     if (program == "milim-author")
@@ -254,8 +271,9 @@ TEST_F(InstalledTree, GameRunsHeadlessOnItsInstalledData) {
   EXPECT_EQ(differ, 0u);
 }
 
-// The installed milim-author finds the list of the words hspell cannot know where it is
-// installed, beside the game's data: checking the installed data is clean, and so are a
+// The installed milim-author finds the lists that excuse from the content rules (the words
+// hspell cannot know, the allowed give-aways) where they are installed, beside the game's data:
+// checking the installed data is clean, and so are a
 // teacher's source in a folder of its own that uses a word of the list, and a game file
 // extracted into that folder and built again (without hspell the spelling is not checked).
 TEST_F(InstalledTree, AuthorToolFindsTheWordListInstalledWithTheData) {
@@ -264,8 +282,8 @@ TEST_F(InstalledTree, AuthorToolFindsTheWordListInstalledWithTheData) {
     GTEST_SKIP() << "milim-author is not built";
   const fs::path author = GamesDir(root_) / "milim-author";
   const fs::path data = GameDataDir(root_);
-  EXPECT_EQ(ReadText(data / "hspell-unknown.txt"),
-            ReadText(SOURCE / "content/exercises/hspell-unknown.txt"));
+  for (const char* list : {"hspell-unknown.txt", "allowed-giveaways.txt"})
+    EXPECT_EQ(ReadText(data / list), ReadText(SOURCE / "content/exercises" / list)) << list;
 
   Result r = RunIn(root_, author, "check --strict " + Quote(data.string()));
   EXPECT_EQ(r.code, 0) << r.output;
@@ -295,6 +313,50 @@ TEST_F(InstalledTree, GameFindsItsOwnDataFromAnyFolderAndSaysSoWhenItIsGone) {
   EXPECT_TRUE(PlaysTheBundledExercise(Game()));
   fs::remove_all(GameDataDir(root_));
   EXPECT_TRUE(SaysItHasNoData(Game(), GameDataDir(root_)));
+}
+
+// Started in a teacher's folder that holds one built exercise file, the installed game plays
+// that file and everything else from its installed data: the title is the installed one, the
+// exercise the teacher's, and the menu (a note under its credit) and standard error say which
+// folder it plays from. The reference is the built game on a copy of the data with that file.
+TEST_F(InstalledTree, ATeachersFolderPlaysItsExerciseFileAndTheInstalledRest) {
+  if (!MILIM_HAVE_GAME) GTEST_SKIP() << "the game is not built yet";
+  TempDir work("milim_teacher"), reference("milim_teacher_reference");
+  const std::string script = "shot title.png\nkey Space Space\nshot menu.png\nkey 1 1\n"
+                             "shot pairs.png\nkey Esc Space " +
+                             milim::testing::ExitMenuKey() + "\n";
+  fs::copy_file(SOURCE / "data/TowW1.Txt", work.path() / "TowW3.Txt");  // hard pairs, as easy
+  fs::create_directories(reference.path() / "data");
+  for (const auto& f : fs::directory_iterator(SOURCE / "data"))
+    fs::copy_file(f.path(), reference.path() / "data" / f.path().filename());
+  fs::copy_file(SOURCE / "data/TowW1.Txt", reference.path() / "data/TowW3.Txt",
+                fs::copy_options::overwrite_existing);
+  for (const fs::path* dir : {&work.path(), &reference.path()})
+    std::ofstream(*dir / "run.script") << script;
+
+  const Result run = RunIn(work.path(), Game(), "--headless --script run.script --seed 3");
+  ASSERT_EQ(run.code, 0) << run.output;
+  EXPECT_EQ(run.output, "milim: playing the game's files in the current folder (" +
+                            fs::canonical(work.path()).string() +
+                            "), and those it lacks from the installed data in " +
+                            GameDataDir(root_).string() + "\n");
+  const Result ref = RunIn(reference.path(), fs::path(MILIM_BINARY_DIR) / "src/app/milim",
+                           "--headless --script run.script --seed 3 --data-dir data");
+  ASSERT_EQ(ref.code, 0) << ref.output;
+  const auto shot = [](const TempDir& dir, const char* name) {
+    return pic::ReadPng(pic::ReadFileBytes((dir.path() / name).string()));
+  };
+  EXPECT_TRUE(shot(work, "title.png") == shot(reference, "title.png")) << "not the installed title";
+  EXPECT_TRUE(shot(work, "pairs.png") == shot(reference, "pairs.png")) << "not the teacher's file";
+  // The menu as always down to its credit, then the note where the reference has none.
+  const pic::RgbaImage menu = shot(work, "menu.png"), plain = shot(reference, "menu.png");
+  ASSERT_EQ(menu.pixels.size(), plain.pixels.size());
+  const std::size_t note_start = 180 * static_cast<std::size_t>(menu.width);
+  EXPECT_TRUE(std::equal(menu.pixels.begin(), menu.pixels.begin() + note_start,
+                         plain.pixels.begin()));
+  EXPECT_FALSE(std::equal(menu.pixels.begin() + note_start, menu.pixels.end(),
+                          plain.pixels.begin() + note_start))
+      << "no note of the folder under the menu";
 }
 
 // The window of the installed game has the class the desktop entry's StartupWMClass names, so

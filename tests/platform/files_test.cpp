@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstring>
 
+#include "platform/machine.h"
 #include "platform/platform.h"
 #include "support/png.h"
 
@@ -162,6 +166,69 @@ TEST_F(FilesTest, LookupIsExactFirstThenIgnoresCaseAndNeverLeavesTheDirectory) {
   for (const char* bad : {"", ".", "..", "../x", "sub/inner.txt", "sub\\inner.txt", "a..b", "sub"})
     EXPECT_FALSE(FindDataFile(bad).has_value()) << bad;
   EXPECT_FALSE(FindDataFile("nothing").has_value());
+}
+
+// The data folders are looked in in order: the first that holds a name, in any spelling, gives
+// the file; a name it lacks comes from the next (the installed data behind a teacher's folder).
+TEST_F(FilesTest, AFileTheFirstDataFolderLacksComesFromTheNext) {
+  const ScratchDir installed("installed");
+  dir.Write("towW3.txt", "own");
+  installed.Write("TowW3.Txt", "installed");
+  installed.Write("Tavit.scr", "title");
+  SetDataDirs({dir.path(), installed.path()});
+  EXPECT_EQ(FindDataFile("TowW3.Txt"), dir / "towW3.txt");
+  EXPECT_EQ(FindDataFile("TAVIT.SCR"), installed / "Tavit.scr");
+  EXPECT_FALSE(FindDataFile("OutW1.Txt").has_value());
+  EXPECT_FALSE(FindFileIn(dir.path(), "Tavit.scr").has_value());
+  TextFile f;
+  f.Assign("toww3.txt");
+  ASSERT_TRUE(f.Reset());
+  EXPECT_EQ(ReadAll(f), std::vector<std::string>{"own"});
+}
+
+// A named pipe or a device in a data file's place is neither found nor opened, and looking at
+// it never waits (a pipe opened for reading would wait for a writer).
+TEST_F(FilesTest, NamedPipesAndDevicesAreNeverOpened) {
+  ASSERT_EQ(::mkfifo((dir / "TowW3.Txt").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir / "Tavit.scr");
+  dir.Write("real.txt", "a\r\n");
+  std::filesystem::create_symlink(dir / "real.txt", dir / "OutW1.Txt");  // a link to a file is one
+  for (const char* name : {"TowW3.Txt", "toww3.txt", "Tavit.scr"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(FindDataFile(name).has_value());
+    TextFile t;
+    t.Assign(name);
+    EXPECT_FALSE(t.Reset());
+    EXPECT_EQ(IOResult(), 2);
+    BinaryFile b;
+    b.Assign(name);
+    EXPECT_FALSE(b.Reset(1));
+  }
+  EXPECT_FALSE(ReadFileStart(dir / "TowW3.Txt", 16).has_value());
+  EXPECT_FALSE(ReadFileStart("/dev/zero", 16).has_value());
+  EXPECT_EQ(ReadFileStart(dir / "OutW1.Txt", 16), "a\r\n");
+  EXPECT_EQ(ReadFileStart(dir / "OutW1.Txt", 1), "a");
+}
+
+// A termination signal that comes while a long line is read ends the program at the next of
+// the file's reads, a few kilobytes on, not at the line's end.
+TEST_F(FilesTest, ASignalDuringALongReadEndsTheProgramWithinABlock) {
+  InstallTerminationSignals();
+  dir.Write("long.txt", std::string(1 << 20, 'a') + "\r\nnext\r\n");
+  TextFile f;
+  f.Assign("long.txt");
+  ASSERT_TRUE(f.Reset());
+  bool line_read = false;
+  const int code = RunProgram([&] {
+    std::raise(SIGTERM);
+    ANYSTR s;
+    f.ReadLn(s);
+    line_read = true;
+  });
+  EXPECT_EQ(code, 128 + SIGTERM);
+  EXPECT_FALSE(line_read);
+  EXPECT_LE(f.Tell(), 8192u);
+  EXPECT_EQ(TerminationSignal(), SIGTERM);
 }
 
 // The folder's names are read once, not for every file opened, and read again when the

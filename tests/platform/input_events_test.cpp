@@ -1,5 +1,5 @@
-// The input every interactive backend shares: keys by name, typed text, and pointer motion as
-// the mouse driver's mickeys.
+// The input every interactive backend shares: keys by name, typed text, pointer motion as the
+// mouse driver's mickeys, and the pointer's place on the picture as a pixel of the screen.
 #include "platform/input_events.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +74,30 @@ TEST_F(InputEventsTest, PointerMotionIsScaledToMickeysAndKeepsItsFractions) {
   MouseInt33(r, nullptr);
   EXPECT_EQ(static_cast<std::int16_t>(r.cx), 10);
   EXPECT_EQ(static_cast<std::int16_t>(r.dx), 14);
+}
+
+// A picture of 960x720 page pixels (the 320x200 screen at 4:3): each screen pixel is 3 across and
+// 3.6 down; a place within a pixel is that pixel, and one outside the picture its nearest edge.
+TEST_F(InputEventsTest, APlaceOnThePictureIsThePixelOfTheScreenUnderIt) {
+  SetMouseDriverPresent(true);
+  Registers r;
+  MouseInt33(r, nullptr);  // reset
+  const struct {
+    double x, y;
+    int pixel_x, pixel_y;
+  } cases[] = {
+      {0, 0, 0, 0},        {2.99, 3.59, 0, 0},   {3, 3.6, 1, 1},     {959.9, 719.9, 319, 199},
+      {480, 360, 160, 100}, {-20, 800, 0, 199},  {1000, -1, 319, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
+    PointAt(c.x, c.y, 960, 720);
+    r = Registers{};
+    r.ax = 0x03;
+    MouseInt33(r, nullptr);
+    EXPECT_EQ(r.cx, 2 * c.pixel_x);
+    EXPECT_EQ(r.dx, c.pixel_y);
+  }
 }
 
 }  // namespace

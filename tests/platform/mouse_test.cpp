@@ -177,5 +177,41 @@ TEST_F(MouseTest, MotionCountersAreSignedSinceTheLastReadThenCleared) {
   EXPECT_EQ(r.dx, 0);
 }
 
+// An absolute pointer puts the driver's position (x doubled, as in mode 13h) and reports one
+// motion; function 3 reads it back with the buttons. The motion counters stay as they were.
+TEST_F(MouseTest, AnAbsolutePositionIsReportedAndReadByFunction3) {
+  MousePosition(10, 10);  // no driver: nothing changes
+  SetMouseDriverPresent(true);
+  Call(0);
+  Call(0x0C, 0x7F, 0, Record);
+  const struct {
+    int x, y;
+    std::uint16_t cx, dx;
+  } cases[] = {
+      {0, 0, 0, 0},         {319, 199, 638, 199}, {17, 140, 34, 140},
+      {-5, 300, 0, 199},    {400, -1, 638, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
+    g_calls.clear();
+    MousePosition(c.x, c.y);
+    ASSERT_EQ(g_calls.size(), 1u);
+    EXPECT_EQ(g_calls[0].ax, 1);
+    EXPECT_EQ(g_calls[0].cx, c.cx);
+    EXPECT_EQ(g_calls[0].dx, c.dx);
+    const Registers r = Call(0x03);
+    EXPECT_EQ(r.cx, c.cx);
+    EXPECT_EQ(r.dx, c.dx);
+  }
+  g_calls.clear();
+  MousePosition(400, -1);  // where it is already: no event
+  EXPECT_TRUE(g_calls.empty());
+  MouseButton(0, true);
+  EXPECT_EQ(Call(0x03).bx, 1);
+  const Registers counters = Call(0x0B);
+  EXPECT_EQ(counters.cx, 0);
+  EXPECT_EQ(counters.dx, 0);
+}
+
 }  // namespace
 }  // namespace milim::platform

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/cp862.h"
+#include "shell/classroom.h"
 #include "shell/menus.h"
 #include "shell/shell_fixture.h"
 #include "sound/ukol.h"
@@ -133,6 +134,23 @@ TEST_F(MainTest, StartValues) {
   EXPECT_EQ(TVARTYP.SWZLL, '0');
   EXPECT_EQ(KOLVAR.SWRM, '3');
   EXPECT_EQ(KOLVAR.KOLSW1, 0);
+}
+
+// The voice clips (and the prizes' tones with them) come with --voice, and always in the
+// classroom mode.
+TEST_F(MainTest, TheClassroomModeHasTheVoiceClips) {
+  const struct {
+    bool voice, classroom;
+    std::uint8_t swrm;
+  } cases[] = {{false, false, '3'}, {true, false, '1'}, {false, true, '1'}, {true, true, '1'}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "voice " << c.voice << ", classroom " << c.classroom);
+    SetUp();
+    MAINTEST.VOICE = c.voice;
+    SetClassroomMode(c.classroom);
+    SetStartValues();
+    EXPECT_EQ(KOLVAR.SWRM, c.swrm);
+  }
 }
 
 TEST_F(MainTest, DigitsBeyondTheExercisesBringTheMenuBack) {

@@ -21,12 +21,6 @@ Actions TimesThenEnter(int n, const TestBackend::Step& step) {
   return a;
 }
 
-struct MenuCase {
-  std::string name;
-  Actions input;
-  std::uint8_t expected;
-};
-
 class MenuTest : public ShellTest {};
 
 TEST_F(MenuTest, ExerciseMenuChoices) {
@@ -43,14 +37,7 @@ TEST_F(MenuTest, ExerciseMenuChoices) {
       {"plain P and H act as Down and Up", {Key('P'), Key('P'), Key('P'), Key('H'), Enter()}, '3'},
       {"0 and other keys are ignored", {Key('0'), Key('a'), Key(' '), Down(), Enter()}, '2'},
   };
-  for (const MenuCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    SetUp();
-    Add(c.input);
-    DISPLAYTESTMENU();
-    EXPECT_EQ(TVARTYP.USERCHOICE, c.expected);
-    EXPECT_EQ(backend_->Pending(), 0u);
-  }
+  ExpectMenuChoices(cases);
 }
 
 TEST_F(MenuTest, CursorMovesByWholeLinesAndIsErasedOnChoice) {

@@ -13,12 +13,21 @@
 
 #include "platform/platform.h"
 #include "platform/scan_codes.h"
+#include "shell/menus.h"
 #include "shell/mouse_unit.h"
+#include "shell/tvartyp.h"
 #include "support/files.h"
 #include "support/fresh_machine.h"
 #include "support/screen.h"
 
 namespace milim::testing {
+
+// A menu's input and the choice it should give.
+struct MenuCase {
+  std::string name;
+  std::vector<TestBackend::Step> input;
+  std::uint8_t expected;
+};
 
 class ShellTest : public ::testing::Test {
  protected:
@@ -36,6 +45,19 @@ class ShellTest : public ::testing::Test {
   void WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     WriteAll(dir_ / name,
              std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
+
+  // Each case in the exercise menu, on a machine set up afresh: the choice it gives, every
+  // input taken.
+  void ExpectMenuChoices(const std::vector<MenuCase>& cases) {
+    for (const MenuCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      SetUp();
+      Add(c.input);
+      DISPLAYTESTMENU();
+      EXPECT_EQ(TVARTYP.USERCHOICE, c.expected);
+      EXPECT_EQ(backend_->Pending(), 0u);
+    }
   }
 
   // The menu cursor "->" ends at column 69 (right-aligned at x = 70) and is 8 rows high.

@@ -44,7 +44,8 @@ struct ChildOptions {
   std::filesystem::path dir;                              // its current folder
   std::map<std::string, std::optional<std::string>> env;  // set, or unset when empty
   std::chrono::seconds bound{120};
-  std::optional<rlim_t> file_size_limit;  // bytes a file it writes may have (ulimit -f)
+  std::optional<rlim_t> file_size_limit;      // bytes a file it writes may have (ulimit -f)
+  std::optional<rlim_t> address_space_limit;  // bytes of address space it may take (ulimit -v)
 };
 
 // A started child. Its standard input is /dev/null, its output goes to files in `dir`.
@@ -62,6 +63,7 @@ class Child {
         const rlimit limit{*o.file_size_limit, *o.file_size_limit};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
       }
+
       for (const auto& [name, value] : o.env) {
         if (value) {
           ::setenv(name.c_str(), value->c_str(), 1);
@@ -78,6 +80,11 @@ class Child {
       argv.push_back(const_cast<char*>(exe.c_str()));
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
+      // Last: this copy of the test program may take no more memory once it is set.
+      if (o.address_space_limit) {
+        const rlimit limit{*o.address_space_limit, *o.address_space_limit};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(126);
+      }
       ::execv(exe.c_str(), argv.data());
       ::_exit(127);
     }
@@ -121,6 +128,26 @@ class Child {
   }
   bool OverBound() const { return std::chrono::steady_clock::now() - started_ > options_.bound; }
   const ChildEnd& end() const { return end_; }
+
+  // The bytes it has read so far (rchar of /proc/PID/io); 0 once it has ended.
+  std::uint64_t BytesRead() const {
+    std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
+    std::string field;
+    std::uint64_t value = 0;
+    while (io >> field >> value)
+      if (field == "rchar:") return value;
+    return 0;
+  }
+
+  // Waits while it runs (within the bound) until `ready` holds; whether it does.
+  template <class Ready>
+  bool RunsUntil(Ready ready) {
+    while (!Poll() && !OverBound()) {
+      if (ready()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
 
  private:
   void Collect(int status) {

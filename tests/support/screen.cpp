@@ -40,6 +40,87 @@ bool TextShown(int x, int y, std::string_view text, std::uint8_t ink, const std:
   return true;
 }
 
+namespace {
+
+// The vowel marks' colour: a mark may lie over a letter's ink.
+constexpr std::uint8_t kMarkColour = 200;
+
+bool GlyphBit(std::uint8_t code, int r, int b) {
+  return (HEBREWFONT[code * 8u + static_cast<unsigned>(r)] >> b) & 1;
+}
+
+bool ShownAsAWord(int x, int y, std::string_view text, const std::uint8_t* frame) {
+  const int n = static_cast<int>(text.size());
+  const int left = x - 8 * n;
+  auto each = [&](auto&& f) {
+    for (int i = 0; i < n; ++i) {
+      const auto code = static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]);
+      for (int r = 0; r < 8; ++r)
+        for (int b = 0; b < 8; ++b)
+          if (!f(GlyphBit(code, r, b), Pixel(left + 8 * i + b, y + r, frame))) return false;
+    }
+    return true;
+  };
+  // The ink: the colour of the set bits that are not marks; the marks' own when all are (a
+  // text drawn in the colour the marks left).
+  int ink = -1;
+  each([&](bool set, int p) {
+    if (set && p != kMarkColour) ink = p;
+    return ink < 0;
+  });
+  if (ink < 0) ink = kMarkColour;
+  if (ink == 1) return false;
+  const bool ink_is_marks = ink == kMarkColour;
+  if (!each([&](bool set, int p) {
+        if (set) return p == ink || p == kMarkColour;
+        return ink_is_marks ? p == 1 || p == kMarkColour : p != ink;
+      }))
+    return false;
+  // A whole word: no letter of its colour in the cells beside it (a cursor's frame may run down
+  // one of their columns).
+  auto letter_at = [&](int cell_left) {
+    int columns = 0;
+    for (int b = 0; b < 8; ++b) {
+      const int cx = cell_left + b;
+      if (cx < 0 || cx >= platform::SCREEN_WIDTH) continue;
+      for (int r = 0; r < 8; ++r)
+        if (Pixel(cx, y + r, frame) == ink) {
+          ++columns;
+          break;
+        }
+    }
+    return columns > 1;
+  };
+  return !letter_at(left - 8) && !letter_at(x);
+}
+
+}  // namespace
+
+std::vector<std::pair<int, int>> FindAllText(std::string_view text, const std::uint8_t* frame) {
+  std::vector<std::pair<int, int>> places;
+  const int width = 8 * static_cast<int>(text.size());
+  for (int y = 0; y + 8 <= platform::SCREEN_HEIGHT; ++y)
+    for (int x = width; x <= platform::SCREEN_WIDTH; ++x)
+      if (ShownAsAWord(x, y, text, frame)) places.emplace_back(x, y);
+  return places;
+}
+
+std::optional<std::pair<int, int>> FindText(std::string_view text, const std::uint8_t* frame) {
+  const auto places = FindAllText(text, frame);
+  if (places.empty()) return std::nullopt;
+  return places.front();
+}
+
+std::pair<int, int> TextMiddle(std::string_view text, std::pair<int, int> place) {
+  return {place.first - 4 * static_cast<int>(text.size()), place.second + 4};
+}
+
+std::optional<std::pair<int, int>> TextMiddle(std::string_view text, const std::uint8_t* frame) {
+  const auto at = FindText(text, frame);
+  if (!at) return std::nullopt;
+  return TextMiddle(text, *at);
+}
+
 std::vector<std::uint8_t> Snapshot() {
   return {platform::FrameBuffer(), platform::FrameBuffer() + platform::FRAME_BYTES};
 }

@@ -73,4 +73,16 @@ TestBackend::Step Button(int button, bool down) {
   return [=] { platform::MouseButton(button, down); };
 }
 
+TestBackend::Step Point(int x, int y) {
+  return [=] { platform::MousePosition(x, y); };
+}
+
+TestBackend::Step Tap(int x, int y) {
+  return [=] {
+    platform::MousePosition(x, y);
+    platform::MouseButton(0, true);
+    platform::MouseButton(0, false);
+  };
+}
+
 }  // namespace milim::testing

@@ -67,6 +67,11 @@ TestBackend::Step Key(std::uint8_t ascii, std::uint8_t scan = 0);
 TestBackend::Step Key(platform::keys::KeyCode key);
 TestBackend::Step Motion(int dx, int dy);
 TestBackend::Step Button(int button, bool down);
+// The pointer at pixel (x, y) of the screen, as an absolute pointer puts it.
+TestBackend::Step Point(int x, int y);
+// A tap there: the pointer put, the left button pressed and released at once (the driver holds
+// the release until the program has looked once more).
+TestBackend::Step Tap(int x, int y);
 
 // Runs `f` and returns the code it ended with through Halt, or -1 when it returned.
 template <typename F>

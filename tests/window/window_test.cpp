@@ -7,6 +7,8 @@
 #include <map>
 #include <sstream>
 
+#include "support/files.h"
+#include "support/screen.h"
 #include "window/window_support.h"
 
 namespace milim::window_test {
@@ -265,6 +267,65 @@ TEST_F(MilimWindow, AQuickClickInTheLevelMenuChoosesTheLine) {
   ASSERT_EQ(WaitForPicture(wid, level, false), 0) << "the level menu did not come";
   Shell("xdotool click 1");
   EXPECT_EQ(WaitForPicture(wid, pairs, false), 0) << "the click did not choose the easy level";
+}
+
+// In the classroom mode the window gives the pointer's place on the picture: a click at a word
+// of the bank answers the item with it, as the keys that move to the word and Enter do (the
+// headless run's screen after its prize).
+TEST_F(MilimWindow, InTheClassroomModeAClickAtABankWordAnswersIt) {
+  if (outer_) return;
+  // One screen of word pairs: items Ab1..Ab5, answers Af1..Af5, four more words Ad1..Ad4.
+  std::string pairs;
+  for (int i = 1; i <= 5; ++i)
+    pairs += "Ab" + std::to_string(i) + "\r\n;\r\nAf" + std::to_string(i) + "\r\n;\r\n";
+  for (int d = 1; d <= 4; ++d) pairs += "Ad" + std::to_string(d) + "\r\n;\r\n";
+  testing::WriteAll(dir_ / "TowW3.Txt", pairs);
+  const std::string options = "--classroom --sound off --seed 1";
+  auto run = [&](const std::string& script) {
+    std::ofstream(dir_ / "pairs.script") << "key Space\nkey Space\nkey 1\nkey 1\n" << script;
+    const testing::RunResult r =
+        testing::RunMilim(dir_, "--headless --script pairs.script --data-dir . " + options);
+    EXPECT_EQ(r.exit_code, 3) << r.err;  // the script runs out in the exercise
+  };
+  run("shot pairs.png\n");
+  testing::Shot screen;
+  ASSERT_TRUE(testing::ReadIndexedPng(dir_ / "pairs.png", screen));
+  // Item 2's answer, wherever the bank's shuffle put it (the last place it shows: the bank is
+  // under the items), and the slot it is in, in reading order: never slot 1, where the bank's
+  // cursor starts (item 1's answer took it).
+  const auto places = testing::FindAllText("Af2", screen.pixels.data());
+  const auto item = testing::FindText("Ab2", screen.pixels.data());
+  ASSERT_TRUE(!places.empty() && item.has_value());
+  const auto answer = places.back();
+  int slot = 1;
+  for (const char* word : {"Af1", "Af3", "Af4", "Af5", "Ad1", "Ad2", "Ad3", "Ad4"}) {
+    const auto at = testing::FindText(word, screen.pixels.data());
+    ASSERT_TRUE(at.has_value()) << word;
+    slot += at->second < answer.second || (at->second == answer.second && at->first > answer.first);
+  }
+  ASSERT_NE(slot, 1);
+  std::string lefts;
+  for (int k = 1; k < slot; ++k) lefts += "key Left\n";
+  run("key Down\n" + lefts + "key Enter\nwait 8000\nshot answered.png\n");
+  testing::Shot answered;
+  ASSERT_TRUE(testing::ReadIndexedPng(dir_ / "answered.png", answered));
+
+  const std::string wid = Start({"--classroom", "--sound", "off", "--seed", "1"});
+  ASSERT_FALSE(wid.empty());
+  Shell("xdotool key --delay 200 space space 1 1");
+  testing::RgbImage grab;
+  ASSERT_EQ(WaitForPicture(wid, screen, false, &grab), 0) << "the word pairs did not come";
+  const Rect r = PictureRect(grab.width, grab.height, false);
+  // A click in the middle of a word's cells, through the window's scaling.
+  auto click = [&](std::string_view word, std::pair<int, int> at) {
+    const auto [x, y] = testing::TextMiddle(word, at);
+    Shell("xdotool mousemove --window " + wid + " " +
+          std::to_string(r.x + static_cast<int>((x + 0.5) * r.w / 320)) + " " +
+          std::to_string(r.y + static_cast<int>((y + 0.5) * r.h / 200)) + " click 1");
+  };
+  click("Ab2", *item);
+  click("Af2", answer);
+  EXPECT_EQ(WaitForPicture(wid, answered, false), 0) << "the click did not answer with the word";
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include <map>
 
 #include "exercise_file.h"
+#include "giveaway_rules.h"
 #include "layout_rules.h"
 #include "picture_check.h"
 #include "platform/installed_data.h"
 #include "pointing_rules.h"
+#include "share_link.h"
 #include "source_format.h"
 #include "tool_cli.h"
 #include "tool_files.h"
@@ -54,14 +56,16 @@ std::vector<LineText> StoredTexts(const Screen& s) {
 // Every rule of the screens and of the content, screen by screen.
 class ContentChecker {
  public:
-  ContentChecker(Kind kind, PointsKnown known, const UnknownWords* spelling, Diagnostics& diag)
-      : kind_(kind), known_(known), diag_(diag) {
+  ContentChecker(Kind kind, PointsKnown known, const UnknownWords* spelling,
+                 const AllowedGiveaways* giveaways, Diagnostics& diag)
+      : kind_(kind), known_(known), diag_(diag), giveaways_(kind, giveaways, diag) {
     if (spelling) spelling_.emplace(*spelling, diag);
   }
 
   void Check(const Screen& screen, const std::vector<LineText>& texts) {
     CheckScreen(kind_, screen, diag_);
     if (HasRows(kind_)) places_.Add(screen);
+    giveaways_.Add(screen);
     for (const LineText& t : texts) {
       CheckPointing(t.text, t.line, known_, diag_);
       if (spelling_) spelling_->Add(t);
@@ -78,13 +82,15 @@ class ContentChecker {
   PointsKnown known_;
   Diagnostics& diag_;
   OddWordPlaces places_;
+  GiveawayCheck giveaways_;
   std::optional<SpellingCheck> spelling_;
 };
 
 }  // namespace
 
 bool BuildExerciseFrom(LineReader& lines, const Sink& write, const fs::path& out_name,
-                       Diagnostics& diag, const UnknownWords* spelling) {
+                       Diagnostics& diag, const UnknownWords* spelling,
+                       const AllowedGiveaways* giveaways) {
   std::optional<ContentChecker> checker;
   const SourceReader* source = nullptr;
   BlockBuilder block;
@@ -92,7 +98,7 @@ bool BuildExerciseFrom(LineReader& lines, const Sink& write, const fs::path& out
     // A source extract wrote holds the points of a game file: the rules ask for no more.
     if (!checker)
       checker.emplace(kind, source->extracted() ? PointsKnown::kAsStored : PointsKnown::kAll,
-                      spelling, diag);
+                      spelling, giveaways, diag);
     checker->Check(screen, texts);
     if (diag.HasErrors()) return;  // nothing will be kept
     std::string bytes;
@@ -117,10 +123,11 @@ bool BuildExerciseFrom(LineReader& lines, const Sink& write, const fs::path& out
 }
 
 void ExtractExerciseFrom(const OpenLines& open, Kind kind, std::string_view origin,
-                         const Sink& write, Diagnostics& diag) {
+                         const Sink& write, Diagnostics& diag,
+                         const AllowedGiveaways* giveaways) {
   const FilePoints points = ReadFilePoints(open);
-  ContentChecker checker(kind, points.valid() ? PointsKnown::kAll : PointsKnown::kAsStored, nullptr,
-                         diag);
+  ContentChecker checker(kind, points.valid() ? PointsKnown::kAll : PointsKnown::kAsStored,
+                         nullptr, giveaways, diag);
   LineReader lines = open();
   ExerciseFileReader reader(lines, kind, diag, &points);
   write(SourceHeading(kind, origin, points.valid()));
@@ -146,10 +153,10 @@ void ExtractExerciseFrom(const OpenLines& open, Kind kind, std::string_view orig
 }
 
 void CheckExerciseFrom(const OpenLines& open, Kind kind, Diagnostics& diag,
-                       const UnknownWords* spelling) {
+                       const UnknownWords* spelling, const AllowedGiveaways* giveaways) {
   const FilePoints points = ReadFilePoints(open);
   ContentChecker checker(kind, points.valid() ? PointsKnown::kAll : PointsKnown::kAsStored,
-                         spelling, diag);
+                         spelling, giveaways, diag);
   LineReader lines = open();
   ExerciseFileReader reader(lines, kind, diag, &points);
   for (Screen screen; reader.Next(screen);) checker.Check(screen, StoredTexts(screen));
@@ -157,10 +164,12 @@ void CheckExerciseFrom(const OpenLines& open, Kind kind, Diagnostics& diag,
 }
 
 std::optional<std::string> BuildExercise(std::string_view source, const fs::path& out_name,
-                                         Diagnostics& diag, const UnknownWords* spelling) {
+                                         Diagnostics& diag, const UnknownWords* spelling,
+                                         const AllowedGiveaways* giveaways) {
   LineReader lines(ReadFrom(source), kMaxSourceLine, false);
   std::string out;
-  if (!BuildExerciseFrom(lines, [&](std::string_view b) { out += b; }, out_name, diag, spelling))
+  if (!BuildExerciseFrom(
+          lines, [&](std::string_view b) { out += b; }, out_name, diag, spelling, giveaways))
     return std::nullopt;
   return out;
 }
@@ -188,14 +197,14 @@ OpenLines GameFileLines(tools::InputFile& input) {
 std::string ExtractExercise(std::string_view bytes, Kind kind, std::string_view origin,
                             Diagnostics& diag) {
   std::string out;
-  ExtractExerciseFrom(
-      GameFileLines(bytes), kind, origin, [&](std::string_view b) { out += b; }, diag);
+  ExtractExerciseFrom(GameFileLines(bytes), kind, origin, [&](std::string_view b) { out += b; },
+                      diag);
   return out;
 }
 
 void CheckExerciseFile(std::string_view bytes, Kind kind, Diagnostics& diag,
-                       const UnknownWords* spelling) {
-  CheckExerciseFrom(GameFileLines(bytes), kind, diag, spelling);
+                       const UnknownWords* spelling, const AllowedGiveaways* giveaways) {
+  CheckExerciseFrom(GameFileLines(bytes), kind, diag, spelling, giveaways);
 }
 
 namespace {
@@ -220,9 +229,10 @@ bool CheckFile(const fs::path& file, const CheckOptions& options, bool named,
     input.Rewind();
     if (source) {
       LineReader lines(FileSource(input), kMaxSourceLine, false);
-      BuildExerciseFrom(lines, [](std::string_view) {}, file, diag, options.spelling);
+      BuildExerciseFrom(
+          lines, [](std::string_view) {}, file, diag, options.spelling, options.giveaways);
     } else if (kind) {
-      CheckExerciseFrom(GameFileLines(input), *kind, diag, options.spelling);
+      CheckExerciseFrom(GameFileLines(input), *kind, diag, options.spelling, options.giveaways);
     } else if (picture != PictureType::kNone) {
       CheckPicture(picture, input.ReadAll(kMostPictureBytes), diag);
     } else {
@@ -237,18 +247,20 @@ bool CheckFile(const fs::path& file, const CheckOptions& options, bool named,
   return true;
 }
 
-// The list of words hspell cannot know: `given`; else the one beside the files checked (in
-// `folder`); else the one installed with the game's data, which holds the game's own words.
-// Empty when there is none. Its own problems go to `report`.
-UnknownWords LoadUnknownWords(const std::string& given, const fs::path& folder,
-                              std::vector<Diagnostic>& report) {
+// A list that excuses from a content rule (the words hspell cannot know, the allowed
+// give-aways): `given`; else the one named `name` beside the files checked (in `folder`); else
+// the one installed with the game's data, which excuses the game's own files. Empty when there
+// is none. Its own problems go to `report`.
+template <typename List>
+List LoadList(const std::string& given, const fs::path& folder, std::string_view name,
+              List (*read)(std::string_view, Diagnostics&), std::vector<Diagnostic>& report) {
   std::optional<fs::path> path;
   if (!given.empty()) {
     path = given;
   } else {
-    std::vector<fs::path> places = {folder / kUnknownWordsFile};
+    std::vector<fs::path> places = {folder / name};
     if (const auto installed = platform::DataFolderFromProgram(MILIM_DATA_FROM_PROGRAM))
-      places.push_back(*installed / kUnknownWordsFile);
+      places.push_back(*installed / name);
     for (const fs::path& place : places) {
       std::error_code ec;
       if (fs::exists(place, ec)) {
@@ -259,14 +271,28 @@ UnknownWords LoadUnknownWords(const std::string& given, const fs::path& folder,
   }
   if (!path) return {};
   Diagnostics diag(path->string());
-  UnknownWords list;
+  List list;
   try {
-    list = ReadUnknownWords(tools::ReadWholeFile(path->string(), kMostListBytes), diag);
+    list = read(tools::ReadWholeFile(path->string(), kMostListBytes), diag);
   } catch (const FileError& e) {
     diag.Error(0, e.what());
   }
   report.insert(report.end(), diag.all().begin(), diag.all().end());
   return list;
+}
+
+// The lists that excuse from the content rules, as the command line names them or beside the
+// files checked.
+struct RuleLists {
+  UnknownWords spelling;
+  AllowedGiveaways giveaways;
+};
+
+RuleLists LoadRuleLists(const std::string& unknown_words, const std::string& allowed_giveaways,
+                        const fs::path& folder, std::vector<Diagnostic>& report) {
+  return {
+      LoadList(unknown_words, folder, kUnknownWordsFile, &ReadUnknownWords, report),
+      LoadList(allowed_giveaways, folder, kAllowedGiveawaysFile, &ReadAllowedGiveaways, report)};
 }
 
 fs::path FolderOf(const fs::path& file) {
@@ -348,6 +374,38 @@ int Convert(const std::string& input, const std::string& output, std::size_t kee
   return ok ? 0 : 1;
 }
 
+// `link FILE --site URL`: the file must be a game file the game reads as it is.
+int PrintLink(const std::string& file, const std::string& site, std::ostream& out,
+              std::ostream& err) {
+  const std::optional<Kind> kind = KindFromFileName(file);
+  const std::string name = fs::path(file).filename().string();
+  if (!kind) {
+    err << file << ": the name does not tell the exercise and level (the game's names are "
+        << kinds::FileName(kinds::Of(Kind::kPairs), '3') << " and the like)\n";
+    return 2;
+  }
+  std::string bytes;
+  try {
+    bytes = tools::ReadWholeFile(file, kMostLinkedBytes);
+  } catch (const FileError& e) {
+    err << file << ": " << e.what() << '\n';
+    return 2;
+  }
+  if (LooksLikeSource(bytes)) {
+    err << file << ": is an exercise source; build it first and link the game file\n";
+    return 2;
+  }
+  Diagnostics diag(file);
+  diag.set_limit(kMostProblems);
+  CheckExerciseFile(bytes, *kind, diag);
+  diag.Print(err);
+  if (diag.HasErrors()) return 1;
+  // The game's own spelling of the name, whatever the file's case.
+  const std::string game_name = kinds::FileName(kinds::Of(*kind), name[name.size() - 5]);
+  out << ShareLink(site, game_name, bytes) << '\n';
+  return 0;
+}
+
 }  // namespace
 
 bool CheckDirectory(const fs::path& dir, std::vector<Diagnostic>& report,
@@ -389,19 +447,25 @@ int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostr
   app.footer(
       "Besides the errors that keep a file from working, build and check warn of breaches of "
       "the content rules (the odd word's place, blanks as long as their answers, pointing, "
-      "spelling); --strict makes them errors. Words hspell does not know are checked when hspell "
-      "is installed; those it cannot know are listed, each with a tab and its reason, in " +
-      std::string(kUnknownWordsFile) +
-      " beside the files checked, or else in the one installed with the game's data.");
+      "spelling, answers given away by their letters); --strict makes them errors. Words hspell "
+      "does not know are checked when hspell is installed; those it cannot know are listed, each "
+      "with a tab and its reason, in " +
+      std::string(kUnknownWordsFile) + " and the lines that may keep a give-away in " +
+      std::string(kAllowedGiveawaysFile) +
+      ", beside the files checked or else installed with the game's data.");
 
   bool strict = false;
-  std::string unknown_words;
+  std::string unknown_words, allowed_giveaways;
   auto add_rule_options = [&](CLI::App* command) {
     command->add_flag("--strict", strict, "breaches of the content rules are errors");
     command->add_option(
         "--unknown-words", unknown_words,
         "the list of words hspell cannot know (default: " + std::string(kUnknownWordsFile) +
             " beside the files checked, else the game's installed one)");
+    command->add_option("--allowed-giveaways", allowed_giveaways,
+                        "the list of lines that may keep a give-away (default: " +
+                            std::string(kAllowedGiveawaysFile) +
+                            " beside the files checked, else the game's installed one)");
   };
 
   std::string build_source, build_out;
@@ -421,6 +485,15 @@ int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostr
                    "kind of exercise, when the file name does not tell it: " + KindKeywordList())
       ->check(CLI::IsMember(keywords));
 
+  std::string link_file;
+  std::string link_site(kDefaultSite);
+  CLI::App* link = app.add_subcommand(
+      "link", "print the link to the game page that carries the game file FILE to a class");
+  link->add_option("FILE", link_file, "exercise file (its name tells the exercise and level)")
+      ->required();
+  link->add_option("--site", link_site, "the game page's address (default: " +
+                                            std::string(kDefaultSite) + ")");
+
   std::vector<std::string> check_paths;
   CLI::App* check = app.add_subcommand(
       "check", "check source files, and the exercise and picture files of folders");
@@ -432,8 +505,8 @@ int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
   if (build->parsed()) {
     std::vector<Diagnostic> list_report;
-    const UnknownWords spelling =
-        LoadUnknownWords(unknown_words, FolderOf(build_source), list_report);
+    const RuleLists lists =
+        LoadRuleLists(unknown_words, allowed_giveaways, FolderOf(build_source), list_report);
     for (const Diagnostic& d : list_report) err << FormatDiagnostic(d) << '\n';
     // A list that cannot be read would let words through unchecked: nothing is built.
     if (std::any_of(list_report.begin(), list_report.end(),
@@ -445,7 +518,8 @@ int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const int code = Convert(build_source, build_out, kMaxSourceLine, false, err,
                              [&](const OpenLines& open, const Sink& write) {
                                LineReader lines = open();
-                               return BuildExerciseFrom(lines, write, build_out, diag, &spelling);
+                               return BuildExerciseFrom(lines, write, build_out, diag,
+                                                        &lists.spelling, &lists.giveaways);
                              });
     diag.Print(err);
     return code;
@@ -464,17 +538,24 @@ int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostr
              "the source: milim-author extract FILE SOURCE\n";
       return 2;
     }
+    // The give-aways the game's own files may keep are listed beside them, as for check.
+    std::vector<Diagnostic> list_report;
+    const RuleLists lists = LoadRuleLists("", "", FolderOf(extract_file), list_report);
+    for (const Diagnostic& d : list_report) err << FormatDiagnostic(d) << '\n';
     Diagnostics diag(extract_file);
     diag.set_limit(kMostProblems);
     const std::string origin = fs::path(extract_file).filename().string();
-    const int code = Convert(extract_file, extract_source, kMaxFileLine, true, err,
-                             [&](const OpenLines& open, const Sink& write) {
-                               ExtractExerciseFrom(open, *kind, origin, write, diag);
-                               return !diag.HasErrors();
-                             });
+    const int code =
+        Convert(extract_file, extract_source, kMaxFileLine, true, err,
+                [&](const OpenLines& open, const Sink& write) {
+                  ExtractExerciseFrom(open, *kind, origin, write, diag, &lists.giveaways);
+                  return !diag.HasErrors();
+                });
     diag.Print(err);
     return code;
   }
+
+  if (link->parsed()) return PrintLink(link_file, link_site, out, err);
 
   std::vector<Diagnostic> report;
   bool unreadable = false;
@@ -483,9 +564,10 @@ int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const bool folder = fs::is_directory(path, ec);
     CheckOptions options;
     options.strict = strict;
-    const UnknownWords spelling =
-        LoadUnknownWords(unknown_words, folder ? fs::path(path) : FolderOf(path), report);
-    options.spelling = &spelling;
+    const RuleLists lists = LoadRuleLists(unknown_words, allowed_giveaways,
+                                          folder ? fs::path(path) : FolderOf(path), report);
+    options.spelling = &lists.spelling;
+    options.giveaways = &lists.giveaways;
     try {
       if (folder) {
         if (!CheckDirectory(path, report, options)) {

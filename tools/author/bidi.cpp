@@ -1,9 +1,8 @@
 #include "bidi.h"
 
-#include <fribidi.h>
-
 #include <vector>
 
+#include "bidi_algorithm.h"
 #include "kinds/points_block.h"
 
 namespace milim::author {
@@ -18,21 +17,16 @@ struct Reordered {
 
 // Lays out code page 862 characters (and their codes) as a right-to-left paragraph shows them.
 Reordered Reorder(std::string_view chars, std::string_view marks, std::string_view points) {
-  const auto n = static_cast<FriBidiStrIndex>(chars.size());
   Reordered out{
       std::string(chars.size(), ' '), std::string(chars.size(), kNoMark),
       std::string(points.size() == chars.size() ? chars.size() : 0, kinds::points::kNoPoints)};
-  if (n == 0) return out;
-  std::vector<FriBidiChar> logical(chars.size());
+  std::u32string logical(chars.size(), U' ');
   for (std::size_t i = 0; i < chars.size(); ++i)
     logical[i] = FromCp862(static_cast<unsigned char>(chars[i]));
-  std::vector<FriBidiChar> visual(chars.size() + 1);
-  std::vector<FriBidiStrIndex> to_visual(chars.size());
-  FriBidiParType base = FRIBIDI_PAR_RTL;
-  fribidi_log2vis(logical.data(), n, &base, visual.data(), to_visual.data(), nullptr, nullptr);
+  const VisualLine line = RightToLeftLine(logical);
   for (std::size_t i = 0; i < chars.size(); ++i) {
-    const auto v = static_cast<std::size_t>(to_visual[i]);
-    const std::optional<unsigned char> b = ToCp862(visual[v]);
+    const auto v = static_cast<std::size_t>(line.to_visual[i]);
+    const std::optional<unsigned char> b = ToCp862(line.chars[v]);
     // A mirrored glyph outside the code page keeps the character as it was.
     out.chars[v] = b ? static_cast<char>(*b) : chars[i];
     if (i < marks.size()) out.marks[v] = marks[i];

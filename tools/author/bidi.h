@@ -1,5 +1,6 @@
 // Reading order <-> display order of one line of text, through the Unicode bidirectional
-// algorithm (FriBidi) with a right-to-left paragraph, as the game shows its lines.
+// algorithm (FriBidi on the desktop, bidi-js in the browser: bidi_algorithm.h) with a right-to-left
+// paragraph, as the game shows its lines.
 #pragma once
 
 #include <string>

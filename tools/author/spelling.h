@@ -25,8 +25,9 @@ using UnknownWords = std::map<std::u32string, std::string>;
 // comment line; blank lines are ignored. Malformed lines are errors.
 UnknownWords ReadUnknownWords(std::string_view bytes, Diagnostics& diag);
 
-// The Hebrew words of a text without their points: its runs of letters.
-std::vector<std::u32string> HebrewWords(std::u32string_view text);
+// The Hebrew words of a text: its runs of letters, without their points or, `with_points`,
+// with them.
+std::vector<std::u32string> HebrewWords(std::u32string_view text, bool with_points = false);
 
 // The words hspell does not know; nullopt when hspell cannot be run (it is not installed).
 std::optional<std::set<std::u32string>> HspellUnknown(const std::set<std::u32string>& words);

@@ -5,19 +5,17 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <new>
 
-namespace milim::tools {
+#include "platform/temporary_file.h"
 
-namespace fs = std::filesystem;
+namespace milim::tools {
 
 namespace {
 
@@ -35,41 +33,9 @@ std::string MissingReason(const std::string& path, int error) {
   return "cannot be opened: " + Reason(error);
 }
 
-std::string KindReason(mode_t mode) {
-  if (S_ISDIR(mode)) return "is a folder, not a file";
-  if (S_ISFIFO(mode)) return "is a named pipe, not a file";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a file";
-  if (S_ISSOCK(mode)) return "is a socket, not a file";
-  return "is not a regular file";
-}
-
 std::string TooLarge(std::uint64_t size, std::size_t max_bytes) {
   return "has " + std::to_string(size) + " bytes, more than a file of its kind can need (at most " +
          std::to_string(max_bytes) + " are read)";
-}
-
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
-bool SameObject(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-std::string FolderOf(const std::string& path) {
-  const fs::path parent = fs::path(path).parent_path();
-  return parent.empty() ? "." : parent.string();
-}
-
-// The path with a symbolic link at its end followed (to a target that may not exist yet).
-std::string Resolved(const std::string& path) {
-  struct stat link;
-  if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
-  std::error_code ec;
-  const fs::path target = fs::weakly_canonical(path, ec);
-  return ec ? path : target.string();
 }
 
 }  // namespace
@@ -77,13 +43,13 @@ std::string Resolved(const std::string& path) {
 InputFile::InputFile(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) throw FileError(MissingReason(path, errno));
-  if (!S_ISREG(st.st_mode)) throw FileError(KindReason(st.st_mode));
+  if (!S_ISREG(st.st_mode)) throw FileError(platform::NotAFileReason(st.st_mode));
   // Without blocking, in case the path has become a pipe meanwhile; fstat tells what was opened.
   fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd_ < 0) throw FileError(MissingReason(path, errno));
   if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd_);
-    throw FileError(KindReason(st.st_mode));
+    throw FileError(platform::NotAFileReason(st.st_mode));
   }
   ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
   size_ = static_cast<std::uint64_t>(st.st_size);
@@ -151,52 +117,16 @@ std::vector<std::uint8_t> ReadWholeFileBytes(const std::string& path, std::size_
 }
 
 void RefuseSameFile(const std::string& input, const std::string& output) {
-  struct stat in, out;
-  if (::stat(input.c_str(), &in) != 0) return;  // reading it will tell what is wrong
-  if (::stat(output.c_str(), &out) == 0 && SameObject(in, out))
-    throw FileError("is the input file itself; choose another name for the output");
-  for (const std::string& name : {output, Resolved(output)}) {
-    struct stat in_dir, out_dir;
-    if (::stat(FolderOf(input).c_str(), &in_dir) != 0 ||
-        ::stat(FolderOf(name).c_str(), &out_dir) != 0 || !SameObject(in_dir, out_dir))
-      continue;
-    if (Lower(fs::path(input).filename().string()) == Lower(fs::path(name).filename().string()))
+  switch (platform::CompareFiles(input, output)) {
+    case platform::SameFile::kNo:
+      return;
+    case platform::SameFile::kItself:
+      throw FileError("is the input file itself; choose another name for the output");
+    case platform::SameFile::kButForCase:
       throw FileError(
           "differs from the input file only in case, and where case is ignored they are one "
           "file; choose another name for the output");
   }
-}
-
-OutputFile::OutputFile(const std::string& path) : target_(Resolved(path)) {
-  mode_t mode = 0;
-  struct stat st;
-  if (::stat(target_.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) throw FileError(KindReason(st.st_mode) + "; it is not replaced");
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  const fs::path target(target_);
-  temp_.emplace(
-      (fs::path(FolderOf(target_)) / ("." + target.filename().string() + ".XXXXXX")).string());
-  if (!temp_->valid()) throw FileError("cannot be written: " + Reason(errno));
-  ::fchmod(temp_->fd(), mode);
-}
-
-OutputFile::~OutputFile() = default;
-
-void OutputFile::Write(std::string_view bytes) {
-  if (!temp_->Write(bytes)) throw FileError("cannot be written: " + Reason(errno));
-}
-
-void OutputFile::Commit() {
-  if (::fsync(temp_->fd()) != 0) throw FileError("cannot be written: " + Reason(errno));
-  if (temp_->Close() != 0) throw FileError("cannot be written: " + Reason(errno));
-  if (::rename(temp_->path().c_str(), target_.c_str()) != 0)
-    throw FileError("cannot be written: " + Reason(errno));
-  temp_->Keep();
 }
 
 void WriteWholeFile(const std::string& path, std::string_view bytes) {
@@ -207,7 +137,7 @@ void WriteWholeFile(const std::string& path, std::string_view bytes) {
 
 int RunGuarded(const char* program, int failure_code, const std::function<int()>& work) {
   std::signal(SIGXFSZ, SIG_IGN);
-  RemoveTemporaryFilesOnSignal();
+  platform::RemoveTemporaryFilesOnSignal();
   try {
     return work();
   } catch (const std::bad_alloc&) {

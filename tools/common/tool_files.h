@@ -7,21 +7,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "temporary_file.h"
+#include "platform/output_file.h"
 
 namespace milim::tools {
 
 // A file that cannot be used; the message says why, without the file's name.
-class FileError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using platform::FileError;
 
 // An input file, open for reading.
 class InputFile {
@@ -61,27 +56,9 @@ std::vector<std::uint8_t> ReadWholeFileBytes(const std::string& path, std::size_
 // case (one file where case is ignored, as the game ignores it).
 void RefuseSameFile(const std::string& input, const std::string& output);
 
-// An output file: written to a temporary file in the same folder, which Commit renames over the
-// target (the target of a symbolic link, when the path is one). Until then the old file is
-// untouched; when it is never committed, the temporary file is removed (also when a signal ends
-// the tool).
-class OutputFile {
- public:
-  // Throws FileError when the path is a folder or another kind of file that is not replaced
-  // (a device, a pipe), or when no temporary file can be made beside it.
-  explicit OutputFile(const std::string& path);
-  ~OutputFile();
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
-
-  // Throw FileError when the bytes cannot be written (a full disk, a file size limit).
-  void Write(std::string_view bytes);
-  void Commit();
-
- private:
-  std::string target_;
-  std::optional<TemporaryFile> temp_;
-};
+// An output file, written whole or not at all (platform/output_file.h); the tools replace
+// regular files only.
+using platform::OutputFile;
 
 void WriteWholeFile(const std::string& path, std::string_view bytes);
 

@@ -4,12 +4,12 @@
 //   node --test web/tests/   (after make build and make web)
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { closeSync, ftruncateSync, mkdtempSync, openSync, readFileSync, rmSync } from 'node:fs';
+import { closeSync, ftruncateSync, mkdtempSync, openSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  DATA, afterInput, canvasPixels, desktopShots, exerciseMenuLines, pixelDifference, press, settled,
-  startGame, startSite, pitchHz, withPage,
+  DATA, ROOT, afterInput, assertShownRightToLeft, canvasBecomes, canvasPixels, desktopShots,
+  exerciseMenuLines, pixelDifference, press, runAuthor, settled, startGame, startSite, pitchHz, withPage,
 } from './harness.mjs';
 
 const SEED = 7;
@@ -262,29 +262,38 @@ test('a dropped exercise file replaces the bundled one of the same name, whateve
   });
 });
 
-test('a damaged or missing file shows the screen the desktop shows', async () => {
+test('a damaged, missing or source file shows the screen the desktop shows', async () => {
   const damaged = HARD_PAIRS.subarray(0, 150);
+  const source = readFileSync(join(ROOT, 'content', 'exercises', 'TowW3.txt'));
   const cases = [
-    ['damaged (cut short), chosen with the file button', { 'TowW3.Txt': damaged }],
-    ['missing from the site', { 'TowW3.Txt': null }],
+    ['damaged (cut short), chosen with the file button', { 'TowW3.Txt': damaged }, async (page) => {
+      await page.setInputFiles('#file-input', { name: 'TowW3.Txt', mimeType: 'text/plain', buffer: damaged });
+      await page.waitForFunction(() => /Your files/.test(document.getElementById('message').textContent));
+    }],
+    ['missing from the site', { 'TowW3.Txt': null }, async (page) => {
+      await page.route('**/data/TowW3.Txt', (r) => r.fulfill({ status: 404, body: '' }));
+      await page.reload();
+    }],
+    // The teacher's source dropped in place of the file built from it: refused, with the
+    // command that builds it, on the game's screen and in the page's message.
+    ['an exercise source, dropped', { 'TowW3.txt': source }, (page) => dropFiles(page, { 'TowW3.txt': source }),
+      /TowW3\.txt is an exercise source .* milim-author build SOURCE GAMEFILE/],
   ];
-  for (const [what, data] of cases) {
+  for (const [what, data, give, said] of cases) {
     const shots = desktopShots(TO_PAIRS_SCRIPT, { seed: SEED, data });
     // With the service worker out of the way, the test's route answers for the server.
     await withPage(site, {
       query: `?seed=${SEED}`,
       context: { serviceWorkers: 'block' },
     }, async ({ page, problems }) => {
-      if (data['TowW3.Txt'] === null) {
-        await page.route('**/data/TowW3.Txt', (r) => r.fulfill({ status: 404, body: '' }));
-        await page.reload();
-      } else {
-        await page.setInputFiles('#file-input', { name: 'TowW3.Txt', mimeType: 'text/plain', buffer: damaged });
-        await page.waitForFunction(() => /Your files/.test(document.getElementById('message').textContent));
-      }
+      await give(page);
       await startGame(page);
       await press(page, ...TO_PAIRS);
       await assertSamePicture(page, shots.pairs, what);
+      if (said) {
+        await page.waitForFunction((re) => new RegExp(re).test(document.getElementById('message').textContent),
+          said.source);
+      }
       // The missing file's 404, and the test tool's note that it kept the service worker out.
       assertQuietConsole(problems, [/404/, /Service Worker registration blocked by Playwright/]);
     });
@@ -356,19 +365,25 @@ test('a file over the game\'s limit, or of a name the game has no file of, is re
     const fd = openSync(sparse, 'w');
     ftruncateSync(fd, 3 * 2 ** 30);
     closeSync(fd);
+    // Each case's Hebrew, with its sizes, reads in its own order within the left-to-right line.
     const cases = [
-      ['2.5 GB dropped', 'CompS1.Txt', (page) => dropFiles(page, { 'CompS1.Txt': 2.5 * 2 ** 30 }, /CompS1/), /2\.5 GB.*at most 1 MB/],
-      ['3 GB chosen', 'SameW2.Txt', (page) => page.setInputFiles('#file-input', sparse), /3\.0 GB.*at most 1 MB/],
-      ['one byte over the limit', 'TowW3.Txt', (page) => dropFiles(page, { 'TowW3.Txt': LIMIT + 1 }, /TowW3/), /at most 1 MB/],
-      ['no file of the game has the name', 'TowW4.Txt', (page) => dropFiles(page, { 'TowW4.Txt': HARD_PAIRS }, /TowW4/), /no file of this name/],
+      ['2.5 GB dropped', 'CompS1.Txt', (page) => dropFiles(page, { 'CompS1.Txt': 2.5 * 2 ** 30 }, /CompS1/), /2\.5 GB.*at most 1 MB/,
+        'גדול מדי (2.5 GB): קובץ של המשחק אינו גדול מ-1 MB'],
+      ['3 GB chosen', 'SameW2.Txt', (page) => page.setInputFiles('#file-input', sparse), /3\.0 GB.*at most 1 MB/,
+        'גדול מדי (3.0 GB): קובץ של המשחק אינו גדול מ-1 MB'],
+      ['one byte over the limit', 'TowW3.Txt', (page) => dropFiles(page, { 'TowW3.Txt': LIMIT + 1 }, /TowW3/), /at most 1 MB/,
+        'גדול מדי (1.0 MB): קובץ של המשחק אינו גדול מ-1 MB'],
+      ['no file of the game has the name', 'TowW4.Txt', (page) => dropFiles(page, { 'TowW4.Txt': HARD_PAIRS }, /TowW4/), /no file of this name/,
+        'אין למשחק קובץ בשם הזה'],
     ];
     await withPage(site, { query: `?seed=${SEED}` }, async ({ page, problems }) => {
-      for (const [what, name, give, why] of cases) {
+      for (const [what, name, give, why, hebrew] of cases) {
         await give(page);
         await page.waitForFunction((n) => document.getElementById('message').textContent.includes(n), name);
         const message = await page.textContent('#message');
         assert.match(message, /Not taken/, what);
         assert.match(message.split('\n').find((l) => l.startsWith(name)), why, what);
+        await assertShownRightToLeft(page, '#message', hebrew);
         assert.deepEqual(await ownFilesListed(page), [], `${what}: nothing kept`);
       }
       await dropFiles(page, { 'TowW2.Txt': LIMIT }, /TowW2/);
@@ -418,14 +433,19 @@ test('?help shows the page\'s own help; a wrong parameter is said on the start s
   }
 });
 
+// The start screen's switch of the full-pointing view, in Hebrew and English.
+const POINTS_SWITCH = ['ניקוד מלא: דגש בכל אות שיש בה, ונקודה על שׁ ועל שׂ. מומלץ לכיתות א׳ וב׳ (F9)',
+  'Full pointing: every dagesh, and the dots of shin and sin. For the first grades (F9)'];
+
+// Under the start screen's words: the choice of the classic game or the classroom mode, the
+// switch of the full pointing, and the way to the exercise editor.
+const START_CHOICES = ['המשחק הרגיל', 'The classic game', 'מצב כיתה', 'Classroom mode',
+  ...POINTS_SWITCH, 'עורך התרגילים: כתבו תרגיל משלכם · The exercise editor: write your own'];
+
 // The lines of text shown in `selector`.
 async function shownLines(page, selector) {
   return (await page.innerText(selector)).split('\n').map((l) => l.trim()).filter((l) => l);
 }
-
-// The start screen's switch of the full-pointing view, in Hebrew and English.
-const POINTS_SWITCH = ['ניקוד מלא: דגש בכל אות שיש בה, ונקודה על שׁ ועל שׂ. מומלץ לכיתות א׳ וב׳ (F9)',
-  'Full pointing: every dagesh, and the dots of shin and sin. For the first grades (F9)'];
 
 // Every button a finger meets inside the viewport, 44 px each way at the least, none over another;
 // the picture as wide as it can be on an upright screen.
@@ -437,8 +457,7 @@ test('on a phone and a tablet, either way up, every touch button is on the scree
       query: `?seed=${SEED}`,
       context: { hasTouch: true, isMobile: true, viewport: { width, height } },
     }, async ({ page, problems }) => {
-      assert.deepEqual(await shownLines(page, '#start'), ['געו במסך כדי להתחיל', 'Tap to start',
-        ...POINTS_SWITCH], what);
+      assert.deepEqual(await shownLines(page, '#start'), ['געו במסך כדי להתחיל', 'Tap to start', ...START_CHOICES], what);
       const points = await page.locator('#points').boundingBox();
       assert.ok(points.width >= 44 && points.height >= 44, `${what}: the points switch at least 44 px`);
       await page.tap('#start');
@@ -470,8 +489,7 @@ test('on a phone and a tablet, either way up, every touch button is on the scree
   }
   await withPage(site, {}, async ({ page }) => {
     assert.deepEqual(await shownLines(page, '#start'),
-      ['הקישו על מקש או לחצו כדי להתחיל', 'Press a key or click to start', ...POINTS_SWITCH],
-      'without a touch screen, a key or a click');
+      ['הקישו על מקש או לחצו כדי להתחיל', 'Press a key or click to start', ...START_CHOICES], 'without a touch screen, a key or a click');
   });
 });
 
@@ -536,5 +554,121 @@ test('after the first visit the game starts with the network cut', async () => {
   await startGame(page);
   await assertSamePicture(page, shots.title, 'the title, offline');
   assertQuietConsole(problems);
+  });
+});
+
+// The classroom mode: chosen on the start screen, kept by the browser over a reload and put in
+// the address; ?classroom=0 (or ?classroom) chooses for its visit alone. The game played is the
+// desktop's --classroom.
+test('the start screen chooses the classroom mode, and the browser remembers it', async () => {
+  const classroom = desktopShots(TO_PAIRS_SCRIPT, { seed: SEED, args: ['--classroom'] });
+  const classic = desktopShots(TO_PAIRS_SCRIPT, { seed: SEED });
+  assert.notEqual(pixelDifference(classroom.pairs, classic.pairs).count, 0, 'the modes differ on screen');
+  await withPage(site, { query: `?seed=${SEED}` }, async ({ page, problems }) => {
+    const chosen = () => page.$eval('#mode button[aria-pressed="true"]', (b) => b.dataset.mode);
+    const visit = async (query) => {
+      await page.goto(site.url + query);
+      await page.evaluate(() => window.milimProbe.ready());
+    };
+    await page.evaluate(() => window.milimProbe.ready());
+    assert.equal(await chosen(), 'classic', 'the classic game at first');
+    await page.click('#mode button[data-mode="classroom"]');
+    assert.equal(await chosen(), 'classroom');
+    assert.match(page.url(), /[?&]classroom(&|$)/, 'the address carries the choice');
+    assert.equal(await page.isVisible('#start'), true, 'choosing does not start the game');
+    await visit(`?seed=${SEED}&classroom=0`);
+    assert.equal(await chosen(), 'classic', 'a link\'s ?classroom=0');
+    await visit(`?seed=${SEED}`);
+    assert.equal(await chosen(), 'classroom', 'remembered after a reload without the parameter');
+    await startGame(page);
+    await press(page, ...TO_PAIRS);
+    await assertSamePicture(page, classroom.pairs, 'the classroom mode\'s word pairs');
+
+    await visit(`?seed=${SEED}`);
+    await page.click('#mode button[data-mode="classic"]');
+    assert.doesNotMatch(page.url(), /classroom/, 'the address without it');
+    await visit(`?seed=${SEED}`);
+    assert.equal(await chosen(), 'classic', 'the classic game remembered');
+    await startGame(page);
+    await press(page, ...TO_PAIRS);
+    await assertSamePicture(page, classic.pairs, 'the classic word pairs');
+    assertQuietConsole(problems);
+  });
+});
+
+// One screen of word pairs whose bank holds one word nine times, so that any of its places
+// answers any item: items Ab1..Ab5, each with the answer W.
+const ONE_WORD_PAIRS = Buffer.from([1, 2, 3, 4, 5].map((i) => `Ab${i}\r\n;\r\nW\r\n;\r\n`).join('')
+  + 'W\r\n;\r\n'.repeat(4), 'latin1');
+
+// A share link in the classroom mode: choosing the mode on the start screen keeps the link's
+// exercise in the address (and the mode with it), and the page opened from that address goes
+// at once to the linked exercise, drawn as the desktop's --classroom draws it. The link carries
+// the easy word pairs as the medium ones, so that its file is not the bundled one.
+test('a share link opens its exercise in the classroom mode, and choosing the mode keeps the link in the address', async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'milim-link-test-'));
+  try {
+    const linked = readFileSync(join(DATA, 'TowW3.Txt'));
+    writeFileSync(join(dir, 'TowW2.Txt'), linked);
+    const { hash } = new URL(runAuthor(['link', join(dir, 'TowW2.Txt'), '--site', `${site.url}index.html`]).out.trim());
+    const shots = desktopShots('key Space\nkey Space\nkey 1\nkey 2\nshot screen.png\n',
+      { seed: SEED, args: ['--classroom'], data: { 'TowW2.Txt': linked } });
+    await withPage(site, { query: `index.html?seed=${SEED}${hash}` }, async ({ page, problems }) => {
+      await page.evaluate(() => window.milimProbe.ready());
+      await page.click('#mode button[data-mode="classroom"]');
+      assert.equal(page.url(), `${site.url}index.html?seed=${SEED}&classroom${hash}`);
+      await page.reload();
+      await page.evaluate(() => window.milimProbe.ready());
+      assert.match(await page.textContent('#message'), /An exercise from a link: word pairs, medium/);
+      await startGame(page);
+      await canvasBecomes(page, shots.screen, 'the linked exercise in the classroom mode');
+      assertQuietConsole(problems);
+    });
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('on a 1024x768 touch page an exercise is played by taps alone to its results', async () => {
+  // The same answers by keys on the desktop: Enter on each item, a key to cut each prize short.
+  const answers = [1, 2, 3, 4, 5].map((i) => `${i > 1 ? 'key Down\n' : ''}key Enter\nkey Space\n`).join('');
+  const shots = desktopShots(`${TO_PAIRS_SCRIPT}${answers}key Space\nshot results.png\n`,
+    { seed: SEED, args: ['--classroom'], data: { 'TowW3.Txt': ONE_WORD_PAIRS } });
+  await withPage(site, {
+    query: `?seed=${SEED}&classroom`,
+    context: { hasTouch: true, isMobile: true, viewport: { width: 1024, height: 768 } },
+  }, async ({ page, problems }) => {
+    await dropFiles(page, { 'TowW3.Txt': ONE_WORD_PAIRS });
+    await page.tap('#start');
+    await settled(page);
+    // A tap at pixel (x, y) of the 320x200 picture as it lies now (the menus' digits under it
+    // make it smaller): the finger down, then up, which clicks; then the program's second look
+    // after the click (the first may come before it takes the click, during an animation).
+    const touch = await page.context().newCDPSession(page);
+    const tap = async (x, y) => {
+      // Where the picture lies once the page has laid it out for what the program shows.
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      const box = await page.locator('#canvas').boundingBox();
+      const point = { x: box.x + ((x + 0.5) * box.width) / 320, y: box.y + ((y + 0.5) * box.height) / 200 };
+      await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+      await afterInput(page, () => touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }));
+      await settled(page);
+    };
+    await tap(160, 100); // the title
+    await tap(160, 100); // the instructions
+    await tap(220, 59); // the games menu's line 1, word pairs
+    await tap(200, 84); // the level menu's line 1, easy
+    await assertSamePicture(page, desktopShots(TO_PAIRS_SCRIPT,
+      { seed: SEED, args: ['--classroom'], data: { 'TowW3.Txt': ONE_WORD_PAIRS } }).pairs, 'the word pairs');
+    // Item i's word ends at column 279 of its line, 18 rows apart from row 30; bank word i, in
+    // reading order, ends at column 309, 209 or 109 of rows 135, 153, 171.
+    for (let i = 1; i <= 5; i++) {
+      await tap(268, 18 * i + 16);
+      await tap(305 - 100 * ((i - 1) % 3), 139 + 18 * Math.floor((i - 1) / 3));
+      await tap(160, 100); // the prize, cut short
+    }
+    await tap(160, 100); // the intermission
+    await assertSamePicture(page, shots.results, 'the results');
+    assertQuietConsole(problems);
   });
 });

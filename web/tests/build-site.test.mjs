@@ -19,6 +19,10 @@ before(() => {
   const files = {
     'program/milim.js': 'createMilim',
     'program/milim.wasm': 'wasm',
+    'program/milim-author.js': 'createMilimAuthor',
+    'program/milim-author.wasm': 'author wasm',
+    'program/milim-preview.js': 'createMilimPreview',
+    'program/milim-preview.wasm': 'preview wasm',
     'icons/milim-192.png': 'icon',
     'data/TowW3.Txt': 'bundled easy pairs',
     'data/TowW1.Txt': 'bundled hard pairs',

@@ -1,6 +1,7 @@
 // What the browser tests and the browser measurements share: the site served on 127.0.0.1,
 // Debian's chromium driven by playwright-core, the page's probe, the headless desktop run, and
 // the pictures and sounds they give.
+import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -8,11 +9,13 @@ import { delimiter, dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import pngjs from 'pngjs';
+import { createRequire } from 'node:module';
 import { serve } from '../serve.mjs';
 
 export const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const SITE = process.env.MILIM_WEB_SITE || join(ROOT, 'build-web', 'site');
 export const MILIM = process.env.MILIM_BINARY || join(ROOT, 'build', 'src', 'app', 'milim');
+export const AUTHOR = process.env.MILIM_AUTHOR || join(ROOT, 'build', 'tools', 'author', 'milim-author');
 export const DATA = join(ROOT, 'data');
 
 // The exercise menu's lines as the game's table of kinds makes them: a line for each kind of
@@ -110,6 +113,9 @@ function installProbe() {
     offered: false,
     onUpdateChecked(result) { this.checked = result; },
     onUpdateOffered() { this.offered = true; },
+    // A named pupil's records as the page keeps them.
+    records: [],
+    onRecord(r) { this.records.push(r); },
     onLook() { for (const w of this.lookers.splice(0)) w(); },
     // The next look for input that finds no key, the screen shown as the program left it;
     // after the next input, when `afterInput`.
@@ -131,7 +137,8 @@ export async function openPage(site, { query = '', context = {}, keepAudio = fal
 
 // The same in a context that exists: a later start of the same browser, which keeps what the
 // site's service worker stored.
-export async function pageIn(ctx, address, { keepAudio = false } = {}) {
+// `probes` run in the page before its script too (the editor's, say).
+export async function pageIn(ctx, address, { keepAudio = false, probes = [] } = {}) {
   const page = await ctx.newPage();
   const problems = [];
   page.on('console', (m) => {
@@ -139,6 +146,7 @@ export async function pageIn(ctx, address, { keepAudio = false } = {}) {
   });
   page.on('pageerror', (e) => problems.push(`uncaught: ${e.message}`));
   await page.addInitScript(installProbe);
+  for (const p of probes) await page.addInitScript(p);
   if (keepAudio) await page.addInitScript(() => { window.milimProbe.keepAudio = true; });
   await page.goto(address);
   return { page, problems };
@@ -190,6 +198,39 @@ export async function afterInput(page, act) {
   await page.evaluate(() => window.milimProbe.looked);
 }
 
+// The words of `part`, a text in one of the text nodes of `selector`, each with the middle of
+// where it is shown (x); null when no text node holds it.
+function shownWords(page, selector, part) {
+  return page.$eval(selector, (box, part) => {
+    const walk = document.createTreeWalker(box, NodeFilter.SHOW_TEXT);
+    for (let node = walk.nextNode(); node; node = walk.nextNode()) {
+      const at = node.data.indexOf(part);
+      if (at < 0) continue;
+      const words = [];
+      for (const m of part.matchAll(/\S+/g)) {
+        const range = document.createRange();
+        range.setStart(node, at + m.index);
+        range.setEnd(node, at + m.index + m[0].length);
+        const r = range.getBoundingClientRect();
+        words.push([m[0], r.x + r.width / 2]);
+      }
+      return words;
+    }
+    return null;
+  }, part);
+}
+
+// Asserts that `part` of `selector`'s text reads right to left as shown: each word left of the
+// one before it, whatever the direction of the text around it.
+export async function assertShownRightToLeft(page, selector, part) {
+  const words = await shownWords(page, selector, part);
+  assert.ok(words, `${selector} holds "${part}"`);
+  for (let i = 1; i < words.length; i++) {
+    assert.ok(words[i][1] < words[i - 1][1],
+      `"${part}": "${words[i][0]}" is shown left of "${words[i - 1][0]}" (${JSON.stringify(words)})`);
+  }
+}
+
 // The canvas as RGBA bytes, 320x200.
 export async function canvasPixels(page) {
   const bytes = await page.evaluate(() => {
@@ -202,6 +243,18 @@ export async function canvasPixels(page) {
     return Array.from(c.getImageData(0, 0, 320, 200).data);
   });
   return Uint8Array.from(bytes);
+}
+
+// Until the canvas shows `expected`, for a picture that the page reaches with no look to wait
+// for (a share link's exercise, through the keys the page gives at each wait); 10 s at the most.
+export async function canvasBecomes(page, expected, what) {
+  let d;
+  for (let i = 0; i < 100; i++) {
+    d = pixelDifference(await canvasPixels(page), expected);
+    if (d.count === 0) return;
+    await page.waitForTimeout(100);
+  }
+  assert.equal(d.count, 0, `${what}: ${d.count} pixels differ, the first at ${JSON.stringify(d.first)}`);
 }
 
 // A headless desktop run of `script` in a folder of its own; returns each shot as RGBA bytes.
@@ -285,4 +338,71 @@ export function pitchHz(samples, rate, lo = 100, hi = 4000) {
     }
   }
   return 0;
+}
+
+// The site's own scripts and programs in node: the editor's use of milim-author's code
+// (MilimTool over milim-author.js with bidi-js), its preview (milim-preview.js with the bundled
+// data in /data), and the share link (MilimLink with pako).
+export async function editorPrograms() {
+  const require = createRequire(import.meta.url);
+  globalThis.pako = require(join(SITE, 'pako.min.js'));
+  await import(join(SITE, 'milim-link.js'));
+  await import(join(SITE, 'editor-tool.js'));
+  const bidi = require(join(SITE, 'bidi.min.js'))();
+  const author = await require(join(SITE, 'milim-author.js'))({
+    bidi, wasmBinary: readFileSync(join(SITE, 'milim-author.wasm')),
+  });
+  const preview = await require(join(SITE, 'milim-preview.js'))({
+    wasmBinary: readFileSync(join(SITE, 'milim-preview.wasm')), print() {}, printErr() {},
+  });
+  preview.FS.mkdir('/data');
+  for (const f of readdirSync(DATA)) preview.FS.writeFile('/data/' + f, readFileSync(join(DATA, f)));
+  const tool = globalThis.MilimTool.toolOf(author);
+  tool.allowGiveaways(readFileSync(join(DATA, 'allowed-giveaways.txt'), 'utf8'));
+  return { tool, preview, link: globalThis.MilimLink };
+}
+
+// The preview's picture (RGBA) of screen `screen` of the file `name` (its bytes), from the game
+// page's kinds and levels, in the high contrast and the full pointing when asked; the bundled
+// file comes back after.
+export function previewPixels(preview, {
+  name, bytes, screen = 1, contrast = false, points = false, seed = 1,
+}) {
+  const { kind, level } = globalThis.MilimLink.exerciseOf(name);
+  const path = '/data/' + name;
+  const bundled = preview.FS.analyzePath(path).exists ? preview.FS.readFile(path) : null;
+  preview.FS.writeFile(path, bytes);
+  try {
+    const at = preview._milim_preview_render(Number(kind.digit), Number(level.menu), screen,
+      contrast ? 1 : 0, points ? 1 : 0, seed);
+    if (!at) throw new Error('the preview did not reach the screen');
+    return preview.HEAPU8.slice(at, at + 320 * 200 * 4);
+  } finally {
+    if (bundled) preview.FS.writeFile(path, bundled);
+  }
+}
+
+// The keys of a headless script to screen `screen` of the file `name`, then a shot `shot`.
+export function scriptToScreen(name, screen, shot) {
+  const { kind, level } = globalThis.MilimLink.exerciseOf(name);
+  return `key Space\nkey Space\nkey ${kind.digit}\nkey ${level.menu}\n${'key PgDn\n'.repeat(screen - 1)}shot ${shot}.png\n`;
+}
+
+// milim-author as a user runs it: { code, out, err }.
+export function runAuthor(args, cwd) {
+  try {
+    const out = execFileSync(AUTHOR, args, { cwd, stdio: ['ignore', 'pipe', 'pipe'] }).toString();
+    return { code: 0, out, err: '' };
+  } catch (e) {
+    return { code: e.status, out: String(e.stdout), err: String(e.stderr) };
+  }
+}
+
+// Diagnostics as milim-author prints them ("file:line: [warning: ]message") as
+// { line, severity, message }.
+export function printedDiagnostics(text) {
+  return text.split('\n').filter((l) => l).map((l) => {
+    const m = /^.*?(?::(\d+))?: (warning: )?(.*)$/.exec(l);
+    return { line: Number(m[1] || 0), severity: m[2] ? 'warning' : 'error', message: m[3] };
+  });
 }

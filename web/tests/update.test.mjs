@@ -215,7 +215,7 @@ test('the page opened from a folder says, in Hebrew and English, that the site m
     await page.goto(`file://${SITE}/index.html`);
     await page.waitForSelector('#not-served');
     const says = await page.textContent('#not-served');
-    for (const words of [/must be opened from a web server/, /צריך לפתוח משרת אינטרנט/,
+    for (const words of [/must be opened from a web server/, /צריך לפתוח דרך שרת אינטרנט/,
       /make web-serve/, /http:\/\/127\.0\.0\.1:8000\//, /Putting it on a school's server/,
       /העלאה לשרת של בית הספר/]) {
       assert.match(says, words);

@@ -1,4 +1,4 @@
-#include "temporary_file.h"
+#include "platform/temporary_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,11 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace milim::tools {
+namespace milim::platform {
 
 namespace {
 
-// The tools hold at most two temporary files at once (an output, and hspell's word list).
+// A tool holds at most two temporary files at once (an output, and hspell's word list); the
+// headless game one shot and the recording.
 constexpr int kSlots = 8;
 constexpr std::size_t kMostPath = 4096;
 
@@ -120,4 +121,4 @@ void TemporaryFile::Keep() {
   slot_ = -1;
 }
 
-}  // namespace milim::tools
+}  // namespace milim::platform

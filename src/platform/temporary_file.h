@@ -1,12 +1,13 @@
-// Temporary files that never outlive the tool: removed when they are done with, and also when
-// a signal ends the tool (SIGINT, SIGTERM, SIGHUP, SIGQUIT and the other signals that end a
-// process without a core of its own making).
+// Temporary files that never outlive the program: removed when they are done with, and also,
+// in a tool that sets the handlers, when a signal ends it (SIGINT, SIGTERM, SIGHUP, SIGQUIT and
+// the other signals that end a process without a core of its own making). The game ends in
+// order on its signals (signals.cpp), and its temporary files go with their owners.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-namespace milim::tools {
+namespace milim::platform {
 
 // Sets the handlers once, at the start of a tool: a signal that would end the tool first removes
 // every temporary file that exists, then ends it as it would have ended without the handler (the
@@ -47,4 +48,4 @@ class TemporaryFile {
   bool kept_ = false;
 };
 
-}  // namespace milim::tools
+}  // namespace milim::platform
