@@ -142,7 +142,10 @@ def main():
                 convert(*cells, "-bordercolor", "gray70", "-border", "1", "+append",
                         name + ".png")
                 rows.append(name + ".png")
-            convert(*rows, "-append", os.path.join(HERE, picture))
+            # Without the page offset and the dates ImageMagick keeps, so that a run that draws
+            # the same pixels writes the same file.
+            convert(*rows, "-append", "+repage", "-define", "png:exclude-chunks=date,time",
+                    os.path.join(HERE, picture))
             print("wrote", os.path.join(HERE, picture))
     finally:
         shutil.rmtree(tmp, ignore_errors=True)

@@ -434,8 +434,7 @@ test('?help shows the page\'s own help; a wrong parameter is said on the start s
 });
 
 // The start screen's switch of the full-pointing view, in Hebrew and English.
-const POINTS_SWITCH = ['ניקוד מלא: דגש בכל אות שיש בה, ונקודה על שׁ ועל שׂ. מומלץ לכיתות א׳ וב׳ (F9)',
-  'Full pointing: every dagesh, and the dots of shin and sin. For the first grades (F9)'];
+const POINTS_SWITCH = ['ניקוד מלא (F9)', 'Full pointing (F9)'];
 
 // Under the start screen's words: the choice of the classic game or the classroom mode, the
 // switch of the full pointing, and the way to the exercise editor.
