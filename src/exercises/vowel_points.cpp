@@ -173,7 +173,7 @@ void GRAMMER(STRINGWORD S, std::int16_t X, std::int16_t Y, TextPoints points) {
   const int n = static_cast<int>(points.codes.size());
   const bool full = n > 0 && points.text.size() == points.codes.size();
   const int shift = L - 1 - n;
-  int marked = 0;  // the marks drawn: those before the ";" and the 41st
+  int marked = 0;  // the marks drawn: those before the first ";", the first 40 at the most
   while (marked < L && marked < MAX_MARKED && S[marked + 1] != ';') ++marked;
   for (int i = 1; i <= marked; ++i) {
     const int x0 = X - 8 * (L - i);
