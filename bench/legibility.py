@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Legibility of the Hebrew letters: how much of the game's text an OCR engine reads right.
 
-  bench/legibility.py [--words FILE | --screens] [--jobs 4] [--keep DIR] [--list] [--quick]
+  bench/legibility.py [--words FILE | --screens | --points] [--jobs 4] [--keep DIR] [--list]
+                      [--quick]
 
 The word list (bench/legibility_words.txt: everyday words with their vowel points) is laid out
 five words a row, nine rows a screen, as an odd-word-out exercise, built with milim-author into
@@ -17,6 +18,17 @@ exercise file in data/ is shown by the game and shot, and every run of Hebrew le
 item texts, sentences, word-bank words and odd-word-out rows is cut out at its place and read
 as above. The bank is shuffled by the game, so each bank slot is matched to one of the screen's
 nine bank words by comparing its ink with the words drawn in the font's glyphs.
+
+--points measures the full-pointing view against the default view: the words of the list that
+hold a shin or sin or a dagesh are shown by the game in both views (--points full and not), and
+each is cut out with its marks (the ink of its letters' colour and of the marks' colour 200,
+from the row above the letters to the lowest row of the marks), so that the OCR engine sees the
+points too. The control is the same words set with their points in DejaVu Sans by ImageMagick's
+pango coder (Debian's libmagickcore-6.q16-6-extra), which places the points as a book does. It
+prints the letters read right in each, and of the letters that carry a dagesh how many are read
+with it (and how many letters are read with a dagesh they do not have); the Hebrew model knows
+the dagesh but has no shin or sin dot among its characters, so for the dots it tells only what
+they cost the shin's reading.
 
 It prints the share of characters read right (1 - edit distance / letters), the share per
 letter, and the letters taken for others. Targets: at least 95 % of characters, at least 85 %
@@ -268,14 +280,14 @@ class Score:
         return 100.0 * self.right[c] / self.seen[c] if self.seen[c] else float("nan")
 
 
-def run_game(game, data, script, tmp, name):
-    """Runs the game headless on the script (a list of lines) with the data folder; returns its
-    result. Every shot the script names must exist afterwards."""
+def run_game(game, data, script, tmp, name, options=()):
+    """Runs the game headless on the script (a list of lines) with the data folder and
+    `options`; returns its result. Every shot the script names must exist afterwards."""
     script_path = os.path.join(tmp, name + ".script")
     with open(script_path, "w") as f:
         f.write("\n".join(script) + "\n")
     return subprocess.run([game, "--headless", "--script", script_path, "--data-dir", data,
-                           "--seed", "1", "--sound", "off"],
+                           "--seed", "1", "--sound", "off", *options],
                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
 
 
@@ -326,21 +338,7 @@ def list_items(args, game, author, tmp, data):
         raise SystemExit("a word is listed twice in " + args.words)
     rows, measured_rows = rows_of(words)
     screens = len(rows) // ROWS_PER_SCREEN
-    prefix = ODD_WORD_OUT["prefix"]
-    source = os.path.join(tmp, prefix + ".txt")
-    with open(source, "w", encoding="utf-8") as f:
-        f.write("kind: %s\n" % ODD_WORD_OUT["keyword"])
-        for s in range(screens):
-            f.write("screen %d\n" % (s + 1))
-            for r in rows[s * ROWS_PER_SCREEN:(s + 1) * ROWS_PER_SCREEN]:
-                f.write("%s = %s\n" % (" ".join(r), r[-1]))
-    built = os.path.join(data, prefix + "1.Txt")
-    r = subprocess.run([author, "build", source, built], capture_output=True, text=True)
-    if r.returncode != 0:
-        raise SystemExit(r.stdout + r.stderr)
-    for level in (2, 3):
-        shutil.copyfile(built, os.path.join(data, "%s%d.Txt" % (prefix, level)))
-    lines = exercise_lines(built)
+    lines = exercise_lines(build_rows(author, rows, tmp, data))
     texts = [lines[4 * i] for i in range(len(rows))]  # row text, marks, odd word, marks
 
     # The game shows every screen: title, instructions, odd word out, level, then PgDn.
@@ -355,6 +353,26 @@ def list_items(args, game, author, tmp, data):
         shot = read_png(shots[i // ROWS_PER_SCREEN])
         items.text(shot, ROW_RIGHT, row_top(i % ROWS_PER_SCREEN + 1), texts[i])
     return items.list, "%d screens of the odd-word-out exercise" % screens
+
+
+def build_rows(author, rows, tmp, data):
+    """The rows (each of five words, its last the odd one) as an odd-word-out source, built with
+    milim-author into the data folder at every level; returns the built file."""
+    prefix = ODD_WORD_OUT["prefix"]
+    source = os.path.join(tmp, prefix + ".txt")
+    with open(source, "w", encoding="utf-8") as f:
+        f.write("kind: %s\n" % ODD_WORD_OUT["keyword"])
+        for s in range(0, len(rows), ROWS_PER_SCREEN):
+            f.write("screen %d\n" % (s // ROWS_PER_SCREEN + 1))
+            for r in rows[s:s + ROWS_PER_SCREEN]:
+                f.write("%s = %s\n" % (" ".join(r), r[-1]))
+    built = os.path.join(data, prefix + "1.Txt")
+    r = subprocess.run([author, "build", source, built], capture_output=True, text=True)
+    if r.returncode != 0:
+        raise SystemExit(r.stdout + r.stderr)
+    for level in (2, 3):
+        shutil.copyfile(built, os.path.join(data, "%s%d.Txt" % (prefix, level)))
+    return built
 
 
 def exercise_lines(path):
@@ -455,11 +473,170 @@ def screen_items(args, game, tmp, data):
     return items.list, "%d screens of the %d bundled exercise files" % (count, len(jobs))
 
 
+DAGESH = "\u05bc"
+VAV = "\u05d5"
+SHIN = "\u05e9"
+
+
+def clusters(text):
+    """A pointed text as (letter, its points) for each character that is not a point or blank."""
+    out = []
+    for c in text:
+        if unicodedata.combining(c):
+            if out:
+                out[-1][1].add(c)
+        elif not c.isspace() and c not in "\u200e\u200f":
+            out.append((c, set()))
+    return out
+
+
+def has_dagesh(letter, points):
+    """A dagesh that is not a shuruk (a vav's dagesh without a vowel of its own)."""
+    return DAGESH in points and not (letter == VAV and points == {DAGESH})
+
+
+class PointsScore(Score):
+    """Letters read, and the dagesh of each letter that has one."""
+
+    def __init__(self):
+        super().__init__()
+        self.dagesh = self.dagesh_read = self.dagesh_invented = 0
+
+    def add_pointed(self, word, text):
+        ref, hyp = clusters(word), clusters(text)
+        self.add("".join(c for c, _ in ref), text)
+        got, _, _ = align([c for c, _ in ref], [c for c, _ in hyp])
+        k = 0  # the hypothesis's cluster aligned with each letter, in order
+        for (letter, points), g in zip(ref, got):
+            while k < len(hyp) and hyp[k][0] != g:
+                k += 1
+            read = hyp[k][1] if g and k < len(hyp) else set()
+            if g:
+                k += 1
+            if has_dagesh(letter, points):
+                self.dagesh += 1
+                self.dagesh_read += g == letter and DAGESH in read
+            elif g == letter and DAGESH in read and letter != VAV:
+                self.dagesh_invented += 1
+
+
+def cut_with_marks(shot, x0, top, cells, path):
+    """The word's cells with the rows of its marks, its letters' ink and the marks' ink black on
+    white, enlarged SCALE times, with a margin."""
+    _, _, rows = shot
+    counts = collections.Counter(rows[top + r][x0 + c]
+                                 for r in range(8) for c in range(8 * cells))
+    counts.pop(BACKGROUND, None)
+    counts.pop(MARK_COLOUR, None)
+    ink = {MARK_COLOUR} | ({counts.most_common(1)[0][0]} if counts else set())
+    first, last = top - 2, top + 12
+    w, h = 8 * cells * SCALE + 2 * MARGIN, (last - first + 1) * SCALE + 2 * MARGIN
+    out = bytearray([255]) * (w * h)
+    for r in range(first, last + 1):
+        for c in range(8 * cells):
+            if rows[r][x0 + c] in ink:
+                for dy in range(SCALE):
+                    base = (MARGIN + (r - first) * SCALE + dy) * w + MARGIN + c * SCALE
+                    out[base:base + SCALE] = b"\x00" * SCALE
+    write_pgm(path, out, w, h)
+
+
+def draw_pointed_control(word, path):
+    """The word in DejaVu Sans with its points, set by pango as a book sets them. ImageMagick's
+    pango coder now and then aborts at its start (SIGABRT, nothing said); it is asked again."""
+    for _ in range(3):
+        r = subprocess.run(["convert", "-background", "white", "-fill", "black",
+                            "pango:<span font=\"DejaVu Sans 40\">%s</span>" % word,
+                            "-bordercolor", "white", "-border", str(MARGIN), "-colorspace", "Gray",
+                            "-threshold", "50%", path],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        if r.returncode == 0:
+            return
+    raise SystemExit("ImageMagick cannot set %s with pango: %s" % (word, r.stderr.strip()))
+
+
+def points_items(args, game, author, tmp, data):
+    """The list's words with a shin or sin or a dagesh, shown in both views; for each word its
+    pointed text and its images in the default view, the full view and the control."""
+    words = [w for w in read_words(args.words)
+             if SHIN in w or any(has_dagesh(c, p) for c, p in clusters(w))]
+    words = words[:len(words) - len(words) % WORDS_PER_ROW]
+    rows, measured_rows = rows_of(words)
+    screens = len(rows) // ROWS_PER_SCREEN
+    lines = exercise_lines(build_rows(author, rows, tmp, data))
+    texts = [lines[4 * i] for i in range(len(rows))]
+    views = {}
+    for view in ("default", "full"):
+        shots = [os.path.join(tmp, "%s%d.png" % (view, s + 1)) for s in range(screens)]
+        script = ["key Space", "key Space", "key " + ODD_WORD_OUT["digit"], "key Enter"]
+        for shot in shots:
+            script += ["shot " + shot, "key PgDn"]
+        result = run_game(game, data, script, tmp, view, ["--points", view])
+        check_shots(shots, result)
+        views[view] = shots
+    items = []
+    for i in range(measured_rows):
+        top = row_top(i % ROWS_PER_SCREEN + 1)
+        runs = hebrew_runs(texts[i])
+        row = rows[i]
+        if len(runs) != len(row):
+            raise SystemExit("row %d: %d runs of letters for %d words" % (i + 1, len(runs), len(row)))
+        # Right to left: the first word of the row is the last run of its display text.
+        for (q, p), word in zip(runs, reversed(row)):
+            stored = texts[i][q:p + 1]
+            if cp862_to_text(stored)[::-1] != bare(word):
+                raise SystemExit("row %d: %s is not where it was looked for" % (i + 1, word))
+            n = len(items)
+            images = []
+            for view in ("default", "full"):
+                images.append(os.path.join(tmp, "%s%04d.pgm" % (view, n)))
+                cut_with_marks(read_png(views[view][i // ROWS_PER_SCREEN]),
+                               ROW_RIGHT - 8 * (len(texts[i]) - q), top, len(stored), images[-1])
+            images.append(os.path.join(tmp, "control%04d.pgm" % n))
+            items.append((word, images))
+    return items
+
+
+def points_main(args, game, author, tmp, data):
+    items = points_items(args, game, author, tmp, data)
+    if args.quick:
+        items = items[:10]
+    # One at a time: pango's processes side by side may abort on their shared font cache.
+    for word, images in items:
+        draw_pointed_control(word, images[2])
+    reads = [ocr([it[1][k] for it in items], args.jobs, tmp, "view%d" % k) for k in range(3)]
+    scores = [PointsScore() for _ in range(3)]
+    for i, (word, _) in enumerate(items):
+        for k in range(3):
+            scores[k].add_pointed(word, reads[k][i])
+        if args.list:
+            print("%s  default: %s  full: %s  control: %s"
+                  % (word, reads[0][i].strip(), reads[1][i].strip(), reads[2][i].strip()))
+    names = ("default view", "full view", "control")
+    print("legibility of the points: %d words with a shin or sin or a dagesh, %d letters"
+          % (len(items), scores[0].letters))
+    print("                                 %14s %14s %14s" % names)
+    print("characters read right            " + " ".join("%12.1f %%" % s.chars() for s in scores))
+    print("words read exactly (letters)     " + " ".join(
+        "%12.1f %%" % (100.0 * s.words_right / max(s.words, 1)) for s in scores))
+    print("shin read as shin (%4d)          " % scores[0].seen[SHIN] + " ".join(
+        "%12.1f %%" % s.letter(SHIN) for s in scores))
+    print("dagesh read with its letter (%3d)" % scores[0].dagesh + " ".join(
+        "%12.1f %%" % (100.0 * s.dagesh_read / max(s.dagesh, 1)) for s in scores))
+    print("letters read with a dagesh they  " + " ".join("%14d" % s.dagesh_invented for s in scores))
+    print("  do not have")
+    print("(the Hebrew model has no shin or sin dot among its characters: the dots are measured"
+          " by what they cost the shin's reading)")
+    return 0
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--words", default=os.path.join(HERE, "legibility_words.txt"))
     ap.add_argument("--screens", action="store_true",
                     help="measure the bundled exercises on their own screens")
+    ap.add_argument("--points", action="store_true",
+                    help="measure the full-pointing view against the default view")
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--keep", help="keep the shots and the word images in this folder")
     ap.add_argument("--list", action="store_true", help="print every word and what was read")
@@ -477,6 +654,9 @@ def main():
         perfkit.skip("tesseract's Hebrew model (tesseract-ocr-heb) is not installed")
     if not os.path.exists(CONTROL_FONT):
         perfkit.skip("DejaVu Sans (fonts-dejavu-core) is not installed")
+    if args.points and "PANGO" not in subprocess.run(["convert", "-list", "format"],
+                                                     capture_output=True, text=True).stdout:
+        perfkit.skip("ImageMagick's pango coder (libmagickcore-6.q16-6-extra) is not installed")
 
     tmp = args.keep or tempfile.mkdtemp(prefix="milim-legibility-")
     os.makedirs(tmp, exist_ok=True)
@@ -484,6 +664,8 @@ def main():
         # The exercise files, in a copy of the data folder.
         data = os.path.join(tmp, "data")
         shutil.copytree(os.path.join(perfkit.ROOT, "data"), data, dirs_exist_ok=True)
+        if args.points:
+            return points_main(args, game, author, tmp, data)
         if args.screens:
             items, where = screen_items(args, game, tmp, data)
         else:

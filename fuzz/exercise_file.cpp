@@ -1,16 +1,20 @@
 // The exercise-file reader on arbitrary bytes: the file is opened as an exercise opens it and
 // read screen by screen as a kind's run shows its screens (loaded, drawn with the vowel points,
-// the cursors in their places).
+// the cursors in their places), in the default view or the full-pointing view, which reads the
+// file's points block too.
 //   input: a byte choosing the kind (its line in the kinds' table, counted round; the rest of
-//   the byte seeds the bank's shuffle), then the file's bytes.
+//   the byte seeds the bank's shuffle, and its lowest bit turns the full view on), then the
+//   file's bytes.
 #include <cstdint>
 
 #include "exercises/exercise_run.h"
 #include "exercises/genlib.h"
+#include "exercises/points_block.h"
 #include "fuzz_support.h"
 #include "graphics/graph256.h"
 #include "kinds/exercise_kinds.h"
 #include "platform/platform.h"
+#include "platform/points_view.h"
 #include "shell/tvartyp.h"
 
 using namespace milim;
@@ -27,13 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   platform::ResetProgramState();
   platform::SetDataDir(fuzz::ScratchFolder());
-  platform::SetFixedSeed(static_cast<std::int32_t>(data[0] / kinds::kCount));
+  const int rest = data[0] / kinds::kCount;
+  platform::SetFixedSeed(static_cast<std::int32_t>(rest));
   platform::Randomize();
+  platform::SetFullPoints(rest % 2 == 1);
   INITGRAPHSCREEN();
 
   auto& f = TVARTYP.FILEPTR;
   f.Assign("towW3.txt");  // looked up ignoring case, as on the game's own files
   if (!f.Reset()) __builtin_trap();
+  OpenPointsBlock("towW3.txt");
   for (int screen = 0; screen < MAX_SCREENS && !f.Eof(); ++screen) {
     CLEARVIEWPORT();
     RunOf(kind.layout).show_screen();

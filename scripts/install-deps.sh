@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   hspell xvfb xauth xdotool x11-apps imagemagick openbox wmctrl
   espeak-ng sox time
-  tesseract-ocr tesseract-ocr-heb fonts-dejavu-core
+  tesseract-ocr tesseract-ocr-heb fonts-dejavu-core culmus libmagickcore-6.q16-6-extra
   desktop-file-utils appstream dpkg-dev groff-base lintian x11-utils
   emscripten node-acorn nodejs chromium libfftw3-dev
 )

@@ -215,7 +215,7 @@
     }
     preview.FS.writeFile('/data/' + gameName(), file.bytes);
     const at = preview._milim_preview_render(Number(kindOf().digit), Number(levelOf().menu),
-      file.screen, $('contrast').checked ? 1 : 0, SEED);
+      file.screen, $('contrast').checked ? 1 : 0, $('full-points').checked ? 1 : 0, SEED);
     if (!at) return;
     const canvas = $('preview');
     const c = canvas.getContext('2d');
@@ -490,8 +490,8 @@
   // The messages of a point the game cannot draw or a point out of place: the word they quote
   // ({1}) and the letter it stands on ({2} or {3}).
   const POINT_MESSAGES = {
-    'point-refused': 2, 'point-dropped': 2, 'qubuts-without-dagesh': 1, 'dagesh-without-vowel': 1,
-    'two-vowels': 1, 'point-on-non-letter': 1, 'point-on-no-letter': -1,
+    'point-refused': 2, 'point-dropped': 2, 'two-vowels': 1, 'point-on-non-letter': 1,
+    'point-on-no-letter': -1,
   };
   const isPoint = (c) => c >= '\u0591' && c <= '\u05C7' && c !== '\u05BE';
 
@@ -779,6 +779,7 @@
     changed();
   });
   $('contrast').addEventListener('change', () => drawPreview(lastBuild, performance.now()));
+  $('full-points').addEventListener('change', () => drawPreview(lastBuild, performance.now()));
   $('save-source').addEventListener('click', () => download(sourceName(), lastBuild.source, 'text/plain;charset=utf-8'));
   $('save-game').addEventListener('click', () => {
     if (lastBuild.bytes) download(gameName(), lastBuild.bytes, 'application/octet-stream');

@@ -55,7 +55,8 @@
 
   // ---- options: ?name=value is --name=value, ?name alone is --name. Only the options that act
   // in a browser are passed on, and only with a value the program takes: the start screen says
-  // what was left out. ?help is the page's own: the start screen lists this table.
+  // what was left out. ?help is the page's own: the start screen lists this table. A parameter
+  // of a start screen's switch sets the switch, which gives the program its option.
 
   const PARAMETERS = [
     { name: 'sound', values: ['fm', 'speaker', 'off'],
@@ -76,6 +77,9 @@
     { name: 'contrast', values: ['normal', 'high'],
       he: 'ניגודיות גבוהה בצבעים בהירים שקל לקרוא (high) או הצבעים הרגילים (normal)',
       en: 'Brightened colours that are easy to read (high), or the usual ones (normal)' },
+    { name: 'points', values: ['default', 'full'], switched: true,
+      he: 'ניקוד מלא (full): דגש בכל אות שיש בה, והנקודה של שׁ ושל שׂ; או הניקוד הרגיל (default). גם המתג במסך הפתיחה',
+      en: 'Full pointing (full): every dagesh, and the dots of shin and sin; or the usual points (default). The start screen\'s switch too' },
     { name: 'integer-scaling', flag: true,
       he: 'הגדלה בכפולות שלמות בלבד (פיקסלים חדים, שוליים רחבים יותר)',
       en: 'Scale by whole multiples only (sharp pixels, wider borders)' },
@@ -119,15 +123,16 @@
       `the value must be a whole number from ${lo} to ${hi}`];
   }
 
-  // The address's parameters checked: the program's arguments, the flags that are on, and what
-  // was left out and why ([parameter, Hebrew, English]). A parameter given twice counts once,
-  // the last time.
+  // The address's parameters checked: the program's arguments, the flags that are on, the
+  // values of the switches' parameters, and what was left out and why ([parameter, Hebrew,
+  // English]). A parameter given twice counts once, the last time.
   function checkParameters() {
     const given = new Map();
     for (const [name, value] of params) given.set(name.toLowerCase(), [name, value]);
     const args = [];
     const on = new Set();
     const off = new Set();
+    const switches = new Map();
     const wrong = [];
     let pupil = null;
     for (const [name, [shownName, value]] of given) {
@@ -151,11 +156,13 @@
         }
         on.add(name);
         if (!p.page) args.push(`--${name}`);
+      } else if (p.switched) {
+        switches.set(name, value.toLowerCase());
       } else {
         args.push(`--${name}=${p.values ? value.toLowerCase() : Number(value)}`);
       }
     }
-    return { args, on, off, wrong, pupil };
+    return { args, on, off, wrong, pupil, switches };
   }
 
   const options = checkParameters();
@@ -240,8 +247,8 @@
       ['Add them after the page\'s address, for example ', code('?sound=speaker&seed=7'),
         '. A parameter without a value turns its setting on, with ', code('=0'), ' off.']),
       list,
-      paragraph(['מקשים: F11 או Alt+Enter למסך מלא, F12 להשתקה, F10 לניגודיות גבוהה.'],
-        ['Keys: F11 or Alt+Enter fullscreen, F12 mute, F10 high contrast.']));
+      paragraph(['מקשים: F11 או Alt+Enter למסך מלא, F12 להשתקה, F10 לניגודיות גבוהה, F9 לניקוד מלא (מהמסך הבא).'],
+        ['Keys: F11 or Alt+Enter fullscreen, F12 mute, F10 high contrast, F9 full pointing (from the next screen).']));
     help.hidden = false;
   }
 
@@ -563,16 +570,53 @@
     const args = [...options.args];
     if (classroom) args.push('--classroom');
     if (pupil !== null) args.push(`--pupil=${pupil}`);
+    args.push(`--points=${pointsSwitch.checked ? 'full' : 'default'}`);
     program.callMain(args);
   }
 
-  // ---- keys: as the window sends them; Alt+Enter or F11 fullscreen, F12 mute, F10 high contrast
+  // ---- the full-pointing view: the start screen's switch, which the browser remembers, set by
+  // ?points for the visit; F9 turns the view over, from the program's next screen, as in the
+  // window, and the switch with it.
+
+  const POINTS_STORE = 'milim-points';
+  const pointsSwitch = $('points-full');
+
+  function rememberPoints() {
+    try {
+      localStorage.setItem(POINTS_STORE, pointsSwitch.checked ? 'full' : 'default');
+    } catch (e) {
+      // A browser that keeps nothing for the site: the switch holds for this visit.
+    }
+  }
+
+  function rememberedPoints() {
+    try {
+      return localStorage.getItem(POINTS_STORE) === 'full';
+    } catch (e) {
+      return false;
+    }
+  }
+
+  pointsSwitch.checked = options.switches.has('points')
+    ? options.switches.get('points') === 'full' : rememberedPoints();
+  pointsSwitch.addEventListener('change', rememberPoints);
+
+  function togglePoints() {
+    pointsSwitch.checked = !pointsSwitch.checked;
+    rememberPoints();
+    if (phase !== 'running') return;
+    program._milim_web_toggle_points();
+    inputGiven();
+  }
+
+  // ---- keys: as the window sends them; Alt+Enter or F11 fullscreen, F12 mute, F10 high
+  // contrast, F9 full pointing
 
   const NAMED_KEYS = {
     Enter: 'Enter', Escape: 'Esc', Backspace: 'Backspace', Tab: 'Tab',
     ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right',
     PageUp: 'PgUp', PageDown: 'PgDn', Home: 'Home', End: 'End', Insert: 'Ins', Delete: 'Del',
-    F1: 'F1', F2: 'F2', F3: 'F3', F4: 'F4', F5: 'F5', F6: 'F6', F7: 'F7', F8: 'F8', F9: 'F9',
+    F1: 'F1', F2: 'F2', F3: 'F3', F4: 'F4', F5: 'F5', F6: 'F6', F7: 'F7', F8: 'F8',
   };
 
   // The program's name for a key press, or null for keys the program does not take.
@@ -607,11 +651,12 @@
   function onKeyDown(e) {
     if (document.querySelector('dialog[open]')) return;
     const fullscreenKey = e.key === 'F11' || (e.altKey && e.key === 'Enter');
-    if (fullscreenKey || e.key === 'F12' || e.key === 'F10') {
+    if (fullscreenKey || e.key === 'F12' || e.key === 'F10' || e.key === 'F9') {
       e.preventDefault();
       if (e.repeat) return;
       if (fullscreenKey) toggleFullscreen();
       else if (e.key === 'F10') toggleContrast();
+      else if (e.key === 'F9') togglePoints();
       else toggleMute();
       return;
     }

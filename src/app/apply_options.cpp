@@ -4,6 +4,7 @@
 #include "graphics/graph256.h"
 #include "platform/contrast.h"
 #include "platform/platform.h"
+#include "platform/points_view.h"
 #include "program/maintest.h"
 #include "shell/classroom.h"
 #include "shell/menus.h"
@@ -20,6 +21,7 @@ void ApplyOptions(const Options& options, const DataFolderChoice& data) {
   SetMenuNote(data.told ? WhereNote(data) : std::vector<std::string>{});
   platform::SetFixedSeed(options.seed);
   platform::SetHighContrast(options.high_contrast);
+  platform::SetFullPoints(options.full_points);
   platform::SetConsoleFont(DEFAULTFONT.data());  // console text drawn on the graphics screen
   platform::SetVolume(options.volume);
   SetSoundMode(options.sound);

@@ -87,9 +87,11 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   auto formatter = std::make_shared<HelpFormatter>();
   formatter->column_width(34);
   app.formatter(formatter);
-  std::string footer = ClassroomModeHelp() + "\nWindow keys:\n" + FooterLine("Alt+Enter, F11", "Fullscreen on and off") +
+  std::string footer = ClassroomModeHelp() + "\nWindow keys:\n" +
+                       FooterLine("Alt+Enter, F11", "Fullscreen on and off") +
                        FooterLine(MUTE_KEY_NAME, "Sound muted and back on") +
                        FooterLine(CONTRAST_KEY_NAME, "High contrast on and off") +
+                       FooterLine(POINTS_KEY_NAME, "Full pointing on and off, from the next screen") +
                        "\nExit codes:\n";
   for (const auto& [code, meaning] : std::initializer_list<std::pair<int, const char*>>{
            {EXIT_ENDED, "The game was left through its menu"},
@@ -105,7 +107,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   app.footer(footer);
 
   Options o;
-  std::string data_dir, sound = "fm", record_audio, contrast = "normal";
+  std::string data_dir, sound = "fm", record_audio, contrast = "normal", points = "default";
   std::int32_t seed = 0;
   app.add_option("--data-dir", data_dir, "Read the game's files from DIR (it holds some of them)")
       ->option_text("DIR")
@@ -118,6 +120,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   app.add_option("--contrast", contrast, "Colours as they are (the default), or brightened to read")
       ->option_text("normal|high")
       ->check(CLI::IsMember({"normal", "high"}));
+  app.add_option("--points", points,
+                 "Points as always (the default), or all: shin dots, every dagesh")
+      ->option_text("default|full")
+      ->check(CLI::IsMember({"default", "full"}));
   app.add_flag("--classroom", o.classroom,
                "A class at tablets: taps, heard answers, no way out by one key");
 
@@ -211,6 +217,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   if (!results.empty()) o.results = results;
   o.sound = ParseSoundMode(sound).value_or(SoundMode::kFm);  // checked above
   o.high_contrast = contrast == "high";
+  o.full_points = points == "full";
   return {o, EXIT_ENDED};
 }
 

@@ -17,12 +17,15 @@ namespace milim::app {
 inline constexpr const char* MUTE_KEY_NAME = "F12";
 // The window key that turns the high-contrast view on and off.
 inline constexpr const char* CONTRAST_KEY_NAME = "F10";
+// The window key that turns the full-pointing view on and off.
+inline constexpr const char* POINTS_KEY_NAME = "F9";
 
 struct Options {
   std::optional<std::filesystem::path> data_dir;  // default: looked for (app/data_folder.h)
   std::optional<std::int32_t> seed;               // fixed seed for every Randomize
   bool shuffle = false;                           // the screens of an exercise in a random order
   bool high_contrast = false;                     // --contrast high: the colours shown brightened
+  bool full_points = false;  // --points full: every point of the texts, from the points blocks
   bool headless = false;
   std::string script;  // with --headless: the script file, "-" for standard input
   std::optional<std::filesystem::path> record_audio;  // with --headless: the WAV to write

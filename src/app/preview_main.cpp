@@ -72,16 +72,18 @@ extern "C" {
 
 // The picture (320x200 RGBA at the returned address) of screen `screen` (from 1) of the exercise
 // whose menu digit is `exercise`, at the level of the level menu's digit `level` (1 easy, 2
-// medium, 3 hard), drawn with the seed `seed`, in the high-contrast colours when `contrast`:
-// the screen the run shows after those keys (the page asks only for screens the file holds).
+// medium, 3 hard), drawn with the seed `seed`, in the high-contrast colours when `contrast`,
+// with every point of the file's points block when `points` (--points full): the screen the run
+// shows after those keys (the page asks only for screens the file holds).
 // Null when the run ended before it looked for input again, or /data lacks the game's files.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* milim_preview_render(int exercise, int level, int screen,
-                                                              int contrast, int seed) {
+                                                              int contrast, int points, int seed) {
   platform::ResetProgramState();
   app::Options o;
   o.seed = seed;
   o.sound = SoundMode::kOff;
   o.high_contrast = contrast != 0;
+  o.full_points = points != 0;
   const app::DataFolderChoice data = app::ChooseDataFolder({DATA_DIR, DATA_DIR, std::nullopt});
   if (!data.folder) return nullptr;
   app::ApplyOptions(o, data);

@@ -98,7 +98,7 @@ void DrawUsedBankWord(int k) {
   SETCOLOR(USED_WORD_COLOUR);
   OUTTEXTXY(BankX(k), BankY(k), slot.WRD);
   // Again the marks that stand inside the letters' cells, which the letters drew over.
-  GRAMMER(slot.GWRD, BankX(k), BankY(k));
+  GRAMMER(slot.GWRD, BankX(k), BankY(k), {slot.WRD.view(), slot.wrd_points.view()});
 }
 
 void DrawResultsTitle(std::int16_t y) {

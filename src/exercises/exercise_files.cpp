@@ -5,6 +5,7 @@
 
 #include "exercises/exercise_text.h"
 #include "exercises/genlib.h"
+#include "exercises/points_block.h"
 #include "exercises/screen_order.h"
 #include "exercises/testlib.h"
 #include "platform/platform.h"
@@ -24,6 +25,8 @@ struct ScreenOrderState {
   bool part = false;        // and a part-screen after them
   std::uint64_t end = 0;    // where the file's text ends
   std::uint64_t next = 0;   // the place being read
+  // The line (from 0) that FILEPTR reads next, in any order: each text gets its line's points.
+  int line = 0;
 };
 ScreenOrderState g_order;
 [[maybe_unused]] const bool RESET_REGISTERED = platform::RegisterStateReset([] { g_order = {}; });
@@ -38,6 +41,7 @@ void GoToScreen(std::uint64_t screen) {
   for (std::uint64_t n = (screen - marked) * static_cast<std::uint64_t>(g_order.screen_lines);
        n > 0; --n)
     f.ReadLn(line);
+  g_order.line = static_cast<int>(screen) * g_order.screen_lines;
 }
 
 // Sets the file to the screen at `place` of the run's order, or, past the last, to the end.
@@ -79,13 +83,20 @@ void NextScreen() {
   if (g_order.shuffle) GoToPlace(g_order.next + 1);
 }
 
+// Reads a text line, with the points of the full view that its mark line cannot carry, and its
+// mark line.
+void ReadText(STRINGWORD& text, STRINGWORD& points, STRINGWORD& marks) {
+  auto& f = TVARTYP.FILEPTR;
+  points = TextLinePoints(g_order.line / 2 + 1);
+  f.ReadLn(text);
+  f.ReadLn(marks);
+  g_order.line += 2;
+}
+
 // Reads the four lines of one item or row; a freshly read item is open and has no errors.
 void ReadItem(TWOWORD& item) {
-  auto& f = TVARTYP.FILEPTR;
-  f.ReadLn(item.BASEWORD);
-  f.ReadLn(item.GBASE);
-  f.ReadLn(item.FITWORD);
-  f.ReadLn(item.GFIT);
+  ReadText(item.BASEWORD, item.base_points, item.GBASE);
+  ReadText(item.FITWORD, item.fit_points, item.GFIT);
   item.ERRORCOUNT = 0;
   item.DONE = false;
 }
@@ -112,6 +123,8 @@ bool OpenTestFile(std::string_view PREFIX, int screen_lines) {
   }
   f.Assign(name.view());
   if (f.Reset()) {
+    g_order.line = 0;
+    OpenPointsBlock(name.view());
     if (g_order.shuffle) ShuffleScreens(screen_lines);
     return true;
   }
@@ -157,10 +170,10 @@ void LOADTESTDATA() {
     if (j <= 5) {
       slot.WRD = T.TESTDATA[j].FITWORD;
       slot.GWRD = T.TESTDATA[j].GFIT;
+      slot.wrd_points = T.TESTDATA[j].fit_points;
       ++j;
     } else {
-      f.ReadLn(slot.WRD);
-      f.ReadLn(slot.GWRD);
+      ReadText(slot.WRD, slot.wrd_points, slot.GWRD);
     }
     slot.FILL = true;
   }

@@ -35,7 +35,7 @@ void Answer() {
   const TWOWORD& item = T.TESTDATA[T.TESTDATAPTR];
   const auto y = static_cast<std::int16_t>(WY * T.TESTDATAPTR + 12);
   OUTTEXTXY(120, y, item.FITWORD);
-  GRAMMER(item.GFIT, 120, y);
+  GRAMMER(item.GFIT, 120, y, {item.FITWORD.view(), item.fit_points.view()});
 }
 
 }  // namespace

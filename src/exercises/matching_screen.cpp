@@ -61,7 +61,8 @@ void DISPLAYTESTSCRN() {
   for (int p = 1; p <= 5; ++p) {
     const std::int16_t y = ItemY(p);
     OUTTEXTXY(280, y, T.TESTDATA[p].BASEWORD);
-    GRAMMER(T.TESTDATA[p].GBASE, 280, y);
+    GRAMMER(T.TESTDATA[p].GBASE, 280, y,
+            {T.TESTDATA[p].BASEWORD.view(), T.TESTDATA[p].base_points.view()});
     SETCOLOR(142);
     TextAt(120, y, txt::BLANK);
     SETCOLOR(133);
@@ -82,7 +83,8 @@ void DISPBANKDATA() {
   for (int k = 1; k <= 9; ++k) {
     SETCOLOR(14);
     OUTTEXTXY(BankX(k), BankY(k), T.BANKDATA[k].WRD);
-    GRAMMER(T.BANKDATA[k].GWRD, BankX(k), BankY(k));
+    GRAMMER(T.BANKDATA[k].GWRD, BankX(k), BankY(k),
+            {T.BANKDATA[k].WRD.view(), T.BANKDATA[k].wrd_points.view()});
   }
   SETCOLOR(144);
 }

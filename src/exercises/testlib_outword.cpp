@@ -100,7 +100,7 @@ void DrawNumberedLine(int i, const TWOWORD& line) {
   number += static_cast<char>('0' + i);
   OUTTEXTXY(305, LineY(i), number);
   OUTTEXTXY(280, LineY(i), line.BASEWORD);
-  GRAMMER(line.GBASE, 280, LineY(i));
+  GRAMMER(line.GBASE, 280, LineY(i), {line.BASEWORD.view(), line.base_points.view()});
 }
 
 void DISPOUTWORDSCRN() {

@@ -24,7 +24,7 @@ const kinds::ExerciseKind& ThisKind() {
 void DrawSentence(int t) {
   const TWOWORD& item = TVARTYP.TESTDATA[t];
   OUTTEXTXY(280, LineY(t), item.BASEWORD);
-  GRAMMER(item.GBASE, 280, LineY(t));
+  GRAMMER(item.GBASE, 280, LineY(t), {item.BASEWORD.view(), item.base_points.view()});
   if (item.DONE) SHOWFILLEDWORD();
 }
 
@@ -65,7 +65,7 @@ void SHOWFILLEDWORD() {
   const std::int16_t x = static_cast<std::int16_t>(blank ? 280 - 8 * (l - i + 1) : 280 - 8 * l);
   SETCOLOR(HIGHLIGHT);
   OUTTEXTXY(x, LineY(t), item.FITWORD);
-  GRAMMER(item.GFIT, x, LineY(t));
+  GRAMMER(item.GFIT, x, LineY(t), {item.FITWORD.view(), item.fit_points.view()});
 }
 
 void FILLWORDINSENT() {

@@ -1,9 +1,12 @@
 // The vowel points and the dagesh dot, drawn under (and in) the letters of a text line from its
-// mark line: one mark code per character, in display order, closed by ";".
+// mark line: one mark code per character, in display order, closed by ";". The full-pointing
+// view adds the points of the text's codes: the shin and sin dots on the row above the letters,
+// where the holam is, and the dagesh wherever it stands.
 #include "exercises/vowel_points.h"
 
 #include "exercises/genlib.h"
 #include "graphics/graph256.h"
+#include "kinds/points_block.h"
 
 namespace milim {
 
@@ -133,18 +136,59 @@ void DrawVowel(Vowel v, int x0, int y) {
   }
 }
 
+namespace points = kinds::points;
+
+// The full view's points of the cell whose mark code is `m`. The dots sit on the row of the
+// holam, over the shin's strokes: the shin dot over the right one, the sin dot over the left.
+// A shin's own holam moves to the left corner, so that the two dots stand at the two corners as
+// in print; a sin's own holam is its dot, as in print. The dagesh is the codes' in the letters
+// that have room for it (kinds/points_block.h) and under qubuts (whose mark code always has one),
+// where the mark codes draw it but in the tav, whose left leg stands there: between its legs.
+// Elsewhere it is the mark code's, as ever.
+void DrawFullCell(MarkCode m, unsigned bits, std::uint8_t letter, int x0, int y) {
+  const bool shin_dot = (bits & points::kShinDot) != 0;
+  const bool sin_dot = (bits & points::kSinDot) != 0;
+  if (m.vowel == Vowel::HOLAM && shin_dot)
+    Dot(x0, y - 1);
+  else if (!(m.vowel == Vowel::HOLAM && sin_dot))
+    DrawVowel(m.vowel, x0, y);
+  if (shin_dot) Dot(x0 + 6, y - 1);
+  if (sin_dot) Dot(x0, y - 1);
+  const bool dagesh = points::TakesDagesh(letter) || m.vowel == Vowel::QUBUTS
+                          ? (bits & points::kDagesh) != 0
+                          : m.dagesh;
+  // The shuruk is the vav's dagesh, drawn as its vowel.
+  if (dagesh && m.vowel != Vowel::SHURUK) Dot(x0 + (letter == points::kTav ? 3 : 2), y + 3);
+}
+
 }  // namespace
 
-void GRAMMER(STRINGWORD S, std::int16_t X, std::int16_t Y) {
+void GRAMMER(STRINGWORD S, std::int16_t X, std::int16_t Y, TextPoints points) {
   SETCOLOR(MARK_COLOR);
   // Cells are counted from the end of the mark line, so its closing ";" must be its last
   // character: whatever follows it moves every mark one cell to the left.
   const int L = S.length();
-  for (int i = 1; i <= L && i <= MAX_MARKED && S[i] != ';'; ++i) {
+  // The full view's codes count from the end of the text: code j is in the cell of mark
+  // i = j + shift, which for a mark line of one code per character and ";" is mark j.
+  const int n = static_cast<int>(points.codes.size());
+  const bool full = n > 0 && points.text.size() == points.codes.size();
+  const int shift = L - 1 - n;
+  int marked = 0;  // the marks drawn: those before the first ";", the first 40 at the most
+  while (marked < L && marked < MAX_MARKED && S[marked + 1] != ';') ++marked;
+  for (int i = 1; i <= marked; ++i) {
     const int x0 = X - 8 * (L - i);
     const MarkCode m = MarkOf(S[i]);
+    if (full && i - shift >= 1 && i - shift <= n) continue;  // drawn with its codes below
     DrawVowel(m.vowel, x0, Y);
     if (m.dagesh) Dot(x0 + 2, Y + 3);
+  }
+  if (!full) return;
+  for (int j = 1; j <= n && j <= MAX_MARKED; ++j) {
+    const int i = j + shift;
+    const auto k = static_cast<std::size_t>(j - 1);
+    DrawFullCell(i >= 1 && i <= marked ? MarkOf(S[i]) : MarkCode{},
+                 points::BitsOf(points.codes[k]).value_or(0),
+                 static_cast<std::uint8_t>(points.text[k]), X - 8 * (n - j + 1), Y);
   }
 }
 

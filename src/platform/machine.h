@@ -17,6 +17,8 @@ struct VideoState {
   bool vga_present = true;
   // Not the card's: whether the backends show the high-contrast palette (contrast.h).
   bool high_contrast = false;
+  // Not the card's either: whether the exercises draw every point (points_view.h).
+  bool full_points = false;
   // The console's text cursor (40x25 cells of 8x8 in mode 13h).
   int cursor_col = 0;
   int cursor_row = 0;

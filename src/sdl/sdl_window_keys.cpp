@@ -1,4 +1,4 @@
-// The window's own keys: fullscreen, mute and the high-contrast view.
+// The window's own keys: fullscreen, mute, the high-contrast view and the full-pointing view.
 #include "sdl/sdl_window_keys.h"
 
 #include <cstdio>
@@ -6,12 +6,19 @@
 
 #include "platform/audio_engine.h"
 #include "platform/contrast.h"
+#include "platform/points_view.h"
 
 namespace milim::platform {
 
 namespace {
 
-enum class WindowKeyAction { kNone, kToggleFullscreen, kToggleMute, kToggleContrast };
+enum class WindowKeyAction {
+  kNone,
+  kToggleFullscreen,
+  kToggleMute,
+  kToggleContrast,
+  kTogglePoints
+};
 
 bool Tracing() {
   static const bool on = std::getenv("MILIM_TRACE_WINDOW_KEYS") != nullptr;
@@ -42,6 +49,13 @@ void ToggleContrast() {
     std::fprintf(stderr, "milim: window key: contrast %s\n", HighContrast() ? "high" : "normal");
 }
 
+// The next screen the exercise loads is drawn in the other view; the one shown stays as it is.
+void TogglePoints() {
+  SetFullPoints(!FullPoints());
+  if (Tracing())
+    std::fprintf(stderr, "milim: window key: points %s\n", FullPoints() ? "full" : "default");
+}
+
 WindowKeyAction WindowKeyFor(const SDL_Keysym& key) {
   const bool alt = (key.mod & KMOD_ALT) != 0;
   switch (key.sym) {
@@ -54,6 +68,8 @@ WindowKeyAction WindowKeyFor(const SDL_Keysym& key) {
       return WindowKeyAction::kToggleMute;
     case SDLK_F10:
       return WindowKeyAction::kToggleContrast;
+    case SDLK_F9:
+      return WindowKeyAction::kTogglePoints;
     default:
       return WindowKeyAction::kNone;
   }
@@ -74,6 +90,9 @@ bool HandleWindowKey(SDL_Window* window, const SDL_KeyboardEvent& key) {
       break;
     case WindowKeyAction::kToggleContrast:
       ToggleContrast();
+      break;
+    case WindowKeyAction::kTogglePoints:
+      TogglePoints();
       break;
     case WindowKeyAction::kNone:
       break;

@@ -27,6 +27,10 @@ struct TWOWORD {
   STRINGWORD GBASE;             // BASEWORD's vowel points, as GRAMMER draws them (";": none)
   STRINGWORD FITWORD;           // the right answer
   STRINGWORD GFIT;              // FITWORD's vowel points
+  // In the full-pointing view, the points that GBASE and GFIT cannot carry: a code per
+  // character of BASEWORD and FITWORD (kinds/points_block.h); empty in the default view.
+  STRINGWORD base_points;
+  STRINGWORD fit_points;
   std::int16_t ERRORCOUNT = 0;  // wrong answers to it so far; after three, Enter reveals it
   bool DONE = false;            // answered right or revealed; the screen ends when all are
 };
@@ -36,6 +40,7 @@ struct BANKREC {
   bool FILL = false;  // taken: LOADTESTDATA clears all, then sets each slot it fills
   STRINGWORD WRD;     // the word shown
   STRINGWORD GWRD;    // its vowel points
+  STRINGWORD wrd_points;  // in the full-pointing view, the points GWRD cannot carry
 };
 
 inline constexpr std::uint8_t ENTER = 13;

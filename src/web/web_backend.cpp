@@ -22,6 +22,7 @@
 #include "platform/input_events.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
+#include "platform/points_view.h"
 #include "platform/trace.h"
 
 // ---- the page's side
@@ -309,6 +310,13 @@ EMSCRIPTEN_KEEPALIVE int milim_web_toggle_contrast() {
   namespace platform = milim::platform;
   platform::SetHighContrast(!platform::HighContrast());
   return platform::HighContrast() ? 1 : 0;
+}
+
+// The full-pointing view on and off, as the window's F9: from the next screen loaded.
+EMSCRIPTEN_KEEPALIVE int milim_web_toggle_points() {
+  namespace platform = milim::platform;
+  platform::SetFullPoints(!platform::FullPoints());
+  return platform::FullPoints() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int milim_web_toggle_mute() {

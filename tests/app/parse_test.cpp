@@ -39,6 +39,7 @@ void ExpectSame(const Options& got, const Options& want) {
   EXPECT_EQ(got.seed, want.seed);
   EXPECT_EQ(got.shuffle, want.shuffle);
   EXPECT_EQ(got.high_contrast, want.high_contrast);
+  EXPECT_EQ(got.full_points, want.full_points);
   EXPECT_EQ(got.headless, want.headless);
   EXPECT_EQ(got.script, want.script);
   EXPECT_EQ(got.record_audio, want.record_audio);
@@ -77,6 +78,8 @@ TEST(ParseCommandLine, GoodValuesSetTheirOwnFieldOnly) {
       {{"--shuffle"}, [](Options& o) { o.shuffle = true; }},
       {{"--contrast", "high"}, [](Options& o) { o.high_contrast = true; }},
       {{"--contrast=normal"}, [](Options&) {}},
+      {{"--points", "full"}, [](Options& o) { o.full_points = true; }},
+      {{"--points=default"}, [](Options&) {}},
       {{"--data-dir", tmp.string()}, [&](Options& o) { o.data_dir = tmp; }},
       {{"--headless", "--script", "-"},
        [](Options& o) {
@@ -144,6 +147,8 @@ TEST(ParseCommandLine, BadCommandLinesGiveOneLineAndExitCode2) {
       {"--seed", "x"},
       {"--contrast", "bright"},
       {"--contrast"},
+      {"--points", "all"},
+      {"--points"},
       {"--data-dir", "/nonexistent/milim/dir"},
       {"--headless"},
       {"--script", "run.txt"},
@@ -183,7 +188,8 @@ TEST(ParseCommandLine, HelpListsEveryOptionTheWindowKeysAndTheExitCodes) {
         "--script", "--record-audio", "--pupil", "--results", "Alt+Enter", "F11", MUTE_KEY_NAME,
         "Exit codes:"})
     EXPECT_NE(out.find(text), std::string::npos) << text << " missing from:\n" << out;
-  for (const char* text : {"--shuffle", "--contrast", "normal|high", CONTRAST_KEY_NAME})
+  for (const char* text : {"--shuffle", "--contrast", "normal|high", CONTRAST_KEY_NAME, "--points",
+                           "default|full", POINTS_KEY_NAME})
     EXPECT_NE(out.find(text), std::string::npos) << text << " missing from:\n" << out;
   // The classroom mode's part names each of its changes.
   for (const char* text : {"--classroom", "(--classroom) changes", "  Taps ", "  Hearing ",

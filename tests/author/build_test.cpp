@@ -28,12 +28,15 @@ TEST(Build, WritesTextAndMarkLinesInDisplayOrderWithCrLf) {
   const std::string first_item = Bytes("בלכ"_cp862) + "\r\n" + Bytes(" סג;"_cp862) + "\r\n" +
                                  Bytes("םצע"_cp862) + "\r\n" + Bytes(" סס;"_cp862) + "\r\n";
   EXPECT_EQ(bytes->substr(0, first_item.size()), first_item);
-  // Two screens of 28 lines, every line ended by CR LF, no other line break.
+  // Two screens of 28 lines, every line ended by CR LF, no other line break; the points block
+  // follows the Ctrl-Z.
+  const std::string text = bytes->substr(0, bytes->find('\x1A'));
   int crlf = 0;
-  for (std::size_t i = 0; i + 1 < bytes->size(); ++i) crlf += (*bytes)[i] == '\r';
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) crlf += text[i] == '\r';
   EXPECT_EQ(crlf, 56);
-  EXPECT_EQ(bytes->find('\n'), bytes->find("\r\n") + 1);
-  EXPECT_TRUE(bytes->ends_with(";\r\n"));
+  EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);
+  EXPECT_TRUE(text.ends_with(";\r\n"));
+  EXPECT_TRUE(bytes->substr(text.size()).starts_with("\x1Amilim-points 1\r\nlines 28\r\n"));
 }
 
 TEST(Build, SpacingAroundTheEqualsSignAndInsideTextsDoesNotMatter) {
@@ -112,8 +115,6 @@ TEST(Build, EachProblemIsReportedOnItsLineAndNothingIsWritten) {
       {"nothing before =", "pairs", 2, "= מנעול", 5, "nothing before"},
       {"two equals signs", "pairs", 2, "מפתח = מנעול = דלת", 5, "more than one"},
       {"hataf segol", "pairs", 0, "\u05D0\u05B1\u05DE\u05B6\u05EA = שקר", 3, "hataf segol"},
-      {"qubuts alone", "pairs", 0, "\u05E9\u05BB\u05DC\u05B0\u05D7\u05B8\u05DF = כסא", 3,
-       "qubuts without dagesh"},
       {"four items", "pairs", 4, nullptr, 2, "4 items and 4 extra words"},
       {"an item without =", "pairs", 4, "נעל גרב", 2, "4 items and 5 extra words"},
       {"sentence without a blank", "sentences", 0, "הכלב אכל עצם = אכל", 3, "no blank"},

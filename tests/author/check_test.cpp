@@ -23,6 +23,11 @@ std::string Built(const std::string& fixture) {
   return BuildExercise(ReadBytes(FixturePath(fixture)), fixture, diag).value();
 }
 
+// A file as it was before the points block: its text alone.
+std::string WithoutBlock(const std::string& bytes) {
+  return bytes.substr(0, bytes.find('\x1A'));
+}
+
 std::string Replace(std::string s, std::string_view from, std::string_view to) {
   const std::size_t at = s.find(from);
   EXPECT_NE(at, std::string::npos);
@@ -81,14 +86,16 @@ TEST(Check, AFolderOfGoodFilesPasses) {
 TEST(Check, EveryBadFileIsReportedWithItsLine) {
   const fs::path dir = testing::ScratchDir();
   WriteGoodFiles(dir);
-  // Row 1's odd word becomes a word that is not in the row (same length, so its marks fit).
+  // Files without a points block (a block no longer fits a text changed after it, which the
+  // points block tests see to), each spoiled in its text. Row 1's odd word becomes a word that
+  // is not in the row (same length, so its marks fit).
   WriteBytes(dir / "OutW1.Txt",
-             Replace(Built("OutW3.txt"), "\r\n" + std::string("אסכ"_cp862) + "\r\n",
+             Replace(WithoutBlock(Built("OutW3.txt")), "\r\n" + std::string("אסכ"_cp862) + "\r\n",
                      "\r\n" + std::string("תלד"_cp862) + "\r\n"));
   // The first mark line loses a code.
-  WriteBytes(dir / "TowW2.Txt", Built("TowW3.txt").erase(5, 1));
+  WriteBytes(dir / "TowW2.Txt", WithoutBlock(Built("TowW3.txt")).erase(5, 1));
   // The first sentence loses its blank.
-  WriteBytes(dir / "CompS1.Txt", Replace(Built("CompS3.txt"), "___", "---"));
+  WriteBytes(dir / "CompS1.Txt", Replace(WithoutBlock(Built("CompS3.txt")), "___", "---"));
   WriteBytes(dir / "bird.scr", Screen(64001));
   WriteBytes(dir / "bear.vie", View(0, 2, 0));
   WriteBytes(dir / "train.vie", View(3, 2, 7));

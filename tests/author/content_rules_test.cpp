@@ -208,15 +208,17 @@ TEST(OddWordRules, NoPlaceHoldsMoreThanAThirdOfTheRows) {
 }
 
 TEST(StrictRules, OnlyTheContentRulesBecomeErrors) {
-  // תַּפּוּחַ loses the dagesh of its pe (no vowel of its own): a warning even when strict.
+  // שֶׁרִיףּ loses the dagesh of its final pe, which even the full view cannot draw: a warning
+  // even when strict.
   std::vector<std::string> lines = kGoodSentences;
-  lines[7] = "תַּפּוּחַ";
+  lines[7] = "\u05E9\u05C1\u05B6\u05E8\u05B4\u05D9\u05E3\u05BC";
   Diagnostics diag;
   diag.set_strict(true);
   EXPECT_TRUE(BuildExercise(SentenceSource(lines), "out.Txt", diag));
   ASSERT_EQ(diag.all().size(), 1u);
   EXPECT_EQ(diag.all()[0].severity, Severity::kWarning);
-  EXPECT_NE(diag.all()[0].message.find("dagesh on פ"), std::string::npos);
+  EXPECT_NE(diag.all()[0].message.find("dagesh on ף cannot be drawn"), std::string::npos)
+      << diag.all()[0].message;
 }
 
 // A source that extract wrote says so in its first comment, and holds the points a game file

@@ -89,7 +89,7 @@ TEST(GiveawayRules, AnAnswerSharingARootWithItsLineIsFound) {
       {kS, "סַבְתָּא ____ לִי סִפּוּר = סִפְּרָה", "root letters ס-פ-ר"},
       {kS, "הַנֶּהָג ____ בָּאוֹטוֹבּוּס = נוֹהֵג", "root letters נ-ה-ג"},
       // Roots with a weak letter keep two.
-      {kS, "הַדּוֹב ___ שְׁנַת חֹרֶף = יָשֵׁן", "the answer \"יָשֵן\" and \"שְנַת\" of its sentence"},
+      {kS, "הַדּוֹב ___ שְׁנַת חֹרֶף = יָשֵׁן", "the answer \"יָשֵׁן\" and \"שְׁנַת\" of its sentence"},
       {kS, "אֶת פֵּרוּשׁ הַמִּלָּה מָצָאנוּ _____ = בַּמִּלּוֹן", "root letters מ-ל"},
       {kS, "בְּסוּכּוֹת אוֹכְלִים _____ = בַּסּוּכָּה", "root letters ס-כ"},
       {kS, "הַמְּטוֹסִים ____ בַּשָּׁמַיִם = טָסִים", "root letters ט-ס"},

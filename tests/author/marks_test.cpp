@@ -44,7 +44,8 @@ TEST(MarkCodes, EachPointingGivesItsCode) {
       {"shuruk", "\u05D5\u05BC", 0x99},
       {"vav with dagesh and qamats", "\u05D5\u05BC\u05B8", 0x8E},
       {"no point", "\u05D1", ' '},
-      {"shin dot dropped", "\u05E9\u05C1", ' '},
+      {"shin dot, no mark code", "\u05E9\u05C1", ' '},
+      {"qubuts alone, the code with dagesh", "\u05D7\u05BB", 0x81},
       {"sin dot with qamats", "\u05E9\u05C2\u05B8", 0x97},
       {"meteg dropped", "\u05D1\u05B8\u05BD", 0x97},
   };
@@ -94,15 +95,16 @@ TEST(MarkCodes, PointsTheGameCannotDrawAreReported) {
   const ProblemCase cases[] = {
       {"hataf segol", "\u05D0\u05B1\u05DE\u05B6\u05EA", Severity::kError, "hataf segol"},
       {"hataf qamats", "\u05D0\u05B3", Severity::kError, "hataf qamats"},
-      {"qubuts alone", "\u05E9\u05C1\u05BB\u05DC", Severity::kError, "qubuts without dagesh"},
       {"two vowels", "\u05D1\u05B4\u05B8", Severity::kError, "two vowels"},
       {"point on a digit", "3\u05B4", Severity::kError, "not a letter"},
       {"point before any letter", "\u05B4\u05D1", Severity::kError, "stands on no letter"},
       {"foreign combining mark", "\u05D1\u0301", Severity::kError, "combining mark"},
       {"character outside the code page", "\u05D1\u00E9", Severity::kError, "cannot be stored"},
-      {"dagesh without vowel", "\u05EA\u05B7\u05BC\u05E4\u05BC\u05D5\u05BC", Severity::kWarning,
-       "dagesh on"},
-      {"mappiq", "\u05D4\u05BC", Severity::kWarning, "dagesh on"},
+      {"dagesh in het", "\u05D7\u05BC", Severity::kWarning, "dagesh on ח cannot be drawn"},
+      {"dagesh in final pe", "\u05D0\u05E3\u05BC", Severity::kWarning,
+       "dagesh on ף cannot be drawn"},
+      {"shin dot on bet", "\u05D1\u05C1\u05B8", Severity::kWarning,
+       "shin dot on ב cannot be drawn"},
       {"cantillation", "\u05D1\u0591\u05B8", Severity::kWarning, "cantillation"},
   };
   for (const ProblemCase& c : cases) {
@@ -116,12 +118,39 @@ TEST(MarkCodes, PointsTheGameCannotDrawAreReported) {
   }
 }
 
-TEST(MarkCodes, DroppedPointsLeaveTheRestOfTheWord) {
-  Diagnostics diag;
-  // תַּפּוּחַ: the dagesh of pe has no vowel of its own and goes; every other mark stays.
-  const LogicalText t = Encode("\u05EA\u05B7\u05BC\u05E4\u05BC\u05D5\u05BC\u05D7\u05B7", diag);
-  EXPECT_EQ(t.chars, "\x9A\x94\x85\x87");
-  EXPECT_EQ(t.marks, "\x9A \x99\x94");
+// The points codes hold what the mark codes cannot: the dagesh wherever it stands (and only
+// there), the shin and sin dots.
+TEST(MarkCodes, ThePointsCodesHoldEveryDageshAndTheDots) {
+  const struct {
+    const char* name;
+    const char* text;
+    const char* marks;
+    const char* points;
+  } cases[] = {
+      // תַּפּוּחַ: the dagesh of pe has no vowel of its own; the shuruk is the vav's dagesh.
+      {"tapuah", "\u05EA\u05B7\u05BC\u05E4\u05BC\u05D5\u05BC\u05D7\u05B7", "\x9A \x99\x94", "1110"},
+      // חֻלְצָה: qubuts without dagesh takes the code with one; the points code has none.
+      {"hultsa", "\u05D7\u05BB\u05DC\u05B0\u05E6\u05B8\u05D4", "\x81\x80\x97 ", "0000"},
+      // שָׂמֵחַ, שָׁלוֹשׁ: the sin and shin dots.
+      {"sameah", "\u05E9\u05C2\u05B8\u05DE\u05B5\u05D7\u05B7", "\x97\x96\x94", "400"},
+      {"shalosh", "\u05E9\u05C1\u05B8\u05DC\u05D5\u05B9\u05E9\u05C1", "\x97 \x85 ", "2002"},
+      // A shin with dagesh and its dot (הַשֶּׁמֶשׁ).
+      {"hashemesh", "\u05D4\u05B7\u05E9\u05C1\u05BC\u05B6\u05DE\u05B6\u05E9\u05C1", "\x94\x82\x91 ",
+       "0302"},
+      // Both dots on one shin: neither (the pointing rules tell of it).
+      {"both dots", "\u05E9\u05C1\u05C2\u05B8", "\x97", "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Diagnostics diag;
+    const LogicalText t = Encode(c.text, diag);
+    EXPECT_TRUE(diag.all().empty()) << FormatDiagnostic(diag.all().front());
+    EXPECT_EQ(t.marks, c.marks);
+    EXPECT_EQ(t.points, c.points);
+    // And back: the source's points come back whole.
+    Diagnostics again;
+    EXPECT_EQ(EncodeSourceText(DecodeToSource(t), 1, again), t);
+  }
 }
 
 TEST(MarkCodes, HebrewPunctuationBecomesAscii) {

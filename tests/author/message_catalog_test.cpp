@@ -12,6 +12,7 @@
 #include "author.h"
 #include "exercise_file.h"
 #include "giveaway_rules.h"
+#include "kinds/points_block.h"
 #include "source_format.h"
 #include "spelling.h"
 
@@ -80,13 +81,11 @@ std::vector<Faulty> FaultyFiles() {
       {"TowW3.Txt", "kind: pairs\n" + PairsScreen("כֶּלֶב = אבגדהוזחטיכל"), {"answer-too-long"}},
       {"TowW3.Txt", "kind: pairs\n" + PairsScreen("כֶּלֶב = ב = ג"), {"two-equals"}},
       {"TowW3.Txt", "kind: pairs\n" + PairsScreen("כֶּלֶב = "), {"nothing-after-equals"}},
-      {"TowW3.Txt",
-       "kind: pairs\n" + PairsScreen("שֻלְחָן = עֶצֶם"),
-       {"qubuts-without-dagesh", "shin-dot-missing"}},
+      {"TowW3.Txt", "kind: pairs\n" + PairsScreen("שֻלְחָן = עֶצֶם"), {"shin-dot-missing"}},
       {"TowW3.Txt",
        "kind: pairs\n" + PairsScreen("אֱמֶת = דֶלֶת"),
        {"point-refused", "initial-dagesh"}},
-      {"TowW3.Txt", "kind: pairs\n" + PairsScreen("תַּפּוּחַ = מַפְתֵּחַ"), {"dagesh-without-vowel"}},
+      {"TowW3.Txt", "kind: pairs\n" + PairsScreen("אֶלֶףּ = מַפְתֵּחַ"), {"point-dropped"}},
       {"TowW3.Txt",
        "kind: pairs\n" + PairsScreen("יָרֵח = מֶלֶכ"),
        {"patah-genuvah", "final-form-missing"}},
@@ -116,6 +115,13 @@ std::vector<Faulty> FaultyFiles() {
       // Game files.
       {"TowW3.Txt", "a\r\n;\r\nb\n;\r\n", {"bare-line-feed-one", "last-screen-short"}},
       {"TowW3.Txt", "a\r\nx;y\r\nb\r\n", {"mark-after-semicolon", "no-mark-line"}},
+      // Points blocks the game ignores: one of a version to come, one whose codes do not fit
+      // (a dagesh in alef).
+      {"TowW3.Txt", "a\r\n ;\r\n\x1Amilim-points 2\r\n", {"points-block-ignored"}},
+      {"TowW3.Txt",
+       "\x80\r\n ;\r\n\x1A" +
+           kinds::points::FormatBlock(kinds::points::Crc32Of("\x80\r\n ;\r\n"), {"1"}),
+       {"points-block-line"}},
   };
 }
 
@@ -163,10 +169,16 @@ TEST(MessageCatalog, TheHebrewTextCarriesTheWordsAndNumbersAndNamesThePointsInHe
             "ב-\"אֱמֶת\": אי אפשר לשמור חטף סגול על א בקובץ של המשחק; שנו את הניקוד או את "
             "המילה");
   // The more particular template wins over the general one that matches it too.
-  EXPECT_EQ(ClassifyMessage("in \"תַּפּוּחַ\": dagesh on פ without a vowel cannot be drawn and is "
-                            "left out")
+  EXPECT_EQ(ClassifyMessage("the points block after the Ctrl-Z is ignored, since the codes for "
+                            "line 5 do not fit its text; the full-pointing view draws only what "
+                            "the mark lines carry")
                 ->id,
-            "dagesh-without-vowel");
+            "points-block-line");
+  // Why a block is ignored is said in Hebrew too.
+  EXPECT_EQ(HebrewMessage("the points block after the Ctrl-Z is ignored, since it is of another "
+                          "version; the full-pointing view draws only what the mark lines carry"),
+            "המשחק אינו קורא את קטע הניקוד המלא שאחרי התו Ctrl-Z, כי הוא מגרסה אחרת; תצוגת "
+            "הניקוד המלא מציירת רק את מה ששורות הניקוד נושאות");
   EXPECT_EQ(HebrewMessage("a message of no template"), "a message of no template");
 }
 

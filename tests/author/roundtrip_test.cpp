@@ -23,6 +23,11 @@ std::string Built(const std::string& fixture) {
   return bytes.value_or("");
 }
 
+// A file as it was before the points block: its text alone.
+std::string WithoutBlock(const std::string& bytes) {
+  return bytes.substr(0, bytes.find('\x1A'));
+}
+
 std::vector<std::string> SplitCrLf(const std::string& bytes) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -56,13 +61,38 @@ TEST(RoundTrip, BuildExtractBuildGivesTheSameBytes) {
   }
 }
 
+// With its points block a file gives back every point of its source; without one, the points
+// its mark lines keep (no dagesh on a letter without a vowel, no shin dot), and says so.
 TEST(RoundTrip, ExtractWritesReadingOrderWithPoints) {
-  Diagnostics diag;
-  const std::string source = ExtractExercise(Built("TowW3.txt"), Kind::kPairs, "TowW3.Txt", diag);
-  EXPECT_NE(source.find("kind: pairs\n"), std::string::npos);
-  EXPECT_NE(source.find("\nכֶּלֶב = עֶצֶם\n"), std::string::npos);
-  EXPECT_NE(source.find("\nכֶּלֶב (קָטָן) = גוּר\n"), std::string::npos);
-  EXPECT_NE(source.find("\nיוֹם 1 = רִאשוֹן\n"), std::string::npos);
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* heading;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"with its points block",
+       Built("TowW3.txt"),
+       "# Extracted by milim-author from TowW3.Txt, with every point",
+       {"\nכֶּלֶב = עֶצֶם\n", "\nכֶּלֶב (קָטָן) = \u05D2\u05BC\u05D5\u05BC\u05E8\n",
+        "\nיוֹם 1 = רִא\u05E9\u05C1וֹן\n"}},
+      {"without one",
+       WithoutBlock(Built("TowW3.txt")),
+       "# Made by milim-author extract from TowW3.Txt.",
+       {"\nכֶּלֶב = עֶצֶם\n", "\nכֶּלֶב (קָטָן) = גוּר\n", "\nיוֹם 1 = רִאשוֹן\n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Diagnostics diag;
+    const std::string source = ExtractExercise(c.bytes, Kind::kPairs, "TowW3.Txt", diag);
+    EXPECT_TRUE(diag.all().empty()) << FormatDiagnostic(diag.all().front());
+    EXPECT_TRUE(source.starts_with(c.heading)) << source;
+    EXPECT_NE(source.find("kind: pairs\n"), std::string::npos);
+    for (const std::string& line : c.lines)
+      EXPECT_NE(source.find(line), std::string::npos) << line << " not in\n" << source;
+    // And back into the same bytes, block or none.
+    Diagnostics again;
+    EXPECT_EQ(BuildExercise(source, "TowW3.Txt", again).value_or(""), c.bytes);
+  }
 }
 
 struct OddFile {
@@ -74,7 +104,7 @@ struct OddFile {
 };
 
 TEST(RoundTrip, ExtractReportsOddFiles) {
-  const std::vector<std::string> lines = SplitCrLf(Built("TowW3.txt"));
+  const std::vector<std::string> lines = SplitCrLf(WithoutBlock(Built("TowW3.txt")));
   ASSERT_EQ(lines.size(), 56u);
   const OddFile cases[] = {
       {"mark line without semicolon",
@@ -139,7 +169,7 @@ TEST(RoundTrip, ExtractReportsOddFiles) {
 }
 
 TEST(RoundTrip, AFileWithLineFeedsOnlyComesBackRepaired) {
-  const std::string bytes = Built("OutW3.txt");
+  const std::string bytes = WithoutBlock(Built("OutW3.txt"));
   std::string lf_only;
   for (const std::string& l : SplitCrLf(bytes)) lf_only += l + "\n";
   Diagnostics diag;

@@ -130,8 +130,10 @@ void CopyGameData(const std::filesystem::path& dir) {
     std::filesystem::copy_file(f.path(), dir / f.path().filename());
 }
 
+// The screens of the file's text, which ends at the Ctrl-Z before its points block.
 int FileScreens(const std::filesystem::path& file, int screen_lines) {
-  const std::string text = testing::ReadAll(file);
+  const std::string bytes = testing::ReadAll(file);
+  const std::string text = bytes.substr(0, bytes.find('\x1A'));
   int lines = 0;
   for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
     ++lines;

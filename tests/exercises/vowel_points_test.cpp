@@ -1,5 +1,5 @@
 // The vowel points in the frame buffer: every mark code, the dagesh, placement counted from the
-// end of the mark line, and the 40-position limit.
+// end of the mark line, the 40-position limit, and where the full view's codes stand.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,6 +45,11 @@ const Points QUBUTS{{2, 8}, {4, 9}, {6, 10}};
 const Points HOLAM{{3, -1}};
 const Points SHURUK{{1, 4}};
 const Points NONE{};
+
+Points operator+(Points a, const Points& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
 
 Points WithDagesh(Points p) {
   p.emplace_back(2, 3);
@@ -134,6 +139,31 @@ TEST(VowelPoints, OnlyTheFirstFortyPositionsCarryMarks) {
     if (x >= 0) expected.emplace_back(x, Y + 8);
   }
   EXPECT_EQ(MarksOnScreen(), Sorted(expected));
+}
+
+// The full view's codes stand under the characters of their text, counted from its end at X,
+// whatever the mark line holds; codes that are not one per character are not drawn at all.
+TEST(VowelPoints, TheFullViewsCodesStandUnderTheirTextsCharacters) {
+  constexpr auto kTwoBets = "בב"_cp862;
+  struct Case {
+    const char* what;
+    std::string_view marks, codes;
+    Points expected;  // at X = 200, Y = 60
+  };
+  const Case cases[] = {
+      {"one code and the \";\" per character", "\x87 ;", "01",
+       Shifted(HIRIQ, 184, 60) + Shifted({{2, 3}}, 192, 60)},
+      {"a mark line of \";\" alone", ";", "11",
+       Shifted({{2, 3}}, 184, 60) + Shifted({{2, 3}}, 192, 60)},
+      {"codes for another text", "\x87 ;", "011", Shifted(HIRIQ, 184, 60)},
+      {"no codes", "\x8B ;", "", Shifted(WithDagesh(HIRIQ), 184, 60)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::FreshMachine();
+    GRAMMER(STRINGWORD(c.marks), 200, 60, {kTwoBets.view(), c.codes});
+    EXPECT_EQ(MarksOnScreen(), Sorted(c.expected));
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// Damaged exercise files. In process, every file cut after every line is read screen by screen
-// and drawn; whole-program runs open every file missing, empty, with LF line ends, with a
-// Ctrl-Z inside, with a 100 kB line, or made of random bytes, play a little, leave with Esc and
-// must end in order with code 0.
+// Damaged exercise files. In process, every file cut after every line of its text is read
+// screen by screen and drawn; whole-program runs open every file missing, empty, with LF line
+// ends, with a Ctrl-Z inside, with a 100 kB line, made of random bytes, or with its points block
+// cut or of another version, in the default and the full-pointing view, play a little, leave
+// with Esc and must end in order with code 0.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -42,10 +43,15 @@ class DataFileFaults : public ::testing::Test {
   ScratchDir dir_{"faults_data"};
 };
 
+// The text of an exercise file: what comes before its points block.
+std::string TextOf(const std::string& bytes) {
+  return bytes.substr(0, bytes.find('\x1A'));
+}
+
 // A file cut after any line gives one screen for every screen begun, and every screen draws.
 TEST_F(DataFileFaults, EveryFileCutAfterEveryLine) {
   for (const ExerciseFile& ef : ExerciseFiles()) {
-    const std::vector<std::string> lines = LinesWithEnds(ReadData(ef.name));
+    const std::vector<std::string> lines = LinesWithEnds(TextOf(ReadData(ef.name)));
     ASSERT_GT(lines.size(), 0u) << ef.name;
     const auto per_screen = static_cast<std::size_t>(ef.kind->screen.Lines());
     WriteAll(dir_ / ef.name, "");
@@ -94,6 +100,16 @@ const Damage kDamages[] = {
        return out;
      }},
     {"random bytes", [](const std::string& s) { return RandomBytes(s.size() * 2, 99); }},
+    {"points block cut",
+     [](const std::string& s) {
+       const std::size_t block = TextOf(s).size();
+       return s.substr(0, block + (s.size() - block) / 2);
+     }},
+    {"points block of another version",
+     [](const std::string& s) {
+       std::string out = s;
+       return out.replace(TextOf(s).size(), 15, "\x1Amilim-points 2");
+     }},
 };
 
 // Title, instructions, the exercise and its level, some play, then Esc until the program ends.
@@ -114,21 +130,23 @@ TEST(DataFileRuns, EveryDamagedFileEndsInOrder) {
   int n = 0;
   for (const ExerciseFile& ef : ExerciseFiles()) {
     for (const Damage& d : kDamages) {
-      const auto dir = root / ("run" + std::to_string(n++));
-      CopyData(dir / "data");
-      const auto bytes = d.apply(ReadData(ef.name));
-      if (bytes) {
-        WriteAll(dir / "data" / ef.name, *bytes);
-      } else {
-        std::filesystem::remove(dir / "data" / ef.name);
+      for (const char* points : {"default", "full"}) {
+        const auto dir = root / ("run" + std::to_string(n++));
+        CopyData(dir / "data");
+        const auto bytes = d.apply(ReadData(ef.name));
+        if (bytes) {
+          WriteAll(dir / "data" / ef.name, *bytes);
+        } else {
+          std::filesystem::remove(dir / "data" / ef.name);
+        }
+        WriteAll(dir / "run.script", PlayThenLeave(ef));
+        commands.push_back({"--headless", "--script", "run.script", "--data-dir", "data", "--seed",
+                            "5", "--points", points});
+        ChildOptions o;
+        o.dir = dir;
+        options.push_back(o);
+        labels.push_back(ef.name + " " + d.name + ", points " + points);
       }
-      WriteAll(dir / "run.script", PlayThenLeave(ef));
-      commands.push_back(
-          {"--headless", "--script", "run.script", "--data-dir", "data", "--seed", "5"});
-      ChildOptions o;
-      o.dir = dir;
-      options.push_back(o);
-      labels.push_back(ef.name + " " + d.name);
     }
   }
   const auto ends = RunAll(commands, options, ParallelJobs());

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <fstream>
 #include <set>
+#include <string>
+#include <tuple>
 
 #include "install/install_support.h"
 #include "png_io.h"
@@ -122,17 +124,20 @@ TEST_F(InstalledTree, DesktopEntryStartsTheGameOnItsInstalledData) {
   EXPECT_EQ(DesktopValue(entry, "Icon"), APP_ID);
   EXPECT_EQ(DesktopValue(entry, "Type"), "Application");
   EXPECT_EQ(DesktopValue(entry, "Name[he]"), "מילים");
-  // The other actions start the game in high contrast and in the classroom mode.
-  EXPECT_EQ(DesktopValue(entry, "Actions"), "high-contrast;classroom;");
-  const std::string action = "Desktop Action high-contrast";
-  EXPECT_EQ(DesktopValue(entry, "Exec", action),
-            "/usr/games/milim --data-dir /usr/share/games/milim --contrast high");
-  EXPECT_EQ(DesktopValue(entry, "Name", action), "High contrast");
-  const std::string classroom = "Desktop Action classroom";
-  EXPECT_EQ(DesktopValue(entry, "Exec", classroom),
-            "/usr/games/milim --data-dir /usr/share/games/milim --classroom");
-  EXPECT_EQ(DesktopValue(entry, "Name", classroom), "Classroom mode");
-  EXPECT_EQ(DesktopValue(entry, "Name[he]", classroom), "מצב כיתה");
+  // The other actions start the game in high contrast, in the classroom mode and in the
+  // full-pointing view.
+  EXPECT_EQ(DesktopValue(entry, "Actions"), "high-contrast;classroom;full-pointing;");
+  for (const auto& [id, option, name, hebrew] :
+       {std::tuple{"high-contrast", "--contrast high", "High contrast", "ניגודיות גבוהה"},
+        std::tuple{"classroom", "--classroom", "Classroom mode", "מצב כיתה"},
+        std::tuple{"full-pointing", "--points full", "Full pointing (first grades)",
+                   "ניקוד מלא (כיתות א׳–ב׳)"}}) {
+    const std::string action = std::string("Desktop Action ") + id;
+    EXPECT_EQ(DesktopValue(entry, "Exec", action),
+              std::string("/usr/games/milim --data-dir /usr/share/games/milim ") + option);
+    EXPECT_EQ(DesktopValue(entry, "Name", action), name);
+    EXPECT_EQ(DesktopValue(entry, "Name[he]", action), hebrew);
+  }
   EXPECT_EQ(entry.find('@'), std::string::npos) << "a placeholder was left:\n" << entry;
 
   if (!HaveProgram("desktop-file-validate")) GTEST_SKIP() << "desktop-file-validate is missing";

@@ -141,12 +141,18 @@ inline Rect PictureRect(int w, int h, bool integer_scaling) {
   return {(w - pw) / 2, (h - ph) / 2, pw, ph};
 }
 
-// Screen pixels whose block in the grab (the centre of it) differs from the headless shot.
-inline int MismatchedPixels(const testing::RgbImage& grab, const Rect& r,
-                            const testing::Shot& shot) {
+// A part of the 320x200 screen: columns [x0, x1), rows [y0, y1).
+struct ScreenArea {
+  int x0 = 0, y0 = 0, x1 = 320, y1 = 200;
+};
+
+// Screen pixels (of `area`) whose block in the grab (the centre of it) differs from the
+// headless shot.
+inline int MismatchedPixels(const testing::RgbImage& grab, const Rect& r, const testing::Shot& shot,
+                            const ScreenArea& area = {}) {
   int bad = 0;
-  for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 320; ++x) {
+  for (int y = area.y0; y < area.y1; ++y)
+    for (int x = area.x0; x < area.x1; ++x) {
       const int gx = r.x + static_cast<int>((x + 0.5) * r.w / 320);
       const int gy = r.y + static_cast<int>((y + 0.5) * r.h / 200);
       const auto got = grab.At(gx, gy);
@@ -181,8 +187,7 @@ class MilimWindow : public ::testing::Test {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string name = std::string(info->test_suite_name()) + "." + info->name();
     if (outer_) {
-      for (const char* tool :
-           {"Xvfb", "xdotool", "import", "openbox", "wmctrl", "timeout"})
+      for (const char* tool : {"Xvfb", "xdotool", "import", "openbox", "wmctrl", "timeout"})
         if (!testing::HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
       const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
       // The bound of the whole run: far above what a loaded machine takes, so that only a
@@ -249,27 +254,37 @@ class MilimWindow : public ::testing::Test {
 
   // The headless shot of the title screen, the first screen the window shows (with `options`).
   testing::Shot TitleShot(const std::string& options = "") {
-    std::ofstream(dir_ / "title.script")
-        << "shot title.png\nkey Space\nkey Space\nkey " + milim::testing::ExitMenuKey() + "\n";
+    return HeadlessShots(
+               "shot title.png\nkey Space\nkey Space\nkey " + milim::testing::ExitMenuKey() + "\n",
+               {"title.png"}, options)
+        .front();
+  }
+
+  // The shots a headless run of `script` (with `options`) takes, by name.
+  std::vector<testing::Shot> HeadlessShots(const std::string& script,
+                                           const std::vector<std::string>& names,
+                                           const std::string& options = "") {
+    std::ofstream(dir_ / "headless.script") << script;
     const testing::RunResult r = testing::RunMilim(
-        dir_, "--headless --script title.script --data-dir . --sound off " + options);
+        dir_, "--headless --script headless.script --data-dir . --sound off " + options);
     EXPECT_EQ(r.exit_code, 0) << r.err;
-    testing::Shot shot;
-    EXPECT_TRUE(testing::ReadIndexedPng(dir_ / "title.png", shot));
-    return shot;
+    std::vector<testing::Shot> shots(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+      EXPECT_TRUE(testing::ReadIndexedPng(dir_ / names[i], shots[i])) << names[i];
+    return shots;
   }
 
   // Waits until a grab of the window shows `shot` within `rect` of a window of `size`; returns
   // the last mismatch count.
   int WaitForPicture(const std::string& wid, const testing::Shot& shot, bool integer_scaling,
-                     testing::RgbImage* last = nullptr) {
+                     testing::RgbImage* last = nullptr, const ScreenArea& area = {}) {
     int mismatched = -1;
     WaitUntil([&] {
       testing::RgbImage grab;
       if (!Grab(wid, dir_ / "grab.png", grab) || grab.width < 320 || grab.height < 200)
         return false;
       mismatched =
-          MismatchedPixels(grab, PictureRect(grab.width, grab.height, integer_scaling), shot);
+          MismatchedPixels(grab, PictureRect(grab.width, grab.height, integer_scaling), shot, area);
       if (last != nullptr) *last = grab;
       return mismatched == 0;
     });

@@ -1,6 +1,6 @@
 // The window options and the window's own keys: start sizes, fullscreen on Alt+Enter and F11,
-// the mute key, the high-contrast key, resizing with the picture kept 4:3 and letterboxed, and
-// closing the window.
+// the mute key, the high-contrast key, the full-pointing key, resizing with the picture kept 4:3
+// and letterboxed, and closing the window.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -123,6 +123,43 @@ TEST_F(MilimWindow, F10TogglesTheHighContrastViewAndNeverReachesTheGame) {
   const std::string started_high = Start({"--contrast", "high"});
   ASSERT_FALSE(started_high.empty());
   EXPECT_EQ(WaitForPicture(started_high, high, false), 0);
+}
+
+// F9 turns the full-pointing view on and off without reaching the game: the screen shown keeps
+// its points, the next screen of the exercise is drawn in the view of the moment.
+TEST_F(MilimWindow, F9TogglesTheFullPointingViewFromTheNextScreenAndNeverReachesTheGame) {
+  if (outer_) return;
+  const testing::Shot title = TitleShot();
+  const std::string script =
+      "key Space\nkey Space\nkey 1\nkey 1\nshot first.png\nkey PgDn\nkey Space\nshot "
+      "second.png\nkey Esc\nkey Space\nkey " +
+      milim::testing::ExitMenuKey() + "\n";
+  const auto plain = HeadlessShots(script, {"first.png", "second.png"}, "--seed 1");
+  const auto full = HeadlessShots(script, {"first.png", "second.png"}, "--seed 1 --points full");
+  // The second screen's bank follows the intermission's wanderings, which the window's clock
+  // times: its items are compared.
+  const ScreenArea items{160, 20, 320, 115};
+  ASSERT_NE(plain[0].pixels, full[0].pixels);
+  ASSERT_NE(plain[1].pixels, full[1].pixels);
+
+  const std::string wid =
+      Start({"--seed", "1"}, {"SDL_AUDIODRIVER=dummy", "MILIM_TRACE_WINDOW_KEYS=1"});
+  ASSERT_FALSE(wid.empty());
+  EXPECT_EQ(WaitForPicture(wid, title, false), 0);
+  Shell("xdotool key F9");
+  EXPECT_TRUE(WaitUntil([&] { return ErrText() == "milim: window key: points full\n"; }))
+      << ErrText();
+  EXPECT_EQ(WaitForPicture(wid, title, false), 0) << "the title should still be up";
+  Shell("xdotool key space space 1 1");
+  EXPECT_EQ(WaitForPicture(wid, full[0], false), 0) << "the first screen in the full view";
+  Shell("xdotool key F9");
+  EXPECT_TRUE(WaitUntil([&] {
+    return ErrText() == "milim: window key: points full\nmilim: window key: points default\n";
+  })) << ErrText();
+  EXPECT_EQ(WaitForPicture(wid, full[0], false), 0) << "the screen shown keeps its points";
+  Shell("xdotool key Next space");
+  EXPECT_EQ(WaitForPicture(wid, plain[1], false, nullptr, items), 0)
+      << "the next screen in the default view";
 }
 
 TEST_F(MilimWindow, ResizedWindowShowsThePictureAt4To3WithBlackBars) {

@@ -38,20 +38,18 @@ void CompareLine(const StoredText& original, const StoredText& rebuilt, Diagnost
     diag.Warning(original.line + 1,
                  "build will write this mark line in its own form (one code per letter, a space "
                  "where there is no mark, \";\" last)");
+  } else if (!original.points.empty() && original.points != rebuilt.points) {
+    diag.Warning(original.line, QuotedText(ReadingText(original)) +
+                                    ": build will write the points of its points block otherwise");
   }
 }
 
 // The texts of a screen of an exercise file in reading order, for the rules that read words.
 std::vector<LineText> StoredTexts(const Screen& s) {
   std::vector<LineText> texts;
-  auto add = [&](const StoredText& t) {
+  ForEachText(s, [&](const StoredText& t) {
     if (t.line != 0) texts.push_back({ReadingText(t), t.line});
-  };
-  for (const Entry& e : s.entries) {
-    add(e.base);
-    add(e.fit);
-  }
-  for (const StoredText& x : s.extras) add(x);
+  });
   return texts;
 }
 
@@ -95,6 +93,7 @@ bool BuildExerciseFrom(LineReader& lines, const Sink& write, const fs::path& out
                        const AllowedGiveaways* giveaways) {
   std::optional<ContentChecker> checker;
   const SourceReader* source = nullptr;
+  BlockBuilder block;
   SourceReader reader(diag, [&](Kind kind, Screen&& screen, std::vector<LineText>&& texts) {
     // A source extract wrote holds the points of a game file: the rules ask for no more.
     if (!checker)
@@ -105,6 +104,7 @@ bool BuildExerciseFrom(LineReader& lines, const Sink& write, const fs::path& out
     std::string bytes;
     AppendScreen(screen, bytes);
     write(bytes);
+    block.Add(screen, bytes);
   });
   source = &reader;
   for (RawLine line; lines.Next(line);) reader.Line(line);
@@ -117,14 +117,20 @@ bool BuildExerciseFrom(LineReader& lines, const Sink& write, const fs::path& out
     diag.Error(0, "the kind is " + std::string(KindKeyword(*kind)) + " but the game reads " +
                       out_name.filename().string() + " as " + std::string(KindKeyword(*named)));
   }
-  return !diag.HasErrors();
+  if (diag.HasErrors()) return false;
+  if (!reader.extracted()) write(block.Block());
+  return true;
 }
 
-void ExtractExerciseFrom(LineReader& lines, Kind kind, std::string_view origin, const Sink& write,
-                         Diagnostics& diag, const AllowedGiveaways* giveaways) {
-  ContentChecker checker(kind, PointsKnown::kAsStored, nullptr, giveaways, diag);
-  ExerciseFileReader reader(lines, kind, diag);
-  write(SourceHeading(kind, origin));
+void ExtractExerciseFrom(const OpenLines& open, Kind kind, std::string_view origin,
+                         const Sink& write, Diagnostics& diag,
+                         const AllowedGiveaways* giveaways) {
+  const FilePoints points = ReadFilePoints(open);
+  ContentChecker checker(kind, points.valid() ? PointsKnown::kAll : PointsKnown::kAsStored,
+                         nullptr, giveaways, diag);
+  LineReader lines = open();
+  ExerciseFileReader reader(lines, kind, diag, &points);
+  write(SourceHeading(kind, origin, points.valid()));
   int number = 0;
   for (Screen screen; reader.Next(screen);) {
     checker.Check(screen, StoredTexts(screen));
@@ -146,10 +152,13 @@ void ExtractExerciseFrom(LineReader& lines, Kind kind, std::string_view origin, 
   checker.Finish();
 }
 
-void CheckExerciseFrom(LineReader& lines, Kind kind, Diagnostics& diag,
+void CheckExerciseFrom(const OpenLines& open, Kind kind, Diagnostics& diag,
                        const UnknownWords* spelling, const AllowedGiveaways* giveaways) {
-  ContentChecker checker(kind, PointsKnown::kAsStored, spelling, giveaways, diag);
-  ExerciseFileReader reader(lines, kind, diag);
+  const FilePoints points = ReadFilePoints(open);
+  ContentChecker checker(kind, points.valid() ? PointsKnown::kAll : PointsKnown::kAsStored,
+                         spelling, giveaways, diag);
+  LineReader lines = open();
+  ExerciseFileReader reader(lines, kind, diag, &points);
   for (Screen screen; reader.Next(screen);) checker.Check(screen, StoredTexts(screen));
   checker.Finish();
 }
@@ -165,26 +174,40 @@ std::optional<std::string> BuildExercise(std::string_view source, const fs::path
   return out;
 }
 
+namespace {
+
+OpenLines GameFileLines(std::string_view bytes) {
+  return [bytes] { return LineReader(ReadFrom(bytes), kMaxFileLine, true); };
+}
+
+LineReader::Source FileSource(tools::InputFile& file) {
+  return [&file](char* buffer, std::size_t n) { return file.Read(buffer, n); };
+}
+
+// The game file `input` from its start, each time.
+OpenLines GameFileLines(tools::InputFile& input) {
+  return [&input] {
+    input.Rewind();
+    return LineReader(FileSource(input), kMaxFileLine, true);
+  };
+}
+
+}  // namespace
+
 std::string ExtractExercise(std::string_view bytes, Kind kind, std::string_view origin,
                             Diagnostics& diag) {
-  LineReader lines(ReadFrom(bytes), kMaxFileLine, true);
   std::string out;
-  ExtractExerciseFrom(
-      lines, kind, origin, [&](std::string_view b) { out += b; }, diag);
+  ExtractExerciseFrom(GameFileLines(bytes), kind, origin, [&](std::string_view b) { out += b; },
+                      diag);
   return out;
 }
 
 void CheckExerciseFile(std::string_view bytes, Kind kind, Diagnostics& diag,
                        const UnknownWords* spelling, const AllowedGiveaways* giveaways) {
-  LineReader lines(ReadFrom(bytes), kMaxFileLine, true);
-  CheckExerciseFrom(lines, kind, diag, spelling, giveaways);
+  CheckExerciseFrom(GameFileLines(bytes), kind, diag, spelling, giveaways);
 }
 
 namespace {
-
-LineReader::Source FileSource(tools::InputFile& file) {
-  return [&file](char* buffer, std::size_t n) { return file.Read(buffer, n); };
-}
 
 // Checks one file: a source (by its content), an exercise file or a picture (by its name).
 // Returns false when the file is none of them. A file that cannot be read is a problem of the
@@ -209,8 +232,7 @@ bool CheckFile(const fs::path& file, const CheckOptions& options, bool named,
       BuildExerciseFrom(
           lines, [](std::string_view) {}, file, diag, options.spelling, options.giveaways);
     } else if (kind) {
-      LineReader lines(FileSource(input), kMaxFileLine, true);
-      CheckExerciseFrom(lines, *kind, diag, options.spelling, options.giveaways);
+      CheckExerciseFrom(GameFileLines(input), *kind, diag, options.spelling, options.giveaways);
     } else if (picture != PictureType::kNone) {
       CheckPicture(picture, input.ReadAll(kMostPictureBytes), diag);
     } else {
@@ -295,11 +317,12 @@ bool IsSourceFile(const std::string& path) {
   }
 }
 
-// Reads `input` into `output` through `job`, which writes with the sink it is given. The output
-// is kept only when the job succeeds. Returns the exit code.
+// Reads `input` into `output` through `job`, which reads it (from its start, as often as it
+// needs) with the readers `open` gives and writes with the sink it is given. The output is kept
+// only when the job succeeds. Returns the exit code.
 int Convert(const std::string& input, const std::string& output, std::size_t keep,
             bool stop_at_ctrl_z, std::ostream& err,
-            const std::function<bool(LineReader&, const Sink&)>& job) {
+            const std::function<bool(const OpenLines& open, const Sink&)>& job) {
   try {
     tools::RefuseSameFile(input, output);
   } catch (const FileError& e) {
@@ -323,8 +346,11 @@ int Convert(const std::string& input, const std::string& output, std::size_t kee
   std::string write_error;
   bool ok = false;
   try {
-    LineReader lines(FileSource(*in), keep, stop_at_ctrl_z);
-    ok = job(lines, [&](std::string_view bytes) {
+    const OpenLines open = [&] {
+      in->Rewind();
+      return LineReader(FileSource(*in), keep, stop_at_ctrl_z);
+    };
+    ok = job(open, [&](std::string_view bytes) {
       if (!write_error.empty()) return;
       try {
         out->Write(bytes);
@@ -490,7 +516,8 @@ int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostr
     diag.set_strict(strict);
     diag.set_limit(kMostProblems);
     const int code = Convert(build_source, build_out, kMaxSourceLine, false, err,
-                             [&](LineReader& lines, const Sink& write) {
+                             [&](const OpenLines& open, const Sink& write) {
+                               LineReader lines = open();
                                return BuildExerciseFrom(lines, write, build_out, diag,
                                                         &lists.spelling, &lists.giveaways);
                              });
@@ -520,8 +547,8 @@ int RunAuthor(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const std::string origin = fs::path(extract_file).filename().string();
     const int code =
         Convert(extract_file, extract_source, kMaxFileLine, true, err,
-                [&](LineReader& lines, const Sink& write) {
-                  ExtractExerciseFrom(lines, *kind, origin, write, diag, &lists.giveaways);
+                [&](const OpenLines& open, const Sink& write) {
+                  ExtractExerciseFrom(open, *kind, origin, write, diag, &lists.giveaways);
                   return !diag.HasErrors();
                 });
     diag.Print(err);

@@ -13,6 +13,7 @@
 #include "exercise.h"
 #include "giveaway_rules.h"
 #include "line_reader.h"
+#include "points_block.h"
 #include "spelling.h"
 
 namespace milim::author {
@@ -21,15 +22,18 @@ namespace milim::author {
 using Sink = std::function<void(std::string_view bytes)>;
 
 // The jobs on files read line by line, so that no file is held whole; the ones below do the
-// same on bytes in memory. `lines` keep kMaxSourceLine bytes of a source's lines, and
-// kMaxFileLine of an exercise file's (stopping at Ctrl-Z). Building writes nothing more once an
-// error has been reported, and returns false then.
+// same on bytes in memory. `lines` keep kMaxSourceLine bytes of a source's lines; an exercise
+// file is read through `open`, more than once (its points block first). Building writes nothing
+// more once an error has been reported, and returns false then; it ends the file with its
+// points block, but for a source that extract made from a file without one (its points are
+// those of the file, which the block would only repeat).
 bool BuildExerciseFrom(LineReader& lines, const Sink& write, const std::filesystem::path& out_name,
                        Diagnostics& diag, const UnknownWords* spelling,
                        const AllowedGiveaways* giveaways = nullptr);
-void ExtractExerciseFrom(LineReader& lines, Kind kind, std::string_view origin, const Sink& write,
-                         Diagnostics& diag, const AllowedGiveaways* giveaways = nullptr);
-void CheckExerciseFrom(LineReader& lines, Kind kind, Diagnostics& diag,
+void ExtractExerciseFrom(const OpenLines& open, Kind kind, std::string_view origin,
+                         const Sink& write, Diagnostics& diag,
+                         const AllowedGiveaways* giveaways = nullptr);
+void CheckExerciseFrom(const OpenLines& open, Kind kind, Diagnostics& diag,
                        const UnknownWords* spelling, const AllowedGiveaways* giveaways = nullptr);
 
 // Builds the bytes of an exercise file from the text of a source file. `out_name` is the name
@@ -42,8 +46,9 @@ std::optional<std::string> BuildExercise(std::string_view source,
                                          const UnknownWords* spelling = nullptr,
                                          const AllowedGiveaways* giveaways = nullptr);
 
-// Turns an exercise file back into a source. Problems of the file are reported, and so is every
-// line that building the source would not give back byte for byte (a warning).
+// Turns an exercise file back into a source, with every point of its points block. Problems of
+// the file are reported, and so is every line that building the source would not give back byte
+// for byte (a warning).
 std::string ExtractExercise(std::string_view bytes, Kind kind, std::string_view origin,
                             Diagnostics& diag);
 

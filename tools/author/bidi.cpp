@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "bidi_algorithm.h"
+#include "kinds/points_block.h"
 
 namespace milim::author {
 
@@ -11,11 +12,14 @@ namespace {
 struct Reordered {
   std::string chars;
   std::string marks;
+  std::string points;
 };
 
 // Lays out code page 862 characters (and their codes) as a right-to-left paragraph shows them.
-Reordered Reorder(std::string_view chars, std::string_view marks) {
-  Reordered out{std::string(chars.size(), ' '), std::string(chars.size(), kNoMark)};
+Reordered Reorder(std::string_view chars, std::string_view marks, std::string_view points) {
+  Reordered out{
+      std::string(chars.size(), ' '), std::string(chars.size(), kNoMark),
+      std::string(points.size() == chars.size() ? chars.size() : 0, kinds::points::kNoPoints)};
   std::u32string logical(chars.size(), U' ');
   for (std::size_t i = 0; i < chars.size(); ++i)
     logical[i] = FromCp862(static_cast<unsigned char>(chars[i]));
@@ -26,6 +30,7 @@ Reordered Reorder(std::string_view chars, std::string_view marks) {
     // A mirrored glyph outside the code page keeps the character as it was.
     out.chars[v] = b ? static_cast<char>(*b) : chars[i];
     if (i < marks.size()) out.marks[v] = marks[i];
+    if (!out.points.empty()) out.points[v] = points[i];
   }
   return out;
 }
@@ -33,13 +38,16 @@ Reordered Reorder(std::string_view chars, std::string_view marks) {
 }  // namespace
 
 StoredText ToDisplayOrder(const LogicalText& text) {
-  Reordered r = Reorder(text.chars, text.marks);
-  return {std::move(r.chars), std::move(r.marks) + ';', 0};
+  Reordered r = Reorder(text.chars, text.marks, text.points);
+  StoredText out{std::move(r.chars), std::move(r.marks) + ';'};
+  out.points = std::move(r.points);
+  return out;
 }
 
-LogicalText ToReadingOrder(std::string_view display_text, std::string_view codes) {
-  Reordered r = Reorder(display_text, codes);
-  return {std::move(r.chars), std::move(r.marks)};
+LogicalText ToReadingOrder(std::string_view display_text, std::string_view codes,
+                           std::string_view points) {
+  Reordered r = Reorder(display_text, codes, points);
+  return {std::move(r.chars), std::move(r.marks), std::move(r.points)};
 }
 
 std::string CodesUnderText(const StoredText& stored) {
@@ -56,7 +64,7 @@ std::string CodesUnderText(const StoredText& stored) {
 }
 
 std::u32string ReadingText(const StoredText& stored) {
-  return DecodeToSource(ToReadingOrder(stored.text, CodesUnderText(stored)));
+  return DecodeToSource(ToReadingOrder(stored.text, CodesUnderText(stored), stored.points));
 }
 
 std::string Readable(const StoredText& stored) {

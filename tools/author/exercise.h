@@ -58,6 +58,17 @@ struct Screen {
   std::vector<StoredText> extras;  // the bank words that answer no item
 };
 
+// Calls `f` on each text of the screen in the order of the file's text lines: each entry's text
+// and answer, then the extra words.
+template <typename Screen_, typename F>
+void ForEachText(Screen_& screen, F&& f) {
+  for (auto& e : screen.entries) {
+    f(e.base);
+    f(e.fit);
+  }
+  for (auto& x : screen.extras) f(x);
+}
+
 struct Exercise {
   Kind kind = Kind::kPairs;
   std::vector<Screen> screens;

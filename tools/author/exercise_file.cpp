@@ -16,11 +16,7 @@ void Put(std::string& out, const StoredText& t) {
 }  // namespace
 
 void AppendScreen(const Screen& s, std::string& out) {
-  for (const Entry& e : s.entries) {
-    Put(out, e.base);
-    Put(out, e.fit);
-  }
-  for (const StoredText& x : s.extras) Put(out, x);
+  ForEachText(s, [&](const StoredText& t) { Put(out, t); });
 }
 
 std::string WriteExerciseFile(const Exercise& exercise) {
@@ -45,7 +41,12 @@ bool ExerciseFileReader::ReadLine(RawLine& line) {
 void ExerciseFileReader::Finish() {
   if (finished_) return;
   finished_ = true;
-  if (lines_.ended_at_ctrl_z() && lines_.TextAfterCtrlZ()) {
+  if (points_ != nullptr && points_->found) {
+    if (!points_->valid())
+      diag_.Warning(lines_.ctrl_z_line(),
+                    "the points block after the Ctrl-Z is ignored, since " + points_->problem +
+                        "; the full-pointing view draws only what the mark lines carry");
+  } else if (lines_.ended_at_ctrl_z() && lines_.TextAfterCtrlZ()) {
     diag_.Warning(lines_.ctrl_z_line(),
                   "the file ends at a Ctrl-Z character; the text after it is never read");
   }
@@ -95,6 +96,8 @@ bool ExerciseFileReader::Next(Screen& screen) {
       t.marks = lines[i + 1].text;
     else
       t.missing_marks = true;
+    // Text lines are the file's odd lines, counted from 1.
+    if (points_ != nullptr) t.points = points_->Line((static_cast<std::size_t>(t.line) + 1) / 2);
     return t;
   };
   const std::size_t entry_lines = 4 * static_cast<std::size_t>(EntriesPerScreen(kind_));
@@ -112,8 +115,10 @@ bool ExerciseFileReader::Next(Screen& screen) {
 }
 
 Exercise ReadExerciseFile(std::string_view bytes, Kind kind, Diagnostics& diag) {
+  const FilePoints points =
+      ReadFilePoints([&] { return LineReader(ReadFrom(bytes), kMaxFileLine, true); });
   LineReader lines(ReadFrom(bytes), kMaxFileLine, true);
-  ExerciseFileReader reader(lines, kind, diag);
+  ExerciseFileReader reader(lines, kind, diag, &points);
   Exercise ex;
   ex.kind = kind;
   for (Screen s; reader.Next(s);) ex.screens.push_back(std::move(s));

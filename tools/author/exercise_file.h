@@ -8,6 +8,7 @@
 #include "diagnostics.h"
 #include "exercise.h"
 #include "line_reader.h"
+#include "points_block.h"
 
 namespace milim::author {
 
@@ -21,14 +22,16 @@ std::string WriteExerciseFile(const Exercise& exercise);
 
 // Reads a file as the game does, a screen at a time, and reports what the game would read
 // differently from what its author meant: line feeds without carriage return, lines longer than
-// 255 characters (cut there), text after a Ctrl-Z, a last screen that is not complete. Lines are
-// still split at every line feed, so that such a file can be repaired. A short last screen is
-// kept with what it has.
+// 255 characters (cut there), text after a Ctrl-Z that is not a valid points block, a last
+// screen that is not complete. Lines are still split at every line feed, so that such a file
+// can be repaired. A short last screen is kept with what it has. With the file's points block
+// (`points`, read before), each text gets its codes.
 class ExerciseFileReader {
  public:
   // `lines` must keep at least kMaxFileLine bytes of a line and stop at Ctrl-Z.
-  ExerciseFileReader(LineReader& lines, Kind kind, Diagnostics& diag)
-      : lines_(lines), kind_(kind), diag_(diag) {}
+  ExerciseFileReader(LineReader& lines, Kind kind, Diagnostics& diag,
+                     const FilePoints* points = nullptr)
+      : lines_(lines), kind_(kind), diag_(diag), points_(points) {}
 
   // The next screen; false at the end of the file.
   bool Next(Screen& screen);
@@ -40,6 +43,7 @@ class ExerciseFileReader {
   LineReader& lines_;
   Kind kind_;
   Diagnostics& diag_;
+  const FilePoints* points_;
   bool finished_ = false;
   bool last_screen_ = false;
   int lines_read_ = 0;
@@ -47,7 +51,7 @@ class ExerciseFileReader {
   int first_bare_lf_ = 0;
 };
 
-// The whole file at once.
+// The whole file at once, its texts with the codes of its points block when it has a valid one.
 Exercise ReadExerciseFile(std::string_view bytes, Kind kind, Diagnostics& diag);
 
 }  // namespace milim::author

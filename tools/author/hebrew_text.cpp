@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "kinds/points_block.h"
 #include "platform/cp862.h"
 #include "platform/utf8.h"
 
@@ -105,9 +106,22 @@ std::optional<Pointing> PointingOfCode(unsigned char code) {
 
 namespace {
 
-constexpr char32_t kDagesh = 0x05BC;
+namespace points = kinds::points;
 
-enum class PointClass { kNotAPoint, kVowel, kDagesh, kSilent, kDroppedWithWarning, kRefused };
+constexpr char32_t kDagesh = 0x05BC;
+constexpr char32_t kShinDot = 0x05C1;
+constexpr char32_t kSinDot = 0x05C2;
+
+enum class PointClass {
+  kNotAPoint,
+  kVowel,
+  kDagesh,
+  kShinDot,
+  kSinDot,
+  kSilent,
+  kDroppedWithWarning,
+  kRefused
+};
 
 struct PointInfo {
   PointClass cls;
@@ -147,10 +161,10 @@ PointInfo ClassifyPoint(char32_t cp) {
       return {PointClass::kDagesh, Vowel::kNone, "dagesh"};
     case 0x05BD:
       return {PointClass::kSilent, Vowel::kNone, "meteg"};
-    case 0x05C1:
-      return {PointClass::kSilent, Vowel::kNone, "shin dot"};
-    case 0x05C2:
-      return {PointClass::kSilent, Vowel::kNone, "sin dot"};
+    case kShinDot:
+      return {PointClass::kShinDot, Vowel::kNone, "shin dot"};
+    case kSinDot:
+      return {PointClass::kSinDot, Vowel::kNone, "sin dot"};
     case 0x05BF:
       return {PointClass::kDroppedWithWarning, Vowel::kNone, "rafe"};
     case 0x05C4:
@@ -225,6 +239,7 @@ LogicalText EncodeSourceText(std::u32string_view text, int line, Diagnostics& di
     Pointing p;
     bool drawable = true;
     Vowel first_vowel = Vowel::kNone;
+    unsigned dots = 0;
     for (const PointInfo& info : l.points) {
       switch (info.cls) {
         case PointClass::kVowel:
@@ -237,6 +252,15 @@ LogicalText EncodeSourceText(std::u32string_view text, int line, Diagnostics& di
           break;
         case PointClass::kDagesh:
           p.dagesh = true;
+          break;
+        case PointClass::kShinDot:
+        case PointClass::kSinDot:
+          if (*ch != points::kShin) {
+            diag.Warning(line, where + std::string(info.name) + " on " + letter +
+                                   " cannot be drawn and is left out");
+            break;
+          }
+          dots |= info.cls == PointClass::kShinDot ? points::kShinDot : points::kSinDot;
           break;
         case PointClass::kSilent:
           break;
@@ -259,33 +283,54 @@ LogicalText EncodeSourceText(std::u32string_view text, int line, Diagnostics& di
       drawable = false;
     }
     unsigned char code = kNoMark;
+    unsigned bits = 0;
     if (drawable && has_points) {
-      const std::optional<unsigned char> c = MarkCode(p, *ch == kCp862Vav);
-      if (c) {
-        code = *c;
-      } else if (p.vowel == Vowel::kQubuts) {
-        diag.Error(line, where + "qubuts without dagesh on " + letter +
-                             " cannot be stored (the game draws qubuts only with a dagesh)");
-      } else {
-        diag.Warning(line, where + "dagesh on " + letter +
-                               " without a vowel cannot be drawn and is left out");
+      // No mark code has qubuts alone: the one with dagesh stands for it, and the points code
+      // says that there is none.
+      const Pointing marked = p.vowel == Vowel::kQubuts ? Pointing{Vowel::kQubuts, true} : p;
+      code = MarkCode(marked, *ch == kCp862Vav).value_or(kNoMark);
+      // In a letter that has no room for it, the dagesh is drawn where a mark code has it (as
+      // the screens always drew it) but under qubuts, whose code always has one.
+      if (p.dagesh && points::TakesDagesh(*ch)) {
+        bits |= points::kDagesh;
+      } else if (p.dagesh && (code == kNoMark || p.vowel == Vowel::kQubuts)) {
+        diag.Warning(line, where + "dagesh on " + letter + " cannot be drawn and is left out");
       }
     }
+    // Both dots on one shin: the pointing rules tell of it, and neither is drawn.
+    if (dots != (points::kShinDot | points::kSinDot)) bits |= dots;
     out.chars += static_cast<char>(*ch);
     out.marks += static_cast<char>(code);
+    out.points += points::CodeOf(bits);
   }
   return out;
 }
 
 std::u32string DecodeToSource(const LogicalText& text) {
   std::u32string out;
+  const bool with_points = text.points.size() == text.chars.size();
   for (std::size_t i = 0; i < text.chars.size(); ++i) {
     const auto ch = static_cast<unsigned char>(text.chars[i]);
     out += FromCp862(ch);
-    if (!IsHebrewLetter(ch) || i >= text.marks.size()) continue;
-    const std::optional<Pointing> p = PointingOfCode(static_cast<unsigned char>(text.marks[i]));
-    if (!p) continue;
-    // Canonical order: the vowel before the dagesh.
+    if (!IsHebrewLetter(ch)) continue;
+    const unsigned bits = with_points ? points::BitsOf(text.points[i]).value_or(0) : 0;
+    std::optional<Pointing> p = i < text.marks.size()
+                                    ? PointingOfCode(static_cast<unsigned char>(text.marks[i]))
+                                    : std::nullopt;
+    // With points codes the dagesh is theirs in the letters that have room for it and under
+    // qubuts, but for the shuruk, which is the vav's dagesh.
+    if (with_points && p && (points::TakesDagesh(ch) || p->vowel == Vowel::kQubuts) &&
+        !(p->vowel == Vowel::kNone && p->dagesh))
+      p->dagesh = (bits & points::kDagesh) != 0;
+    if (with_points && !p && (bits & points::kDagesh) != 0) p = Pointing{Vowel::kNone, true};
+    // Canonical order: the vowel, the dagesh, the dot.
+    const char32_t dot = (bits & points::kShinDot) != 0  ? kShinDot
+                         : (bits & points::kSinDot) != 0 ? kSinDot
+                                                         : 0;
+    if (!p) {
+      if (dot != 0) out += dot;
+      continue;
+    }
     switch (p->vowel) {
       case Vowel::kNone:
         break;
@@ -318,6 +363,7 @@ std::u32string DecodeToSource(const LogicalText& text) {
         break;
     }
     if (p->dagesh) out += kDagesh;
+    if (dot != 0) out += dot;
   }
   return out;
 }

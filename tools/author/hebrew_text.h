@@ -63,19 +63,24 @@ std::optional<Pointing> PointingOfCode(unsigned char code);
 
 // --- Texts ------------------------------------------------------------------------------------
 
-// A text in reading order: code page 862 characters and one mark code per character.
+// A text in reading order: code page 862 characters, one mark code per character, and the
+// full view's points code of each character (kinds/points_block.h: the dagesh wherever it
+// stands, the shin and sin dots), or no points codes at all where they are not known.
 struct LogicalText {
   std::string chars;
   std::string marks;
+  std::string points = {};
   friend bool operator==(const LogicalText&, const LogicalText&) = default;
 };
 
-// Converts one text of a source file (UTF-8 with vowel points, reading order). Points the game
-// cannot draw are reported on `line`; the shin and sin dots and meteg are dropped silently.
+// Converts one text of a source file (UTF-8 with vowel points, reading order). Points that even
+// the full view cannot draw are reported on `line`; meteg is dropped silently. A qubuts without
+// dagesh takes the mark code of qubuts with dagesh, which the full view draws without it.
 LogicalText EncodeSourceText(std::u32string_view text, int line, Diagnostics& diag);
 
-// The source form of a text: Unicode letters with the points its mark codes stand for. A code
-// that stands on anything but a Hebrew letter is left out.
+// The source form of a text: Unicode letters with the points its mark codes stand for, and
+// with its points codes (when it has them) the dagesh where they have one and the shin and sin
+// dots. A code that stands on anything but a Hebrew letter is left out.
 std::u32string DecodeToSource(const LogicalText& text);
 
 }  // namespace milim::author

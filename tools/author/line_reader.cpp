@@ -22,6 +22,7 @@ bool LineReader::Fill() {
 
 void LineReader::Take(const char* bytes, std::size_t n, RawLine& line) {
   if (n == 0) return;
+  crc_.Add(std::string_view(bytes, n));
   if (line.text.size() < keep_) line.text.append(bytes, std::min(n, keep_ - line.text.size()));
   line.length += n;
   last_ = bytes[n - 1];
@@ -54,6 +55,7 @@ bool LineReader::Next(RawLine& line) {
     Take(p, take, line);
     pos_ += take;
     if (lf) {
+      crc_.Add("\n");
       ++pos_;
       ended = true;
       break;
@@ -81,6 +83,16 @@ bool LineReader::TextAfterCtrlZ() {
     }
     if (!Fill()) return false;
   }
+}
+
+std::string LineReader::RestAfterCtrlZ(std::size_t limit) {
+  std::string rest;
+  if (!ended_at_ctrl_z()) return rest;
+  do {
+    rest.append(buffer_.data() + pos_, std::min(end_ - pos_, limit - rest.size()));
+    pos_ = end_;
+  } while (rest.size() < limit && Fill());
+  return rest;
 }
 
 LineReader::Source ReadFrom(std::string_view bytes) {

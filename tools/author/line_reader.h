@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kinds/points_block.h"
+
 namespace milim::author {
 
 // One line as read, without its line end.
@@ -37,6 +39,12 @@ class LineReader {
   int ctrl_z_line() const { return ctrl_z_line_; }
   // Whether anything but line ends and Ctrl-Z follows that Ctrl-Z (reads the rest).
   bool TextAfterCtrlZ();
+  // After the end: the bytes that follow that Ctrl-Z, at most `limit` of them (reads them; to
+  // be asked once, instead of TextAfterCtrlZ).
+  std::string RestAfterCtrlZ(std::size_t limit);
+  // The CRC-32 of the bytes read as text so far: all of them, line ends included, up to the
+  // Ctrl-Z that ended the text.
+  std::uint32_t text_crc() const { return crc_.value(); }
 
  private:
   bool Fill();
@@ -51,6 +59,7 @@ class LineReader {
   char last_ = 0;  // the last byte taken into the current line
   int number_ = 0;
   int ctrl_z_line_ = 0;
+  kinds::points::Crc32 crc_;
 };
 
 // A source that reads from bytes the caller keeps alive.

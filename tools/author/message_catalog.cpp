@@ -68,20 +68,12 @@ constexpr MessageTemplate kTemplates[] = {
      "ב-{1}: את התו {2} ({3}) אי אפשר לשמור בקובץ של המשחק"},
     {"two-vowels", "in {1}: two vowels on {2}; the game draws one per letter",
      "ב-{1}: שתי תנועות על {2}; המשחק מצייר תנועה אחת לכל אות"},
-    {"dagesh-without-vowel",
-     "in {1}: dagesh on {2} without a vowel cannot be drawn and is left out",
-     "ב-{1}: המשחק אינו יכול לצייר דגש על {2} בלי תנועה, ולכן הדגש מושמט"},
     {"point-dropped", "in {1}: {2} on {3} cannot be drawn and is left out",
      "ב-{1}: המשחק אינו יכול לצייר {2} על {3}, ולכן הסימן מושמט"},
     {"point-refused", "in {1}: {2} on {3} cannot be stored; change the pointing or the word",
      "ב-{1}: אי אפשר לשמור {2} על {3} בקובץ של המשחק; שנו את הניקוד או את המילה"},
     {"point-on-non-letter", "in {1}: a vowel point stands on {2}, which is not a letter",
      "ב-{1}: סימן ניקוד נמצא על התו {2}, שאינו אות"},
-    {"qubuts-without-dagesh",
-     "in {1}: qubuts without dagesh on {2} cannot be stored (the game draws qubuts only with a "
-     "dagesh)",
-     "ב-{1}: אי אפשר לשמור קובוץ בלי דגש על {2} בקובץ של המשחק (המשחק מצייר קובוץ רק עם "
-     "דגש)"},
 
     // The pointing rules.
     {"final-form-inside", "in {1}: final {2} inside a word; write {3}",
@@ -201,6 +193,16 @@ constexpr MessageTemplate kTemplates[] = {
     {"carriage-return", "carriage return inside the line", "תו חזרת גררה (CR) בתוך השורה"},
     {"ctrl-z", "the file ends at a Ctrl-Z character; the text after it is never read",
      "הקובץ נגמר בתו Ctrl-Z; המשחק אינו קורא את מה שאחריו"},
+    {"points-block-line",
+     "the points block after the Ctrl-Z is ignored, since the codes for line {1} do not fit its "
+     "text; the full-pointing view draws only what the mark lines carry",
+     "המשחק אינו קורא את קטע הניקוד המלא שאחרי התו Ctrl-Z, כי הסימנים של שורה {1} אינם מתאימים "
+     "לטקסט שלה; תצוגת הניקוד המלא מציירת רק את מה ששורות הניקוד נושאות"},
+    {"points-block-ignored",
+     "the points block after the Ctrl-Z is ignored, since {1}; the full-pointing view draws only "
+     "what the mark lines carry",
+     "המשחק אינו קורא את קטע הניקוד המלא שאחרי התו Ctrl-Z, כי {1}; תצוגת הניקוד המלא מציירת רק "
+     "את מה ששורות הניקוד נושאות"},
     {"bare-line-feed-one",
      "1 line ends in a line feed without carriage return; the game does not see these line ends "
      "and reads the lines as one",
@@ -220,6 +222,8 @@ constexpr MessageTemplate kTemplates[] = {
     {"not-source-exact",
      "{1} cannot be written in the source format exactly; build will store it differently",
      "את {1} אי אפשר לכתוב בדיוק כך בקובץ מקור; הבנייה תשמור אותו אחרת"},
+    {"points-own-form", "{1}: build will write the points of its points block otherwise",
+     "{1}: הבנייה תכתוב את הנקודות של קטע הניקוד המלא אחרת"},
     {"mark-line-own-form",
      "build will write this mark line in its own form (one code per letter, a space where there "
      "is no mark, \";\" last)",
@@ -270,6 +274,24 @@ constexpr std::pair<std::string_view, std::string_view> kGlossary[] = {
     {"sentences", "השלמת משפטים"},
     {"kh", "כ רפה"},
     {"f", "פ רפה"},
+    // Why a points block is ignored.
+    {"it is larger than 1 MiB", "הוא גדול מ-1 MiB"},
+    {"it does not begin with \"milim-points\"", "הוא אינו מתחיל ב-\"milim-points\""},
+    {"it is of another version", "הוא מגרסה אחרת"},
+    {"its line count is not a number", "מספר השורות שבו אינו מספר"},
+    {"it has no CRC of the text", "אין בו את ה-CRC של הטקסט"},
+    {"it was made for another text", "הוא נעשה לטקסט אחר"},
+    {"it has fewer lines than it says", "יש בו פחות שורות ממה שהוא אומר"},
+    {"a line is longer than 255 codes", "שורה בו ארוכה מ-255 סימנים"},
+    {"a line holds a character that is no code", "בשורה בו יש תו שאינו סימן"},
+    {"it has more lines than it says, or no check value",
+     "יש בו יותר שורות ממה שהוא אומר, או שאין בו ערך בדיקה"},
+    {"its check value is wrong", "ערך הבדיקה שלו שגוי"},
+    {"something follows its check value", "אחרי ערך הבדיקה שלו בא עוד משהו"},
+    {"it has codes for fewer text lines than the file has",
+     "יש בו סימנים לפחות שורות טקסט ממה שיש בקובץ"},
+    {"it has codes for more text lines than the file has",
+     "יש בו סימנים ליותר שורות טקסט ממה שיש בקובץ"},
 };
 
 // Whether `message` from `at` is `pattern` from `p`, each place taking at least one character;

@@ -17,11 +17,15 @@ namespace milim::author {
 // The longest line a source may have; a longer one is an error (or a comment, and skipped).
 constexpr std::size_t kMaxSourceLine = 4096;
 
-// How a source that extract wrote begins: a comment, so that the format needs nothing new. A
-// game file keeps no shin or sin dot and no dagesh on a letter without a vowel, so such a source
-// cannot have them; while a comment of this beginning stands before the "kind:" line, the
-// pointing rules ask for no more than a game file keeps.
+// How a source that extract wrote from a game file without a points block begins: a comment,
+// so that the format needs nothing new. Such a file keeps no shin or sin dot and no dagesh on a
+// letter without a vowel, so the source cannot have them; while a comment of this beginning
+// stands before the "kind:" line, the pointing rules ask for no more than a game file keeps, and
+// build writes no points block (the file's points are all in its mark lines).
 constexpr std::u32string_view kExtractedHeading = U"# Made by milim-author extract from ";
+// How a source that extract wrote from a file with a points block begins: it has every point,
+// and every rule applies.
+constexpr std::u32string_view kExtractedWholeHeading = U"# Extracted by milim-author from ";
 
 // Reads a source line by line and hands on every screen, with its texts as written, once it is
 // complete. Every problem is reported with its line. A sentence whose blank is written "___"
@@ -71,9 +75,10 @@ Exercise ParseSource(std::string_view source, Diagnostics& diag,
 bool LooksLikeSource(LineReader& lines);
 bool LooksLikeSource(std::string_view bytes);
 
-// A source file written from an exercise: its heading (kExtractedHeading and `origin`, the file
-// it came from, and what that means), then each screen, numbered from 1.
-std::string SourceHeading(Kind kind, std::string_view origin);
+// A source file written from an exercise: its heading (kExtractedHeading, or with
+// `every_point` kExtractedWholeHeading, and `origin`, the file it came from, and what that
+// means), then each screen, numbered from 1.
+std::string SourceHeading(Kind kind, std::string_view origin, bool every_point);
 std::string SourceScreen(const Screen& screen, int number);
 
 }  // namespace milim::author

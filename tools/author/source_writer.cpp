@@ -2,14 +2,17 @@
 
 namespace milim::author {
 
-std::string SourceHeading(Kind kind, std::string_view origin) {
+std::string SourceHeading(Kind kind, std::string_view origin, bool every_point) {
+  const std::string kind_line = "kind: " + std::string(KindKeyword(kind)) + "\n";
+  if (every_point)
+    return EncodeUtf8(kExtractedWholeHeading) + std::string(origin) +
+           ", with every point of its points block.\n" + kind_line;
   return EncodeUtf8(kExtractedHeading) + std::string(origin) +
          ".\n"
          "# Its points are those a game file keeps: no shin or sin dot, and no dagesh on a letter\n"
          "# without a vowel. While the line above stands, build asks for no more; delete it to\n"
-         "# have every point checked.\n"
-         "kind: " +
-         std::string(KindKeyword(kind)) + "\n";
+         "# have every point checked.\n" +
+         kind_line;
 }
 
 std::string SourceScreen(const Screen& screen, int number) {

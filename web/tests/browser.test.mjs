@@ -177,6 +177,57 @@ test('?contrast=high shows the desktop\'s high-contrast picture, and F10 turns i
   });
 });
 
+// How many pixels of the items of a word-pairs screen differ (the bank below them follows the
+// intermission's figure, which moves with time).
+function itemsDifference(a, b) {
+  let count = 0;
+  for (let y = 20; y < 115; y++) {
+    for (let x = 160; x < 320; x++) {
+      const i = 4 * (320 * y + x);
+      if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) count++;
+    }
+  }
+  return count;
+}
+
+test('?points=full and the start screen\'s switch, remembered over a reload, show the desktop\'s full pointing; F9 turns it over from the next screen', async () => {
+  const script = `${TO_PAIRS_SCRIPT}key PgDn\nkey Space\nshot next.png\n`;
+  const full = desktopShots(script, { seed: SEED, args: ['--points', 'full'] });
+  const plain = desktopShots(script, { seed: SEED });
+  assert.notEqual(pixelDifference(full.pairs, plain.pairs).count, 0, 'the views differ');
+  assert.notEqual(itemsDifference(full.next, plain.next), 0, 'on the next screen\'s items too');
+  await withPage(site, { query: `?seed=${SEED}&points=full` }, async ({ page, problems }) => {
+    assert.equal(await page.isChecked('#points-full'), true, 'the switch shows the address\'s view');
+    await startGame(page);
+    await press(page, ...TO_PAIRS);
+    await assertSamePicture(page, full.pairs, '?points=full');
+    assertQuietConsole(problems);
+  });
+  await withPage(site, { query: `?seed=${SEED}` }, async ({ page, problems }) => {
+    await page.evaluate(() => window.milimProbe.ready());
+    assert.equal(await page.isChecked('#points-full'), false, 'off at the first visit');
+    await page.check('#points-full');
+    await page.reload();
+    await page.evaluate(() => window.milimProbe.ready());
+    assert.equal(await page.isChecked('#points-full'), true, 'remembered over the reload');
+    await startGame(page);
+    await assertSamePicture(page, plain.title, 'the title');
+    // F9 never reaches the program: the title, which any key ends, stays.
+    await afterInput(page, () => page.keyboard.press('F9'));
+    await assertSamePicture(page, plain.title, 'F9 on the title');
+    await afterInput(page, () => page.keyboard.press('F9'));
+    await press(page, ...TO_PAIRS);
+    await assertSamePicture(page, full.pairs, 'the switch, after a reload');
+    await afterInput(page, () => page.keyboard.press('F9'));
+    await assertSamePicture(page, full.pairs, 'F9: the screen shown keeps its points');
+    assert.equal(await page.isChecked('#points-full'), false, 'the switch follows F9');
+    await press(page, 'PageDown', 'Space');
+    assert.equal(itemsDifference(await canvasPixels(page), plain.next), 0,
+      'the next screen in the default view');
+    assertQuietConsole(problems);
+  });
+});
+
 // Drops `files` on the page as a user drags them from a folder: {name: Buffer}, or {name: N}
 // for N zero bytes, made of one MiB repeated (a file of gigabytes that costs a megabyte). Waits
 // until the page's message matches `said`.
@@ -355,7 +406,7 @@ test('?help shows the page\'s own help; a wrong parameter is said on the start s
   const cases = [
     [`?seed=${SEED}&help`, [], normal],
     [`?seed=${SEED}&bogus=1`, ['?bogus=1'], normal],
-    [`?seed=${SEED}&sound=loud`, ['?sound=loud'], normal],
+    [`?seed=${SEED}&sound=loud&points=all`, ['?sound=loud', '?points=all'], normal],
     // The title is the same with any seed.
     ['?seed=x&contrast=high&volume=150&voice=maybe&data-dir=/data', ['?seed=x', '?volume=150', '?voice=maybe', '?data-dir=/data'], high],
   ];
@@ -366,7 +417,7 @@ test('?help shows the page\'s own help; a wrong parameter is said on the start s
       assert.equal(await page.isVisible('#help'), query.includes('help'), query);
       if (query.includes('help')) {
         const help = await page.$$eval('#help dt', (d) => d.map((x) => x.textContent));
-        for (const name of ['sound', 'voice', 'volume', 'seed', 'shuffle', 'contrast', 'integer-scaling', 'fullscreen']) {
+        for (const name of ['sound', 'voice', 'volume', 'seed', 'shuffle', 'contrast', 'points', 'integer-scaling', 'fullscreen']) {
           assert.ok(help.some((h) => h.startsWith(`?${name}`)), `the help names ?${name}`);
         }
         assert.ok(!help.some((h) => /headless|script|data-dir|record-audio|scale=/.test(h)), 'nor the desktop\'s options');
@@ -385,10 +436,13 @@ test('?help shows the page\'s own help; a wrong parameter is said on the start s
   }
 });
 
-// Under the start screen's words: the choice of the classic game or the classroom mode, and the
-// way to the exercise editor.
+// The start screen's switch of the full-pointing view, in Hebrew and English.
+const POINTS_SWITCH = ['ניקוד מלא (F9)', 'Full pointing (F9)'];
+
+// Under the start screen's words: the choice of the classic game or the classroom mode, the
+// switch of the full pointing, and the way to the exercise editor.
 const START_CHOICES = ['המשחק הרגיל', 'The classic game', 'מצב כיתה', 'Classroom mode',
-  'עורך התרגילים: כתבו תרגיל משלכם · The exercise editor: write your own'];
+  ...POINTS_SWITCH, 'עורך התרגילים: כתבו תרגיל משלכם · The exercise editor: write your own'];
 
 // The lines of text shown in `selector`.
 async function shownLines(page, selector) {
@@ -406,6 +460,8 @@ test('on a phone and a tablet, either way up, every touch button is on the scree
       context: { hasTouch: true, isMobile: true, viewport: { width, height } },
     }, async ({ page, problems }) => {
       assert.deepEqual(await shownLines(page, '#start'), ['געו במסך כדי להתחיל', 'Tap to start', ...START_CHOICES], what);
+      const points = await page.locator('#points').boundingBox();
+      assert.ok(points.width >= 44 && points.height >= 44, `${what}: the points switch at least 44 px`);
       await page.tap('#start');
       await settled(page);
       for (let i = 0; i < 2; i++) await afterInput(page, () => page.tap('#touch button[data-key="Enter"]'));

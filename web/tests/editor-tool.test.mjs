@@ -145,14 +145,19 @@ test('the page\'s kinds and levels are the game\'s table of kinds', () => {
   assert.deepEqual(link.LEVELS.map((l) => [l.menu, l.file]), [['1', '3'], ['2', '2'], ['3', '1']]);
 });
 
-test('the preview draws a screen of every kind as a headless run of the same file shows it, also in high contrast', () => {
-  const cases = [['TowW3.Txt', 2, false], ['NegaW2.Txt', 1, false], ['SameW1.Txt', 3, false],
-    ['OutW3.Txt', 2, false], ['CompS1.Txt', 2, false], ['CompS3.Txt', 1, true]];
-  for (const [name, screen, contrast] of cases) {
+test('the preview draws a screen of every kind as a headless run of the same file shows it, also in high contrast and with every point', () => {
+  const cases = [['TowW3.Txt', 2, false, false], ['NegaW2.Txt', 1, false, false],
+    ['SameW1.Txt', 3, false, false], ['OutW3.Txt', 2, false, false], ['CompS1.Txt', 2, false, false],
+    ['CompS3.Txt', 1, true, false], ['TowW3.Txt', 1, false, true], ['OutW1.Txt', 2, true, true]];
+  for (const [name, screen, contrast, points] of cases) {
     const shots = desktopShots(scriptToScreen(name, screen, 'screen'), {
-      seed: 1, args: ['--sound', 'off', ...(contrast ? ['--contrast', 'high'] : [])],
+      seed: 1,
+      args: ['--sound', 'off', ...(contrast ? ['--contrast', 'high'] : []),
+        ...(points ? ['--points', 'full'] : [])],
     });
-    const pixels = previewPixels(preview, { name, bytes: readFileSync(join(DATA, name)), screen, contrast });
+    const pixels = previewPixels(preview, {
+      name, bytes: readFileSync(join(DATA, name)), screen, contrast, points,
+    });
     const d = pixelDifference(pixels, shots.screen);
     assert.equal(d.count, 0, `${name} screen ${screen}: ${d.count} pixels differ, the first at ${JSON.stringify(d.first)}`);
   }

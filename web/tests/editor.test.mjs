@@ -382,8 +382,9 @@ test('screens are added, duplicated, moved and removed; a game file opens back a
     assert.ok((await page.$$eval('#screen-line li', (l) => l.map((x) => x.dataset.id))).includes('screen-items'),
       'a new screen says what it still needs');
 
-    // A game file, read back as milim-author extract reads it, builds into itself again; the
-    // preview shows the screen chosen, and in high contrast.
+    // A game file, read back as milim-author extract reads it, builds into itself again (its
+    // points block too); the preview shows the screen chosen, in high contrast, and with every
+    // point.
     const game = readFileSync(join(ROOT, 'data', 'OutW2.Txt'));
     await page.setInputFiles('#open-file', { name: 'OutW2.Txt', mimeType: 'application/octet-stream', buffer: game });
     await page.waitForFunction(() => document.getElementById('status').textContent.includes('OutW2.Txt'));
@@ -394,6 +395,11 @@ test('screens are added, duplicated, moved and removed; a game file opens back a
     await page.check('#contrast');
     const shots = desktopShots(scriptToScreen('OutW2.Txt', 3, 'screen'), { seed: 1, args: ['--sound', 'off', '--contrast', 'high'] });
     assertSame(await pixelsOf(page, 'preview'), shots.screen, 'the third screen in high contrast');
+    await page.check('#full-points');
+    const full = desktopShots(scriptToScreen('OutW2.Txt', 3, 'screen'),
+      { seed: 1, args: ['--sound', 'off', '--contrast', 'high', '--points', 'full'] });
+    assert.notDeepEqual(full.screen, shots.screen, 'the screen has points the full view adds');
+    assertSame(await pixelsOf(page, 'preview'), full.screen, 'the third screen with every point');
     assertQuietConsole(problems);
   });
 });

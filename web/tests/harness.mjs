@@ -375,14 +375,18 @@ export async function editorPrograms() {
 }
 
 // The preview's picture (RGBA) of screen `screen` of the file `name` (its bytes), from the game
-// page's kinds and levels; the bundled file comes back after.
-export function previewPixels(preview, { name, bytes, screen = 1, contrast = false, seed = 1 }) {
+// page's kinds and levels, in the high contrast and the full pointing when asked; the bundled
+// file comes back after.
+export function previewPixels(preview, {
+  name, bytes, screen = 1, contrast = false, points = false, seed = 1,
+}) {
   const { kind, level } = globalThis.MilimLink.exerciseOf(name);
   const path = '/data/' + name;
   const bundled = preview.FS.analyzePath(path).exists ? preview.FS.readFile(path) : null;
   preview.FS.writeFile(path, bytes);
   try {
-    const at = preview._milim_preview_render(Number(kind.digit), Number(level.menu), screen, contrast ? 1 : 0, seed);
+    const at = preview._milim_preview_render(Number(kind.digit), Number(level.menu), screen,
+      contrast ? 1 : 0, points ? 1 : 0, seed);
     if (!at) throw new Error('the preview did not reach the screen');
     return preview.HEAPU8.slice(at, at + 320 * 200 * 4);
   } finally {
