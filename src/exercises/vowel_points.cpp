@@ -1,7 +1,7 @@
 // The vowel points and the dagesh dot, drawn under (and in) the letters of a text line from its
 // mark line: one mark code per character, in display order, closed by ";". The full-pointing
-// view adds the points of the text's codes: the shin and sin dots on the row above the letters,
-// where the holam is, and the dagesh wherever it stands.
+// view adds the points of the text's codes: the shin and sin dots a row above the holam's, and the
+// dagesh wherever it stands.
 #include "exercises/vowel_points.h"
 
 #include "exercises/genlib.h"
@@ -138,10 +138,11 @@ void DrawVowel(Vowel v, int x0, int y) {
 
 namespace points = kinds::points;
 
-// The full view's points of the cell whose mark code is `m`. The dots sit on the row of the
-// holam, over the shin's strokes: the shin dot over the right one, the sin dot over the left.
-// A shin's own holam moves to the left corner, so that the two dots stand at the two corners as
-// in print; a sin's own holam is its dot, as in print. The dagesh is the codes' in the letters
+// The full view's points of the cell whose mark code is `m`. The dots stand over the shin's
+// strokes, the shin dot over the right one, the sin dot over the left, with a clear row between
+// dot and stroke: on the holam's row they would join the stroke wherever the marks are drawn in
+// the letters' colour. A shin's own holam moves to the left corner at the dots' height, so that
+// the two dots stand at the two corners as in print; a sin's own holam is its dot, as in print. The dagesh is the codes' in the letters
 // that have room for it (kinds/points_block.h) and under qubuts (whose mark code always has one),
 // where the mark codes draw it but in the tav, whose left leg stands there: between its legs.
 // Elsewhere it is the mark code's, as ever.
@@ -149,11 +150,11 @@ void DrawFullCell(MarkCode m, unsigned bits, std::uint8_t letter, int x0, int y)
   const bool shin_dot = (bits & points::kShinDot) != 0;
   const bool sin_dot = (bits & points::kSinDot) != 0;
   if (m.vowel == Vowel::HOLAM && shin_dot)
-    Dot(x0, y - 1);
+    Dot(x0, y - 2);
   else if (!(m.vowel == Vowel::HOLAM && sin_dot))
     DrawVowel(m.vowel, x0, y);
-  if (shin_dot) Dot(x0 + 6, y - 1);
-  if (sin_dot) Dot(x0, y - 1);
+  if (shin_dot) Dot(x0 + 6, y - 2);
+  if (sin_dot) Dot(x0, y - 2);
   const bool dagesh = points::TakesDagesh(letter) || m.vowel == Vowel::QUBUTS
                           ? (bits & points::kDagesh) != 0
                           : m.dagesh;

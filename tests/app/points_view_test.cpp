@@ -32,11 +32,12 @@ const Shape HOLAM{{3, -1}};
 const Shape SHURUK{{1, 4}};
 const Shape DAGESH{{2, 3}};
 // The full view's: the tav's dagesh stands between its legs; the shin dot over the right
-// stroke, the sin dot over the left, where a shin's own holam goes too.
+// stroke, the sin dot over the left, where a shin's own holam goes too, a clear row above the
+// letter.
 const Shape TAV_DAGESH{{3, 3}};
-const Shape SHIN_DOT{{6, -1}};
-const Shape SIN_DOT{{0, -1}};
-const Shape LEFT_HOLAM{{0, -1}};
+const Shape SHIN_DOT{{6, -2}};
+const Shape SIN_DOT{{0, -2}};
+const Shape LEFT_HOLAM{{0, -2}};
 
 // A letter's marks in the default view and in the full view.
 struct Marks {
@@ -181,6 +182,15 @@ TEST_F(PointsView, EveryPointOfTheWordsIsDrawnInTheFullViewAndTheDefaultViewIsAs
     const std::size_t s = i / kItems;
     EXPECT_EQ(ItemMarks(plain[s], p), Expected(words[i], p, false)) << "the default view";
     EXPECT_EQ(ItemMarks(full[s], p), Expected(words[i], p, true)) << "the full view";
+    // The full view's own dots over the letters stand clear of them, so that they are seen
+    // where the marks take the letters' colour: the pixel under each is the background's.
+    const int y = 18 * p + 12;
+    const auto plain_marks = Expected(words[i], p, false);
+    for (const auto& [x, row] : Expected(words[i], p, true)) {
+      if (row < y && !plain_marks.contains({x, row})) {
+        EXPECT_EQ(full[s].At(x, row + 1), full[s].At(x, y - 3)) << "the dot at x " << x;
+      }
+    }
   }
 }
 

@@ -134,8 +134,8 @@ TEST_F(PointsBlock, AValidBlockDrawsItsPointsInTheFullViewAndNothingInTheDefault
   const int y1 = ItemY(1), y2 = ItemY(2), y3 = ItemY(3), y4 = ItemY(4);
   const std::vector<std::pair<int, int>> added = {
       {CellX(3, 3) + 2, y1 + 3},  // the kaf's dagesh
-      {CellX(3, 1) + 6, y2 - 1},
-      {CellX(3, 3) + 6, y2 - 1},  // the shin dots
+      {CellX(3, 1) + 6, y2 - 2},
+      {CellX(3, 3) + 6, y2 - 2},  // the shin dots, a row clear of the strokes
       {CellX(1, 1) + 3, y4 + 3},  // the tav's dagesh, between its legs
   };
   const std::vector<std::pair<int, int>> removed = {
