@@ -47,8 +47,9 @@ void MissingFileScreen(const STRINGWORD& NAME) {
 void SourceFileScreen(const std::filesystem::path& source, const STRINGWORD& NAME) {
   std::fprintf(stderr,
                "milim: %s is an exercise source (UTF-8 text for milim-author), not a file the "
-               "game reads: build %s from it with milim-author build SOURCE GAMEFILE\n",
-               source.c_str(), std::string(NAME.view()).c_str());
+               "game reads: build %s from it with %s\n",
+               source.c_str(), std::string(NAME.view()).c_str(),
+               std::string(genlib_texts::BUILD_COMMAND).c_str());
   const STRINGWORD shown(source.filename().string());
   FileScreen({{145, genlib_texts::SOURCE_FILE.view()},
               {142, shown.view()},
