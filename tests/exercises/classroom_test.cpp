@@ -278,14 +278,6 @@ class Pupil {
   std::set<int> wrong_given_;  // entries of this screen answered wrong once
 };
 
-struct KeptRecords : RecordSink {
-  std::vector<RunRecord> kept;
-  std::optional<std::string> Keep(const RunRecord& record) override {
-    kept.push_back(record);
-    return std::nullopt;
-  }
-};
-
 struct RunOutcome {
   int answers, right, unanswered;
   Screen results;
@@ -295,7 +287,7 @@ struct RunOutcome {
 RunOutcome PlayRun(const kinds::ExerciseKind& kind, Hand hand) {
   auto [backend, dir] = ClassroomMachine();
   CopyGameData(dir);
-  KeptRecords sink;
+  testing::KeptRecords sink;
   SetRecordedPupil("נועה", &sink);
   TVARTYP.USERCHOICE = static_cast<std::uint8_t>(kind.digit);
   if (hand == Hand::kKeys)
