@@ -3,7 +3,6 @@
 
 #include "exercises/classroom_screen.h"
 #include "exercises/exercise_files.h"
-#include "exercises/testlib.h"
 #include "platform/platform.h"
 #include "shell/classroom.h"
 #include "shell/tvartyp.h"
@@ -38,11 +37,8 @@ void ClassroomScreenShown() {
 
 void ClassroomScreenEnds() {
   if (g_run.kind == nullptr) return;
-  if (g_run.kind->layout == kinds::Layout::kOddWordOut) {
-    for (const TWOWORD& row : TESTLIB.OUTROWS) g_run.unanswered += row.DONE ? 0 : 1;
-  } else {
-    for (const TWOWORD& item : TVARTYP.TESTDATA) g_run.unanswered += item.DONE ? 0 : 1;
-  }
+  for (int slot = 1; slot <= g_run.kind->screen.entries; ++slot)
+    g_run.unanswered += ScreenEntry(g_run.kind->layout, slot).DONE ? 0 : 1;
 }
 
 std::uint8_t ClassroomCommand(const ExerciseRun& run) {

@@ -112,7 +112,7 @@ void DrawResultsTitle(std::int16_t y) {
     for (const char c : kind->title)
       if (c != ' ' || title.view().back() != ' ') title += c;
   title += T_RESULTS;
-  OUTTEXTXY(static_cast<std::int16_t>(160 + 4 * title.length()), y, title);
+  CentredText(y, title);
 }
 
 void DrawUnansweredLine(std::int16_t y, int unanswered) {

@@ -193,4 +193,8 @@ void LOADOUTWORDDATA() {
   NextScreen();
 }
 
+const TWOWORD& ScreenEntry(kinds::Layout layout, int slot) {
+  return layout == kinds::Layout::kOddWordOut ? TESTLIB.OUTROWS[slot] : TVARTYP.TESTDATA[slot];
+}
+
 }  // namespace milim

@@ -12,6 +12,9 @@ namespace milim {
 void LOADTESTDATA();
 // One odd-word-out screen into OUTROWS.
 void LOADOUTWORDDATA();
+// Entry `slot` (1..the kind's screen.entries) of the screen on show, where its layout's loader
+// put it: a row of OUTROWS for odd word out, else an item of TESTDATA.
+const TWOWORD& ScreenEntry(kinds::Layout layout, int slot);
 // The name of the data file: PREFIX, the level digit TESTLEVEL, ".Txt".
 STRINGWORD TestFileName(std::string_view PREFIX);
 // Opens the data file of the running exercise in FILEPTR, its screens `screen_lines` lines

@@ -20,18 +20,16 @@ struct ScreenLine {
   std::string_view text;
 };
 
-// The border and the lines centred on the screen, one every 16 rows from row 88 (texts are
-// placed by their right end); returns after one key (in the classroom mode, or a tap). The
-// second code of an extended key is taken too, so that it does not move the menu cursor that
-// comes next.
+// The border and the lines centred on the screen, one every 16 rows from row 88; returns after
+// one key (in the classroom mode, or a tap). The second code of an extended key is taken too, so
+// that it does not move the menu cursor that comes next.
 void FileScreen(std::initializer_list<ScreenLine> lines) {
   CLEARVIEWPORT();
   GRECTANGLE();
   std::int16_t y = 88;
   for (const ScreenLine& l : lines) {
     SETCOLOR(l.colour);
-    const ANYSTR text(l.text);
-    OUTTEXTXY(static_cast<std::int16_t>(160 + 4 * text.length()), y, text);
+    CentredText(y, ANYSTR(l.text));
     y = static_cast<std::int16_t>(y + 16);
   }
   if (ReadKeyOrTap() == 0) platform::ReadKey();
@@ -47,8 +45,9 @@ void MissingFileScreen(const STRINGWORD& NAME) {
 void SourceFileScreen(const std::filesystem::path& source, const STRINGWORD& NAME) {
   std::fprintf(stderr,
                "milim: %s is an exercise source (UTF-8 text for milim-author), not a file the "
-               "game reads: build %s from it with milim-author build SOURCE GAMEFILE\n",
-               source.c_str(), std::string(NAME.view()).c_str());
+               "game reads: build %s from it with %s\n",
+               source.c_str(), std::string(NAME.view()).c_str(),
+               std::string(genlib_texts::BUILD_COMMAND).c_str());
   const STRINGWORD shown(source.filename().string());
   FileScreen({{145, genlib_texts::SOURCE_FILE.view()},
               {142, shown.view()},

@@ -3,12 +3,10 @@
 
 #include <array>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "exercises/exercise_files.h"
 #include "exercises/results.h"
-#include "exercises/testlib.h"
 #include "platform/cp862.h"
 #include "platform/platform.h"
 #include "platform/reading_order.h"
@@ -33,6 +31,7 @@ struct RunRecordState {
   RecordSink* sink = nullptr;
   bool running = false;  // between a run's start and its end
   kinds::Layout layout = kinds::Layout::kMatching;
+  int entries = 0;  // the entries of its screens (kinds::ScreenForm)
   std::uint64_t started_ns = 0;
   RunRecord record;
   // The items of the screen on show: the index in record.items of each slot, -1 for none.
@@ -93,6 +92,7 @@ void RecordRunBegins(const kinds::ExerciseKind& kind) {
   if (s.sink == nullptr) return;
   s.running = true;
   s.layout = kind.layout;
+  s.entries = kind.screen.entries;
   s.started_ns = platform::ProgramTimeNs();
   s.slot_item.fill(-1);
   RunRecord& r = s.record;
@@ -114,10 +114,8 @@ void RecordScreenShown() {
   RunRecord& r = s.record;
   ++r.screens;
   s.slot_item.fill(-1);
-  const bool rows = s.layout == kinds::Layout::kOddWordOut;
-  const int slots = rows ? 9 : 5;
-  for (int slot = 1; slot <= slots; ++slot) {
-    const TWOWORD& entry = rows ? TESTLIB.OUTROWS[slot] : TVARTYP.TESTDATA[slot];
+  for (int slot = 1; slot <= s.entries; ++slot) {
+    const TWOWORD& entry = ScreenEntry(s.layout, slot);
     // A screen cut short by the file's end keeps the earlier screen's items in its last places:
     // one already done there is not met again.
     if (entry.DONE || entry.BASEWORD.length() == 0) continue;

@@ -142,10 +142,10 @@ namespace points = kinds::points;
 // strokes, the shin dot over the right one, the sin dot over the left, with a clear row between
 // dot and stroke: on the holam's row they would join the stroke wherever the marks are drawn in
 // the letters' colour. A shin's own holam moves to the left corner at the dots' height, so that
-// the two dots stand at the two corners as in print; a sin's own holam is its dot, as in print. The dagesh is the codes' in the letters
-// that have room for it (kinds/points_block.h) and under qubuts (whose mark code always has one),
-// where the mark codes draw it but in the tav, whose left leg stands there: between its legs.
-// Elsewhere it is the mark code's, as ever.
+// the two dots stand at the two corners as in print; a sin's own holam is its dot, as in print.
+// The dagesh is the codes' in the letters that have room for it (kinds/points_block.h) and under
+// qubuts (whose mark code always has one), where the mark codes draw it but in the tav, whose
+// left leg stands there: between its legs. Elsewhere it is the mark code's, as ever.
 void DrawFullCell(MarkCode m, unsigned bits, std::uint8_t letter, int x0, int y) {
   const bool shin_dot = (bits & points::kShinDot) != 0;
   const bool sin_dot = (bits & points::kSinDot) != 0;

@@ -249,11 +249,9 @@ void DISPLAYTESTMENU() {
   DrawTestMenuLine(line, T_EXIT, kinds::kExitDigit);
   DrawLine(TEST_MENU_CREDIT);
   SETCOLOR(NOTE_COLOUR);
-  for (std::size_t i = 0; i < g_note.lines.size(); ++i) {
-    const ANYSTR text(g_note.lines[i]);
-    OUTTEXTXY(static_cast<std::int16_t>(160 + 4 * text.length()),
-              static_cast<std::int16_t>(NOTE_Y + NOTE_PITCH * static_cast<int>(i)), text);
-  }
+  for (std::size_t i = 0; i < g_note.lines.size(); ++i)
+    CentredText(static_cast<std::int16_t>(NOTE_Y + NOTE_PITCH * static_cast<int>(i)),
+                ANYSTR(g_note.lines[i]));
   t.CURSOR_X = MENU_CURSOR_X;
   t.CURSOR_Y = FIRST_LINE_Y;
   t.MAX = static_cast<std::int8_t>(kinds::kMenuLines - 1);

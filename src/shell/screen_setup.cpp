@@ -23,4 +23,8 @@ void GRECTANGLE() {
   SETCOLOR(142);
 }
 
+void CentredText(std::int16_t y, const ANYSTR& text) {
+  OUTTEXTXY(static_cast<std::int16_t>(160 + 4 * text.length()), y, text);
+}
+
 }  // namespace milim

@@ -43,6 +43,7 @@ namespace {
 namespace keys = platform::keys;
 using testing::FindAllText;
 using testing::FindText;
+using testing::TapOn;
 using testing::TestBackend;
 using Screen = std::vector<std::uint8_t>;
 
@@ -76,18 +77,7 @@ std::string ScreenOf(int n, int m) {
 }
 
 void TapAt(std::pair<int, int> p) {
-  platform::MousePosition(p.first, p.second);
-  platform::MouseButton(0, true);
-  platform::MouseButton(0, false);
-}
-
-// A tap in the middle of `text` where the screen shows it (the first place, or the last).
-TestBackend::Step TapOn(std::string_view text, bool last = false) {
-  return [text, last] {
-    const auto places = FindAllText(text);
-    ASSERT_FALSE(places.empty()) << "not on the screen";
-    TapAt(testing::TextMiddle(text, last ? places.back() : places.front()));
-  };
+  testing::Tap(p.first, p.second)();
 }
 
 void Push(keys::KeyCode k) {
@@ -278,14 +268,6 @@ class Pupil {
   std::set<int> wrong_given_;  // entries of this screen answered wrong once
 };
 
-struct KeptRecords : RecordSink {
-  std::vector<RunRecord> kept;
-  std::optional<std::string> Keep(const RunRecord& record) override {
-    kept.push_back(record);
-    return std::nullopt;
-  }
-};
-
 struct RunOutcome {
   int answers, right, unanswered;
   Screen results;
@@ -295,7 +277,7 @@ struct RunOutcome {
 RunOutcome PlayRun(const kinds::ExerciseKind& kind, Hand hand) {
   auto [backend, dir] = ClassroomMachine();
   CopyGameData(dir);
-  KeptRecords sink;
+  testing::KeptRecords sink;
   SetRecordedPupil("נועה", &sink);
   TVARTYP.USERCHOICE = static_cast<std::uint8_t>(kind.digit);
   if (hand == Hand::kKeys)
@@ -564,9 +546,7 @@ TEST(ClassroomScreens, InputGivenDuringAnAnswersFeedbackIsDropped) {
   backend.on_delay = [](std::uint32_t) {
     if (TVARTYP.ANSWERNUM > 0) return;  // during the first answer's feedback only
     Push(keys::DOWN);
-    platform::MousePosition(160, 100);
-    platform::MouseButton(0, true);
-    platform::MouseButton(0, false);
+    TapAt({160, 100});
   };
   backend.Add(TapOn("Ad2", true));  // a wrong word for item 1
   backend.Add([&] {

@@ -1,13 +1,17 @@
 // Exercise files for the exercise tests, written from readable lines: item screens whose texts
 // tell the screens and items apart, the bank's shuffle as the loader will draw it, odd-word-out
-// screens whose odd word moves from row to row, and sentence screens with one blank each.
+// screens whose odd word moves from row to row, and sentence screens with one blank each; and a
+// sink that keeps a pupil's records in memory.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "exercises/run_record.h"
 
 namespace milim::testing {
 
@@ -47,5 +51,16 @@ int OddWord(int r);
 std::vector<std::string> OddWordScreen(int screen);
 // One screen of five sentences: sentence i has a blank and answer word i; four distractors.
 std::vector<std::string> SentenceScreen(int screen);
+
+// A pupil's records kept in memory, in the order the runs ended; Keep answers `failure` (none:
+// kept).
+struct KeptRecords : RecordSink {
+  std::vector<RunRecord> kept;
+  std::optional<std::string> failure;
+  std::optional<std::string> Keep(const RunRecord& record) override {
+    kept.push_back(record);
+    return failure;
+  }
+};
 
 }  // namespace milim::testing

@@ -22,20 +22,12 @@
 namespace milim {
 namespace {
 
+using testing::KeptRecords;
 using testing::TestBackend;
 using testing::WriteLines;
 
 constexpr std::uint8_t LEFT_KEY = platform::keys::LEFT.scan, RIGHT_KEY = platform::keys::RIGHT.scan,
                        DOWN_KEY = platform::keys::DOWN.scan, PGDN = platform::keys::PGDN.scan;
-
-struct KeptRecords : RecordSink {
-  std::vector<RunRecord> kept;
-  std::optional<std::string> failure;
-  std::optional<std::string> Keep(const RunRecord& record) override {
-    kept.push_back(record);
-    return failure;
-  }
-};
 
 // A step: the bank cursor onto `word`, then Enter.
 TestBackend::Step AnswerWith(std::string word) {

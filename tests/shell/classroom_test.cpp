@@ -35,14 +35,6 @@ class ClassroomMenus : public ShellTest {
     WithMouse();
     SetClassroomMode(true);
   }
-  // A tap in the middle of `text` wherever the screen shows it, found when the step runs.
-  static TestBackend::Step TapOn(std::string_view text) {
-    return [text] {
-      const auto at = TextMiddle(text);
-      ASSERT_TRUE(at.has_value()) << "not on the screen";
-      Tap(at->first, at->second)();
-    };
-  }
 };
 
 TEST_F(ClassroomMenus, TheArrowFollowsThePointerAndATapChoosesTheLineUnderIt) {

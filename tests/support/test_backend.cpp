@@ -1,7 +1,11 @@
 #include "support/test_backend.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <memory>
+
+#include "support/screen.h"
 
 namespace milim::testing {
 
@@ -82,6 +86,15 @@ TestBackend::Step Tap(int x, int y) {
     platform::MousePosition(x, y);
     platform::MouseButton(0, true);
     platform::MouseButton(0, false);
+  };
+}
+
+TestBackend::Step TapOn(std::string_view text, bool last) {
+  return [text, last] {
+    const auto places = FindAllText(text);
+    ASSERT_FALSE(places.empty()) << "not on the screen";
+    const auto [x, y] = TextMiddle(text, last ? places.back() : places.front());
+    Tap(x, y)();
   };
 }
 

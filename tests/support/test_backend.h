@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -72,6 +73,9 @@ TestBackend::Step Point(int x, int y);
 // A tap there: the pointer put, the left button pressed and released at once (the driver holds
 // the release until the program has looked once more).
 TestBackend::Step Tap(int x, int y);
+// A tap in the middle of `text` where the screen shows it when the step runs (the first place
+// FindAllText gives, or the last); the test fails there when it is nowhere.
+TestBackend::Step TapOn(std::string_view text, bool last = false);
 
 // Runs `f` and returns the code it ended with through Halt, or -1 when it returned.
 template <typename F>
