@@ -176,10 +176,6 @@ std::optional<std::string> BuildExercise(std::string_view source, const fs::path
 
 namespace {
 
-OpenLines GameFileLines(std::string_view bytes) {
-  return [bytes] { return LineReader(ReadFrom(bytes), kMaxFileLine, true); };
-}
-
 LineReader::Source FileSource(tools::InputFile& file) {
   return [&file](char* buffer, std::size_t n) { return file.Read(buffer, n); };
 }

@@ -114,10 +114,14 @@ bool ExerciseFileReader::Next(Screen& screen) {
   return true;
 }
 
+OpenLines GameFileLines(std::string_view bytes) {
+  return [bytes] { return LineReader(ReadFrom(bytes), kMaxFileLine, true); };
+}
+
 Exercise ReadExerciseFile(std::string_view bytes, Kind kind, Diagnostics& diag) {
-  const FilePoints points =
-      ReadFilePoints([&] { return LineReader(ReadFrom(bytes), kMaxFileLine, true); });
-  LineReader lines(ReadFrom(bytes), kMaxFileLine, true);
+  const OpenLines open = GameFileLines(bytes);
+  const FilePoints points = ReadFilePoints(open);
+  LineReader lines = open();
   ExerciseFileReader reader(lines, kind, diag, &points);
   Exercise ex;
   ex.kind = kind;

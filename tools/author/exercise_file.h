@@ -51,6 +51,9 @@ class ExerciseFileReader {
   int first_bare_lf_ = 0;
 };
 
+// The game file `bytes` from its start, each time it is called.
+OpenLines GameFileLines(std::string_view bytes);
+
 // The whole file at once, its texts with the codes of its points block when it has a valid one.
 Exercise ReadExerciseFile(std::string_view bytes, Kind kind, Diagnostics& diag);
 

@@ -14,14 +14,6 @@ namespace milim::author {
 
 namespace {
 
-constexpr bool IsLetter(char32_t c) {
-  return c >= U'א' && c <= U'ת';
-}
-
-constexpr bool IsPoint(char32_t c) {
-  return c >= 0x0591 && c <= 0x05C7 && c != 0x05BE;
-}
-
 // The vowels a letter may carry (sheva and the hatafs included), holam apart.
 constexpr bool IsVowel(char32_t c) {
   return (c >= 0x05B0 && c <= 0x05B8) || c == 0x05BB || c == 0x05C7;
@@ -62,7 +54,7 @@ struct Letter {
 std::vector<Letter> LettersOf(std::u32string_view word) {
   std::vector<Letter> letters;
   for (char32_t c : word) {
-    if (IsLetter(c)) {
+    if (IsUnicodeLetter(c)) {
       letters.push_back({NonFinal(c)});
     } else if (!letters.empty()) {
       letters.back().vowel |= IsVowel(c);
@@ -193,7 +185,7 @@ std::string RootLetters(std::u32string_view root) {
 std::u32string Signs(std::u32string_view word) {
   std::u32string signs;
   for (char32_t c : word) {
-    if (IsLetter(c) || IsVowel(c)) signs += c == 0x05C7 ? char32_t{0x05B8} : c;
+    if (IsUnicodeLetter(c) || IsVowel(c)) signs += c == 0x05C7 ? char32_t{0x05B8} : c;
     if (IsHolam(c)) signs += char32_t{0x05B9};
   }
   return signs;
@@ -246,7 +238,7 @@ std::optional<std::vector<std::u32string>> OtherWords(std::u32string_view row,
 }
 
 std::string QuotedEdge(std::u32string edge, bool ending) {
-  if (ending && IsPoint(edge.front())) edge.insert(edge.begin(), U'־');  // "־ִי"
+  if (ending && IsUnicodePoint(edge.front())) edge.insert(edge.begin(), U'־');  // "־ִי"
   return QuotedText(edge);
 }
 

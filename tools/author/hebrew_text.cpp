@@ -34,8 +34,7 @@ std::string QuotedText(std::u32string_view text) {
   int shown = 0;
   std::size_t end = 0;
   for (; end < text.size(); ++end) {
-    const bool point = text[end] >= 0x0591 && text[end] <= 0x05C7 && text[end] != 0x05BE;
-    if (!point && shown++ == kMaxShown) break;
+    if (!IsUnicodePoint(text[end]) && shown++ == kMaxShown) break;
   }
   return "\"" + EncodeUtf8(text.substr(0, end)) + (end < text.size() ? "...\"" : "\"");
 }

@@ -20,6 +20,17 @@ std::string EncodeUtf8(std::u32string_view s);
 // with "..." so that no message echoes a whole long line.
 std::string QuotedText(std::u32string_view text);
 
+// A Hebrew letter, final forms included.
+constexpr bool IsUnicodeLetter(char32_t c) {
+  return c >= 0x05D0 && c <= 0x05EA;
+}
+
+// A point on a letter (a vowel, dagesh, a dot, a cantillation mark): the block's marks but the
+// maqaf.
+constexpr bool IsUnicodePoint(char32_t c) {
+  return c >= 0x0591 && c <= 0x05C7 && c != 0x05BE;
+}
+
 // --- Code page 862 ----------------------------------------------------------------------------
 
 std::optional<unsigned char> ToCp862(char32_t cp);

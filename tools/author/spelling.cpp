@@ -7,23 +7,11 @@
 
 namespace milim::author {
 
-namespace {
-
-constexpr bool IsLetter(char32_t c) {
-  return c >= 0x05D0 && c <= 0x05EA;
-}
-
-constexpr bool IsPoint(char32_t c) {
-  return c >= 0x0591 && c <= 0x05C7 && c != 0x05BE;
-}
-
-}  // namespace
-
 UnknownWords ReadUnknownWords(std::string_view bytes, Diagnostics& diag) {
   UnknownWords list;
   ReadReasonList(bytes, diag, [&](const ReasonEntry& e) {
     const std::optional<std::u32string> word = DecodeUtf8(e.entry);
-    if (!word || word->empty() || !std::all_of(word->begin(), word->end(), IsLetter)) {
+    if (!word || word->empty() || !std::all_of(word->begin(), word->end(), IsUnicodeLetter)) {
       diag.Error(e.line, "the word of an entry must be Hebrew letters without points");
     } else if (!list.emplace(*word, std::string(e.reason)).second) {
       diag.Error(e.line, QuotedText(*word) + " is listed twice");
@@ -36,11 +24,11 @@ std::vector<std::u32string> HebrewWords(std::u32string_view text, bool with_poin
   std::vector<std::u32string> words;
   std::u32string word;
   for (char32_t c : text) {
-    if (IsPoint(c)) {
+    if (IsUnicodePoint(c)) {
       if (with_points && !word.empty()) word += c;
       continue;
     }
-    if (IsLetter(c)) {
+    if (IsUnicodeLetter(c)) {
       word += c;
     } else if (!word.empty()) {
       words.push_back(std::move(word));
