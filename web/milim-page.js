@@ -68,7 +68,7 @@
     { name: 'volume', range: [0, 100],
       he: 'עוצמת הקול באחוזים (ברירת המחדל: 100)',
       en: 'Volume in per cent (default 100)' },
-    { name: 'seed', whole: true,
+    { name: 'seed',
       he: 'מספר קבוע להגרלות, כך שמשחק חוזר בדיוק כמו שהיה',
       en: 'A fixed random seed, so that a game repeats exactly' },
     { name: 'shuffle', flag: true,
