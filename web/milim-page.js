@@ -37,7 +37,7 @@
   // What the address's fragment brings (web/milim-link.js): a share link's exercise, played in
   // place of the bundled file of its name for this visit, or the editor's Play; the first start
   // goes to that exercise and level with the keys a pupil would press, one at each wait.
-  const linked = window.MilimLink ? MilimLink.read(location.hash) : null;
+  const linked = MilimLink.read(location.hash);
   const pendingKeys = [];
 
   function say(text) {
@@ -68,7 +68,7 @@
     { name: 'volume', range: [0, 100],
       he: 'עוצמת הקול באחוזים (ברירת המחדל: 100)',
       en: 'Volume in per cent (default 100)' },
-    { name: 'seed', whole: true,
+    { name: 'seed',
       he: 'מספר קבוע להגרלות, כך שמשחק חוזר בדיוק כמו שהיה',
       en: 'A fixed random seed, so that a game repeats exactly' },
     { name: 'shuffle', flag: true,
@@ -881,26 +881,15 @@
 
   // The game's files are small (the largest, the title picture, is 64,002 bytes): a file over
   // this is refused before it is read.
-  const MAX_FILE_BYTES = 1024 * 1024;
+  const MAX_FILE_BYTES = MilimLink.MAX_BYTES;
   const MAX_FILE_TEXT = '1 MB';
-
-  // The exercise files by the games and levels of the menus; the digit counts the other way.
-  const GAMES = {
-    toww: ['צמדי מילים', 'word pairs'],
-    negaw: ['מילים והפוכן', 'opposites'],
-    samew: ['מילים נרדפות', 'synonyms'],
-    outw: ['מילים יוצאות דופן', 'the odd word out'],
-    comps: ['השלמת משפטים', 'sentence completion'],
-  };
-  const LEVELS = { 3: ['קלה', 'easy'], 2: ['בינונית', 'medium'], 1: ['קשה', 'hard'] };
 
   // What a file of the game is, in Hebrew and English.
   function whatFileIs(name) {
-    const exercise = /^([a-z]+)([123])\.txt$/i.exec(name);
-    const game = exercise && GAMES[exercise[1].toLowerCase()];
-    if (game) {
-      const [he, en] = LEVELS[exercise[2]];
-      return [`${game[0]}, רמה ${he}`, `${game[1]}, ${en}`];
+    const exercise = MilimLink.exerciseOf(name);
+    if (exercise) {
+      const { kind, level } = exercise;
+      return [`${kind.he}, רמה ${level.he}`, `${kind.en}, ${level.en}`];
     }
     if (/^tavit\.scr$/i.test(name)) return ['תמונת הפתיחה', 'the title picture'];
     if (/\.(scr|vie|pic)$/i.test(name)) return ['תמונה במשחק', 'a picture of the game'];

@@ -68,6 +68,7 @@ window.milimRecords = (() => {
 
   return {
     MAX_NAME_CHARS,
+    NUMBERS,
     nameProblem,
     checked,
     // Keeps one record (the same id twice is kept once).

@@ -254,7 +254,7 @@
 
   const COLUMNS = ['id', 'time', 'pupil', 'exercise', 'level', 'kind', 'level_number', 'file', 'file_hash',
     'answers', 'right_answers', 'score', 'seconds', 'left_early', 'screens', 'screens_paged', 'items'];
-  const NUMBER_COLUMNS = new Set(['level_number', 'answers', 'right_answers', 'seconds', 'screens', 'screens_paged']);
+  const NUMBER_COLUMNS = new Set(store.NUMBERS);
 
   function csvField(v) {
     const text = v === null ? '' : typeof v === 'object' ? JSON.stringify(v) : String(v);
