@@ -127,21 +127,13 @@ std::vector<std::string> GameFileNames() {
   return names;
 }
 
-bool HoldsGameFiles(const fs::path& folder) {
-  return Look(folder).any;
-}
-
-bool HoldsBuiltExercises(const fs::path& folder) {
-  return Look(folder).built;
-}
-
 DataFolderChoice ChooseDataFolder(const DataFolderSearch& search) {
   DataFolderChoice choice;
   // Takes `folder`, with the installed data behind it for the files it lacks.
   const auto take = [&](const fs::path& folder, bool from_current) {
     choice.folder = folder;
     if (search.installed && !SameFolder(folder, *search.installed) &&
-        HoldsGameFiles(*search.installed))
+        Look(*search.installed).any)
       choice.fallback = search.installed;
     choice.mixed = choice.fallback && LendsFiles(folder, *choice.fallback);
     choice.told = choice.mixed || from_current;
@@ -171,7 +163,7 @@ DataFolderChoice ChooseDataFolder(const DataFolderSearch& search) {
   }
   if (search.installed) {
     choice.tried.push_back(search.installed->string());
-    if (HoldsGameFiles(*search.installed)) choice.folder = search.installed;
+    if (Look(*search.installed).any) choice.folder = search.installed;
   }
   return choice;
 }

@@ -38,12 +38,6 @@ struct DataFolderChoice {
 // of kinds/game_files.h.
 std::vector<std::string> GameFileNames();
 
-// Whether `folder` holds any of the game's files (in any letter case, a source in an exercise
-// file's place not counted).
-bool HoldsGameFiles(const std::filesystem::path& folder);
-// Whether `folder` holds an exercise file as the game reads it (built, not a source).
-bool HoldsBuiltExercises(const std::filesystem::path& folder);
-
 DataFolderChoice ChooseDataFolder(const DataFolderSearch& search);
 
 // The installed data folder beside this program (empty when its place cannot be read).

@@ -29,10 +29,6 @@ using namespace milim;
 
 constexpr const char* DATA_DIR = "/data";
 
-std::uint32_t CanvasPixel(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  return r | (std::uint32_t{g} << 8) | (std::uint32_t{b} << 16) | 0xFF000000u;
-}
-
 // The virtual clock with a row of keys: one at each look for input that finds none, as a
 // headless script gives them; at the look after the last, the screen is taken and the run ends.
 class PreviewBackend final : public platform::VirtualClockBackend {
@@ -48,7 +44,7 @@ class PreviewBackend final : public platform::VirtualClockBackend {
       return;
     }
     platform::FrameScaler picture;
-    picture.SetLayout(platform::SCREEN_WIDTH, platform::SCREEN_HEIGHT, CanvasPixel);
+    picture.SetLayout(platform::SCREEN_WIDTH, platform::SCREEN_HEIGHT, platform::CanvasPixel);
     int y0 = 0, y1 = 0;
     picture.RowsToConvert(platform::FrameBuffer(), platform::ShownColours(), y0, y1);
     picture.Convert(platform::FrameBuffer(), 0, platform::SCREEN_HEIGHT, rgba_.data(),

@@ -21,6 +21,12 @@ struct PictureArea {
 // as wide), as large as fits (in whole multiples with `integer_scaling`), centred.
 PictureArea FitPicture(int out_w, int out_h, bool integer_scaling);
 
+// The colour of 8-bit levels as a browser's canvas takes it: R, G, B, A bytes (little-endian),
+// for the page's picture and the editor page's preview.
+inline std::uint32_t CanvasPixel(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  return r | (std::uint32_t{g} << 8) | (std::uint32_t{b} << 16) | 0xFF000000u;
+}
+
 class FrameScaler {
  public:
   // The colour of 8-bit levels (r, g, b) as a pixel of the output.

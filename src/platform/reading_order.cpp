@@ -95,6 +95,12 @@ bool Strong(Bidi c) {
   return c == Bidi::kL || c == Bidi::kR;
 }
 
+// The direction a resolved class gives its neighbours: left to right for Latin text, right to
+// left for the rest (numbers count so).
+Bidi Direction(Bidi c) {
+  return c == Bidi::kL ? Bidi::kL : Bidi::kR;
+}
+
 // The closing bracket of an opening one (the paired brackets of Unicode), 0 for any other.
 char ClosingOf(char c) {
   switch (c) {
@@ -130,7 +136,6 @@ void ResolveBracketPairs(std::string_view text, std::vector<Bidi>& c) {
     }
   }
   std::sort(pairs.begin(), pairs.end());
-  const auto direction = [](Bidi k) { return k == Bidi::kL ? Bidi::kL : Bidi::kR; };
   for (const auto& [from, to] : pairs) {
     bool right = false, left = false;
     for (std::size_t i = from + 1; i < to; ++i) {
@@ -146,7 +151,7 @@ void ResolveBracketPairs(std::string_view text, std::vector<Bidi>& c) {
       for (std::size_t i = from; i > 0; --i) {
         const Bidi k = c[i - 1];
         if (k == Bidi::kL || k == Bidi::kR || k == Bidi::kEN) {
-          before = direction(k);
+          before = Direction(k);
           break;
         }
       }
@@ -196,7 +201,6 @@ std::string ReorderRightToLeft(std::string_view text) {
   ResolveBracketPairs(text, c);
   // N1, N2: neutrals between text of one direction take it (numbers count as right to left),
   // the others the paragraph's.
-  const auto direction = [](Bidi k) { return k == Bidi::kL ? Bidi::kL : Bidi::kR; };
   for (std::size_t i = 0; i < n;) {
     if (c[i] != Bidi::kWS && c[i] != Bidi::kON) {
       ++i;
@@ -204,8 +208,8 @@ std::string ReorderRightToLeft(std::string_view text) {
     }
     std::size_t j = i;
     while (j < n && (c[j] == Bidi::kWS || c[j] == Bidi::kON)) ++j;
-    const Bidi before = i > 0 ? direction(c[i - 1]) : Bidi::kR;
-    const Bidi after = j < n ? direction(c[j]) : Bidi::kR;
+    const Bidi before = i > 0 ? Direction(c[i - 1]) : Bidi::kR;
+    const Bidi after = j < n ? Direction(c[j]) : Bidi::kR;
     std::fill(c.begin() + static_cast<std::ptrdiff_t>(i),
               c.begin() + static_cast<std::ptrdiff_t>(j), before == after ? before : Bidi::kR);
     i = j;

@@ -68,11 +68,6 @@ constexpr std::uint64_t REST_INTERVAL_NS = 1'000'000'000;
 constexpr std::uint64_t FRAME_INTERVAL_NS = 16'666'667;
 constexpr int ROW_BYTES = SCREEN_WIDTH * 4;
 
-// The colour of 8-bit levels as the canvas takes it: R, G, B, A bytes (little-endian).
-std::uint32_t CanvasPixel(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  return r | (std::uint32_t{g} << 8) | (std::uint32_t{b} << 16) | 0xFF000000u;
-}
-
 // The page's audio output as the feed's device: Open resumes the page's audio context and
 // starts its pump, which asks for each block in turn (milim_web_audio_render); Close stops the
 // pump, drops the blocks queued ahead and suspends the context, whose output then runs no more.
