@@ -14,7 +14,8 @@
   const inReport = embedded !== null;
   const store = window.milimRecords;
 
-  const KINDS = ['pairs', 'opposites', 'synonyms', 'odd-word-out', 'sentences'];
+  // The kinds' keywords in the menu's order, from the game's table as the link code holds it.
+  const KINDS = MilimLink.KINDS.map((k) => k.keyword);
   const WEEK_MS = 7 * 24 * 3600 * 1000;
   const MISSED_ROWS = 30;
   const collator = new Intl.Collator('he');
