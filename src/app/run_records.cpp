@@ -1,33 +1,15 @@
 #include "app/run_records.h"
 
-#include <cstdio>
 #include <ctime>
 #include <random>
 
+#include "platform/json_string.h"
 #include "platform/platform.h"
 #include "platform/utf8.h"
 
 namespace milim::app {
 
 namespace {
-
-void AppendJsonString(std::string& out, std::string_view text) {
-  out += '"';
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += ch;
-    }
-  }
-  out += '"';
-}
 
 struct JsonObject {
   std::string& out;

@@ -38,12 +38,6 @@ class OutputFaults : public ::testing::Test {
     return o;
   }
   // The folder's names, the hidden ones (temporary files) among them.
-  std::vector<std::string> Names(const fs::path& folder) const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
   ScratchDir dir_{"faults_outputs"};
 };
 
@@ -70,7 +64,7 @@ TEST_F(OutputFaults, AWritePastTheFileSizeLimitLeavesTheOldFile) {
     EXPECT_EQ(end.err, "milim: " + c.file + ": cannot be written: File too large\n");
     EXPECT_EQ(ReadAll(dir_ / c.file), "old");
   }
-  EXPECT_EQ(Names(dir_.path()), (std::vector<std::string>{"data", "old.png", "old.wav",
+  EXPECT_EQ(FileNamesIn(dir_.path()), (std::vector<std::string>{"data", "old.png", "old.wav",
                                                           "rec.script", "shot.script"}));
 }
 

@@ -31,6 +31,9 @@ class ScratchDir {
 // The running test's folder, made empty and set as the program's data folder.
 std::filesystem::path FreshDataDir();
 
+// The names of the entries of `folder`, sorted.
+std::vector<std::string> FileNamesIn(const std::filesystem::path& folder);
+
 std::string ReadAll(const std::filesystem::path& file);
 void WriteAll(const std::filesystem::path& file, std::string_view bytes);
 // `lines` joined by CR LF, with a final CR LF when `final_break`.

@@ -21,12 +21,6 @@ const std::string kAuthor = MILIM_AUTHOR_TOOL;
 const std::string kPic = MILIM_PIC_TOOL;
 const std::string kVoice = MILIM_VOICE_TOOL;
 
-std::vector<std::string> FilesIn(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  return names;
-}
-
 TEST(FailingRuns, LeaveTheOutputAsItWasAndNoTemporaryFile) {
   testing::ScratchDir scratch;
   const fs::path dir = scratch.path();
@@ -92,7 +86,7 @@ TEST(FailingRuns, LeaveTheOutputAsItWasAndNoTemporaryFile) {
     const auto run = RunTool(dir, "TMPDIR='" + (dir / "out").string() + "' " + c.command);
     EXPECT_EQ(run.code, c.code) << run.err;
     EXPECT_EQ(testing::ReadAll(dir / "out" / c.name), before);
-    EXPECT_EQ(FilesIn(dir / "out"), std::vector<std::string>{c.name});
+    EXPECT_EQ(testing::FileNamesIn(dir / "out"), std::vector<std::string>{c.name});
   }
 }
 

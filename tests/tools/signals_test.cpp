@@ -33,12 +33,6 @@ std::string Repeated(const std::string& text) {
   return out;
 }
 
-std::vector<std::string> FilesIn(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  return names;
-}
-
 struct SignalledRun {
   bool temporary_seen = false;
   int status = 0;
@@ -125,10 +119,10 @@ TEST(ToolSignals, EndTheRunWithoutLeavingATemporaryFile) {
       const SignalledRun run = RunAndSignal(c.args, dir, c.watched, c.prefix, sig);
       ASSERT_TRUE(run.temporary_seen) << "the run ended before it made its temporary file";
       EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == sig) << run.status;
-      EXPECT_EQ(FilesIn(dir / "tmp"), std::vector<std::string>{});
+      EXPECT_EQ(testing::FileNamesIn(dir / "tmp"), std::vector<std::string>{});
       EXPECT_EQ(testing::ReadAll(dir / "out/big.Txt"), "the old file\r\n");
       EXPECT_EQ(testing::ReadAll(dir / "out/big.txt"), "the old source\n");
-      EXPECT_EQ(FilesIn(dir / "out").size(), 2u);
+      EXPECT_EQ(testing::FileNamesIn(dir / "out").size(), 2u);
     }
   }
   if (!have_hspell) GTEST_SKIP() << "hspell is not installed: its word list was not tried";

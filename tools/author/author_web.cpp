@@ -13,6 +13,7 @@
 #include "giveaway_rules.h"
 #include "hebrew_text.h"
 #include "message_catalog.h"
+#include "platform/json_string.h"
 #include "source_format.h"
 
 namespace milim::author {
@@ -29,21 +30,9 @@ std::string g_file;
 AllowedGiveaways g_giveaways;
 
 std::string Quoted(std::string_view s) {
-  std::string out = "\"";
-  for (const char c : s) {
-    const auto b = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (b < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", b);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
+  std::string out;
+  AppendJsonString(out, s);
+  return out;
 }
 
 std::string DiagnosticsJson(const Diagnostics& diag) {
