@@ -17,7 +17,8 @@ std::string_view TrimBlanks(std::string_view s) {
 }
 
 // The first line that is not blank and not a comment is "kind", blanks and ':' (any line ends,
-// a byte-order mark allowed), as milim-author reads a source.
+// a byte-order mark allowed): how a source begins. milim-author also takes the keyword in other
+// letter cases; such a source is still known here by its Hebrew.
 bool StartsWithKindLine(std::string_view s) {
   if (s.starts_with(BOM)) s.remove_prefix(BOM.size());
   while (!s.empty()) {
